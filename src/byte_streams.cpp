@@ -1,0 +1,77 @@
+#include "byte_streams.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace loan {
+
+namespace {
+constexpr char carriage_return = '\r';
+constexpr char end_of_file_mark = '\x1a';
+}  // namespace
+
+byte_reader::byte_reader(read_function read) : read_(std::move(read)) {}
+
+int byte_reader::peek()
+{
+    while (!ended_) {
+        while (position_ < length_) {
+            const char c = block_[position_];
+            if (c == end_of_file_mark) {
+                ended_ = true;
+                return end_of_input;
+            }
+            if (c != carriage_return) return static_cast<unsigned char>(c);
+            ++position_;
+        }
+        position_ = 0;
+        length_ = std::min(read_(std::span<char>(block_)), block_.size());
+        if (length_ == 0) ended_ = true;
+    }
+    return end_of_input;
+}
+
+void byte_reader::skip()
+{
+    if (position_ < length_) ++position_;
+}
+
+byte_writer::byte_writer(write_function write, bool buffered)
+    : write_(std::move(write)), buffered_(buffered)
+{
+}
+
+void byte_writer::send(std::span<const char> bytes)
+{
+    if (error_ != 0 || bytes.empty()) return;
+    error_ = write_(bytes);
+}
+
+void byte_writer::write(std::string_view text)
+{
+    if (!buffered_) {
+        send(text);
+        return;
+    }
+    while (!text.empty()) {
+        const std::size_t n = std::min(text.size(), buffer_.size() - used_);
+        std::copy_n(text.begin(), n, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+        used_ += n;
+        text.remove_prefix(n);
+        if (used_ == buffer_.size()) flush();
+    }
+}
+
+void byte_writer::end_line()
+{
+    write("\r\n");
+    flush();
+}
+
+void byte_writer::flush()
+{
+    send(std::span<const char>(buffer_.data(), used_));
+    used_ = 0;
+}
+
+}  // namespace loan

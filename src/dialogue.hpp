@@ -1,0 +1,22 @@
+// The question-and-answer loop: rate prompt, rate, amounts prompt, two amounts,
+// table, and again until a negative rate or the end of the input. A read that
+// fails, a number beyond the double range or a failed write ends the dialogue
+// with exit status 1 and a one-line message; no table is ever computed from a
+// value that was not read. Works on abstract byte streams; writes no stderr itself.
+#pragma once
+
+#include <string>
+
+#include "byte_streams.hpp"
+
+namespace loan {
+
+struct dialogue_outcome {
+    int exit_status;
+    // Empty on a normal stop; otherwise one line of text without a line end.
+    std::string message;
+};
+
+dialogue_outcome run_dialogue(byte_reader& input, byte_writer& output);
+
+}  // namespace loan

@@ -1,0 +1,161 @@
+// Projection rows compared bit for bit with independently computed values: each
+// expected debt is written as the shortest decimal that identifies its double.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "projection.hpp"
+#include "x87_reference.hpp"
+
+namespace {
+
+std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+struct case_row {
+    double rate;
+    double loan;
+    double payment;
+    int study_years;
+    double graduation_debt;
+    int payment_years;
+};
+
+void expect_rows(const case_row* begin, const case_row* end)
+{
+    for (const case_row* c = begin; c != end; ++c) {
+        const loan::projection_row row = loan::project_row(c->rate, c->loan, c->payment, c->study_years);
+        EXPECT_EQ(row.study_years, c->study_years);
+        EXPECT_EQ(bits_of(row.graduation_debt), bits_of(c->graduation_debt))
+            << "rate " << c->rate << " loan " << c->loan << " years " << c->study_years << ": got "
+            << std::hexfloat << row.graduation_debt << " want " << c->graduation_debt;
+        EXPECT_EQ(row.payment_years, c->payment_years)
+            << "rate " << c->rate << " loan " << c->loan << " payment " << c->payment << " years "
+            << c->study_years;
+    }
+}
+
+TEST(projection, whole_tables)
+{
+    const case_row rows[] = {
+        {5, 1000, 500, 4, 4525.63125, 13},
+        {5, 1000, 500, 5, 5801.912812500001, 18},
+        {5, 1000, 500, 6, 7142.008453125, 26},
+        {5, 1000, 500, 7, 8549.10887578125, 40},
+        {5, 1000, 500, 8, 10026.564319570312, 100},
+        {5, 1000, 500, 9, 11577.892535548828, 100},
+        {5, 1000, 500, 10, 13206.787162326269, 100},
+        {6.8, 5000, 3000, 4, 23639.167706879998, 12},
+        {6.8, 5000, 3000, 5, 30586.631110947837, 18},
+        {6.8, 5000, 3000, 6, 38006.52202649229, 31},
+        {6.8, 5000, 3000, 7, 45930.965524293766, 100},
+        {6.8, 5000, 3000, 8, 54394.27117994574, 100},
+        {6.8, 5000, 3000, 9, 63433.08162018205, 100},
+        {6.8, 5000, 3000, 10, 73086.53117035443, 100},
+        // A payment below the first year's interest never repays.
+        {10, 1000, 100, 4, 5105.1, 100},
+        {10, 1000, 100, 5, 6715.610000000001, 100},
+        {10, 1000, 100, 6, 8487.171, 100},
+        {10, 1000, 100, 7, 10435.8881, 100},
+        {10, 1000, 100, 8, 12579.47691, 100},
+        {10, 1000, 100, 9, 14937.424600999999, 100},
+        {10, 1000, 100, 10, 17531.167061099997, 100},
+    };
+    expect_rows(std::begin(rows), std::end(rows));
+}
+
+TEST(projection, zero_rate_repays_exactly_and_negative_zero_is_zero)
+{
+    for (const double rate : {0.0, -0.0}) {
+        for (int years = 4; years <= 10; ++years) {
+            const case_row row{rate, 1000, 1000, years, 1000.0 * years, years};
+            expect_rows(&row, &row + 1);
+        }
+    }
+}
+
+TEST(projection, boundaries_of_the_repayment_loop)
+{
+    const case_row rows[] = {
+        // Nothing owed, or a credit: the repayment loop never runs.
+        {3, 0, 100, 4, 0.0, 0},
+        {3, 0, 100, 10, 0.0, 0},
+        {3, -1000, 100, 4, -4309.13581, 0},
+        // The final payment overshoots (168.82... grows to 177.26..., minus 500).
+        {5, 1000, 500, 4, 4525.63125, 13},
+        // Interest and payment cancel exactly: the balance returns to 5105.1
+        // every year and the cap ends the loop.
+        {10, 1000, 510.51, 4, 5105.1, 100},
+        // Extended precision leaves 8.881784197001252e-16 after the first year,
+        // so a second year runs (double arithmetic would reach 0 and stop at 1).
+        {50, 0.3, 5.484375, 4, 3.6562500000000004, 2},
+        // The interest rounds to exactly 6000 at the assignment, so the payment
+        // leaves exactly 0 (keeping the 64-bit value would leave 6.2e-14).
+        {100, 100, 6000, 4, 3000, 1},
+    };
+    expect_rows(std::begin(rows), std::end(rows));
+}
+
+TEST(projection, debts_that_show_extended_precision_and_double_rounding)
+{
+    const case_row rows[] = {
+        // All-double arithmetic would give 10073.415000000003 and 22969.524999999998.
+        {10, 1500, 0, 5, 10073.414999999999, 100},
+        {15, 4000, 0, 4, 22969.525, 100},
+        // Rounding each exact product once, straight to double: 826.50846407958.
+        {17.25, 100, 0, 5, 826.5084640795801, 100},
+        // An exact half cent.
+        {5, 20000, 0, 4, 90512.625, 100},
+    };
+    expect_rows(std::begin(rows), std::end(rows));
+}
+
+TEST(projection, amounts_beyond_the_double_range_carry_on_as_infinities)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const case_row rows[] = {
+        // Overflow in the second study year.
+        {5, 1e308, 100, 4, inf, 100},
+        {5, -1e308, 100, 4, -inf, 0},
+        // Overflow in the repayment years: the debt stays positive to the cap.
+        {5, 1000, -1e308, 4, 4525.63125, 100},
+        {100000, 1000, 100, 4, 1005010010004000.0, 100},
+    };
+    expect_rows(std::begin(rows), std::end(rows));
+}
+
+}  // namespace
+
+#ifdef LOAN_PROJECTION_HAVE_X87
+namespace {
+
+TEST(projection, matches_the_x87_reference_on_random_inputs)
+{
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> rate(0.0, 30.0);
+    std::uniform_real_distribution<double> amount(-1000.0, 100000.0);
+    for (int i = 0; i < 20000; ++i) {
+        // Rates and amounts as a user types them (cents), and as raw doubles.
+        double r = rate(random);
+        double l = amount(random);
+        double p = amount(random) / 4;
+        if (i % 2 == 0) {
+            r = std::round(r * 100) / 100;
+            l = std::round(l * 100) / 100;
+            p = std::round(p * 100) / 100;
+        }
+        for (int years = 4; years <= 10; ++years) {
+            const auto mine = loan::project_row(r, l, p, years);
+            const auto reference = loan_test::x87_project_row(r, l, p, years);
+            ASSERT_EQ(bits_of(mine.graduation_debt), bits_of(reference.graduation_debt))
+                << r << " " << l << " " << p << " " << years;
+            ASSERT_EQ(mine.payment_years, reference.payment_years) << r << " " << l << " " << p << " " << years;
+        }
+    }
+}
+
+}  // namespace
+#endif
