@@ -58,7 +58,8 @@ void prepare_standard_streams()
     _setmode(output_fd, _O_BINARY);
     _setmode(error_fd, _O_BINARY);
 #else
-    std::signal(SIGPIPE, SIG_IGN);
+    // Should this fail, a closed pipe still ends the process, only without a message.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 #endif
 }
 

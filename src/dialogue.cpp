@@ -1,7 +1,5 @@
 #include "dialogue.hpp"
 
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -35,16 +33,20 @@ std::string describe(int c)
     default:
         break;
     }
-    std::array<char, 16> text{};
-    if (c > ' ' && c < 0x7f) {
-        std::snprintf(text.data(), text.size(), "'%c'", c);
-    } else {
-        std::snprintf(text.data(), text.size(), "byte 0x%02X", static_cast<unsigned>(c));
-    }
-    return text.data();
+    if (c > ' ' && c < 0x7f) return {'\'', static_cast<char>(c), '\''};
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    std::string text = "byte 0x";
+    text.push_back(hex_digits[static_cast<std::size_t>(c) / 16]);
+    text.push_back(hex_digits[static_cast<std::size_t>(c) % 16]);
+    return text;
 }
 
-dialogue_outcome failure(std::string message) { return {1, std::string(program_name) + message}; }
+dialogue_outcome failure(std::string_view message)
+{
+    std::string text(program_name);
+    text += message;
+    return {1, text};
+}
 
 dialogue_outcome write_failure(int error)
 {

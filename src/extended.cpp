@@ -85,10 +85,11 @@ extended round_to_64(bool negative, u128 magnitude, std::int32_t bit0_exponent, 
     const bool above_half = m.low > top_bit || (m.low == top_bit && sticky);
     const bool tie = m.low == top_bit && !sticky;
     if (above_half || (tie && (significand & 1) != 0)) {
-        ++significand;
-        if (significand == 0) {
-            significand = top_bit;
+        if (significand == std::numeric_limits<std::uint64_t>::max()) {
+            significand = top_bit;  // carry into the exponent
             ++exponent;
+        } else {
+            ++significand;
         }
     }
     extended e;
@@ -266,8 +267,9 @@ double to_double(extended value)
         ++exponent;
         if (exponent > 1023) return std::bit_cast<double>(infinity_bits);
     }
-    const auto biased = static_cast<std::uint64_t>(exponent + 1023);
-    return std::bit_cast<double>(sign | (biased << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
+    const std::int64_t biased = std::int64_t{exponent} + 1023;  // 1 to 2046 here
+    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+                                 (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 bool same_bits(extended a, extended b)
