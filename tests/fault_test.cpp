@@ -1,0 +1,247 @@
+// The real program under hostile input and broken output: huge tokens and
+// floods of white space in bounded memory, binary bytes, a full disk, a closed
+// pipe, a closed standard input, and thousands of scenarios on one line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Peak resident memory allowed for any run, in KiB. The program keeps one
+// 512-byte input block, one output buffer and at most about 800 digits of a
+// token, so its peak is that of an empty C++ program.
+constexpr long memory_ceiling_kib = 4 * 1024;
+
+const std::string rate_prompt = "Enter interest rate (in %, -ve to stop): ";
+const std::string amounts_prompt = "Enter loan and payment amounts: ";
+const std::string table_5_1000_500 =
+    "\r\n"
+    " Study Years   Graduation Debt  Payment Years \r\n"
+    "----------------------------------------------\r\n"
+    "     4             4525.63             13\r\n"
+    "     5             5801.91             18\r\n"
+    "     6             7142.01             26\r\n"
+    "     7             8549.11             40\r\n"
+    "     8            10026.56            100\r\n"
+    "     9            11577.89            100\r\n"
+    "    10            13206.79            100\r\n"
+    "\r\n";
+
+enum class output_target { file, full_device, closed_pipe };
+
+struct program_run {
+    int status = -1;
+    std::string out;
+    std::string err;
+    long peak_kib = 0;
+};
+
+std::string scratch(const std::string& name)
+{
+    return std::string(LOAN_PROJECTION_SCRATCH_DIR) + "/" + name;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the program with standard input from `input_path` (or closed when it is
+// empty) and returns its status, output, messages and peak resident memory.
+// Output files are named after `name`, so that tests may run in parallel.
+program_run run_program(const std::string& name, const std::string& input_path,
+                        output_target target = output_target::file)
+{
+    const std::string out_path = scratch(name + ".out");
+    const std::string err_path = scratch(name + ".err");
+    int pipe_ends[2] = {-1, -1};
+    if (target == output_target::closed_pipe && pipe(pipe_ends) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (input_path.empty()) {
+            close(0);
+        } else {
+            const int in = open(input_path.c_str(), O_RDONLY);
+            dup2(in, 0);
+            close(in);
+        }
+        int out = -1;
+        switch (target) {
+        case output_target::file:
+            out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case output_target::full_device:
+            out = open("/dev/full", O_WRONLY);
+            break;
+        case output_target::closed_pipe:
+            close(pipe_ends[0]);
+            out = pipe_ends[1];
+            break;
+        }
+        dup2(out, 1);
+        close(out);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        close(err);
+        execl(LOAN_PROJECTION_PROGRAM, LOAN_PROJECTION_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (target == output_target::closed_pipe) {
+        // Nobody will ever read: the first write fails with a broken pipe.
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+    }
+    program_run run;
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peak_kib = usage.ru_maxrss;
+    if (target == output_target::file) run.out = slurp(out_path);
+    run.err = slurp(err_path);
+    return run;
+}
+
+// Writes `head`, then `count` copies of `fill`, then `tail` to a scratch file.
+std::string make_input(const std::string& name, const std::string& head, char fill, std::size_t count,
+                       const std::string& tail)
+{
+    const std::string path = scratch(name);
+    std::ofstream out(path, std::ios::binary);
+    out << head;
+    const std::string block(1 << 20, fill);
+    for (std::size_t left = count; left > 0;) {
+        const std::size_t n = std::min(left, block.size());
+        out.write(block.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
+    out << tail;
+    return path;
+}
+
+void expect_bounded_memory(const program_run& run)
+{
+    std::cout << "peak resident memory: " << run.peak_kib << " KiB\n";
+    if (!sanitized) {
+        EXPECT_LT(run.peak_kib, memory_ceiling_kib);
+    }
+}
+
+constexpr std::size_t fifty_megabytes = 50'000'000;
+
+TEST(faults, a_fifty_megabyte_token_is_read_in_bounded_memory)
+{
+    // 1 followed by fifty million zeros, scaled back down by the exponent: 1.
+    const std::string name = "huge_token";
+    const auto path = make_input(name + ".in", "5 1", '0', fifty_megabytes, "e-50000000 500 -1");
+    const program_run run = run_program(name, path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("     4                4.53              1\r\n"), std::string::npos) << run.out;
+    expect_bounded_memory(run);
+}
+
+TEST(faults, fifty_megabytes_of_white_space_are_skipped_in_bounded_memory)
+{
+    const std::string name = "white_space";
+    const auto path = make_input(name + ".in", "5", '\n', fifty_megabytes, " 1000 500 -1");
+    const program_run run = run_program(name, path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt);
+    expect_bounded_memory(run);
+}
+
+TEST(faults, a_fifty_megabyte_number_beyond_the_range_fails_cleanly)
+{
+    const std::string name = "huge_number";
+    const auto path = make_input(name + ".in", "5 ", '9', fifty_megabytes, " 500 -1");
+    const program_run run = run_program(name, path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, rate_prompt + amounts_prompt);
+    EXPECT_EQ(run.err,
+              "loan-projection: the loan amount is out of range: its magnitude exceeds 1.7976931348623157e308\r\n");
+    expect_bounded_memory(run);
+}
+
+TEST(faults, binary_bytes_fail_cleanly)
+{
+    const std::string name = "binary";
+    const auto path = make_input(name + ".in", std::string("5 1000 \x7f\x00\xff", 10), '\0', 1000, "");
+    const program_run run = run_program(name, path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, rate_prompt + amounts_prompt);
+    EXPECT_EQ(run.err, "loan-projection: expected the payment amount, found byte 0x7F\r\n");
+}
+
+TEST(faults, a_full_disk_is_reported)
+{
+    const std::string name = "full";
+    const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
+    const program_run run = run_program(name, path, output_target::full_device);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\r\n");
+}
+
+TEST(faults, a_closed_pipe_is_reported)
+{
+    const std::string name = "pipe";
+    const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
+    const program_run run = run_program(name, path, output_target::closed_pipe);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: Broken pipe\r\n");
+}
+
+TEST(faults, a_closed_standard_input_is_a_clean_end)
+{
+    const std::string name = "closed_stdin";
+    const program_run run = run_program(name, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, rate_prompt);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(faults, thousands_of_scenarios_on_one_line)
+{
+    constexpr int scenarios = 5000;
+    std::string line;
+    for (int i = 0; i < scenarios; ++i) line += "5 1000 500 ";
+    const std::string name = "many";
+    const auto path = make_input(name + ".in", line + "-1", ' ', 0, "");
+    const program_run run = run_program(name, path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected = rate_prompt;
+    for (int i = 0; i < scenarios; ++i) expected += amounts_prompt + table_5_1000_500 + rate_prompt;
+    EXPECT_EQ(run.out.size(), expected.size());
+    EXPECT_TRUE(run.out == expected);
+    expect_bounded_memory(run);
+}
+
+}  // namespace
