@@ -6,7 +6,9 @@
 // overflows or underflows inside this type; there are no traps or status flags.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace loan {
 
@@ -28,21 +30,152 @@ struct wide_product {
     std::uint64_t low;
 };
 
-// The exact 128-bit product of two 64-bit words. Uses the compiler's 128-bit
-// integer where it has one, unless LOAN_PROJECTION_PORTABLE_ARITHMETIC is defined.
-wide_product multiply_wide(std::uint64_t a, std::uint64_t b);
-// The same product from 32-bit halves only; always available, so it can be
-// checked against the fast path on any compiler.
+// The product from 32-bit halves only; always available, so it can be checked
+// against the fast path on any compiler.
 wide_product multiply_wide_portable(std::uint64_t a, std::uint64_t b);
 
-// Exact: every double, subnormals included, is representable.
-extended to_extended(double value);
-extended add(extended a, extended b);
-extended subtract(extended a, extended b);
-extended multiply(extended a, extended b);
-double to_double(extended value);
+// The exact 128-bit product of two 64-bit words. Uses the compiler's 128-bit
+// integer where it has one, unless LOAN_PROJECTION_PORTABLE_ARITHMETIC is defined.
+inline wide_product multiply_wide(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__) && !defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
+    __extension__ using uint128 = unsigned __int128;
+    const uint128 p = static_cast<uint128>(a) * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    return multiply_wide_portable(a, b);
+#endif
+}
 
 // Bitwise identity, so that tests can compare results exactly.
 bool same_bits(extended a, extended b);
+
+// The operations below are defined here, inline, because the projection's
+// innermost loop consists of them: finite operands and results in the double
+// range take the inline path, everything else (zeros, infinities, NaN,
+// subnormal doubles, overflow) the out-of-line one in extended.cpp.
+namespace detail {
+
+inline constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+
+extended to_extended_rare(double value);
+extended add_rare(extended a, extended b);
+extended multiply_rare(extended a, extended b);
+double to_double_rare(extended value);
+
+// Rounds (high:low) * 2^bit0_exponent, plus a nonzero fraction below bit 0
+// when sticky is set, to 64 significant bits. (high:low) must not be zero.
+inline extended round_to_64(bool negative, std::uint64_t high, std::uint64_t low, std::int32_t bit0_exponent,
+                            bool sticky)
+{
+    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+    if (shift >= 64) {
+        high = low << (shift - 64);
+        low = 0;
+    } else if (shift > 0) {
+        high = (high << shift) | (low >> (64 - shift));
+        low <<= shift;
+    }
+    std::int32_t exponent = 127 + bit0_exponent - shift;
+    const bool above_half = low > top_bit || (low == top_bit && sticky);
+    const bool tie = low == top_bit && !sticky;
+    if (above_half || (tie && (high & 1) != 0)) {
+        ++high;
+        if (high == 0) {  // carry out of the significand into the exponent
+            high = top_bit;
+            ++exponent;
+        }
+    }
+    return {high, exponent, negative, extended_class::finite};
+}
+
+}  // namespace detail
+
+// Exact: every double, subnormals included, is representable.
+inline extended to_extended(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return detail::to_extended_rare(value);
+    // The fraction moved to the top, below the now explicit leading one.
+    return {(bits << 11) | detail::top_bit, biased - 1023, (bits >> 63) != 0, extended_class::finite};
+}
+
+inline extended add(extended a, extended b)
+{
+    if (a.kind != extended_class::finite || b.kind != extended_class::finite) return detail::add_rare(a, b);
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) std::swap(a, b);
+
+    // The smaller operand aligned below the larger one in 128 bits; sticky
+    // records any of its bits shifted out past the end.
+    const std::int32_t distance = a.exponent - b.exponent;
+    std::uint64_t small_high = 0;
+    std::uint64_t small_low = 0;
+    bool sticky = false;
+    if (distance == 0) {
+        small_high = b.significand;
+    } else if (distance < 64) {
+        small_high = b.significand >> distance;
+        small_low = b.significand << (64 - distance);
+    } else if (distance < 128) {
+        small_low = b.significand >> (distance - 64);
+        sticky = distance > 64 && (b.significand << (128 - distance)) != 0;
+    } else {
+        sticky = true;
+    }
+    std::int32_t bit0_exponent = a.exponent - 127;
+
+    if (a.negative == b.negative) {
+        std::uint64_t high = a.significand + small_high;
+        std::uint64_t low = small_low;
+        if (high < a.significand) {  // carry out of 128 bits: keep the top 128
+            sticky = sticky || (low & 1) != 0;
+            low = (low >> 1) | (high << 63);
+            high = (high >> 1) | detail::top_bit;
+            ++bit0_exponent;
+        }
+        return detail::round_to_64(a.negative, high, low, bit0_exponent, sticky);
+    }
+    // When bits were shifted out, the exact difference lies strictly between
+    // big - small - 1 and big - small (in units of bit 0); the sticky flag then
+    // stands for the fraction above the lower bound.
+    std::uint64_t low = std::uint64_t{0} - small_low;
+    std::uint64_t high = a.significand - small_high - (small_low != 0 ? 1 : 0);
+    if (sticky) {
+        if (low == 0) --high;
+        --low;
+    }
+    if ((high | low) == 0) return {0, 0, false, extended_class::zero};  // x - x is +0
+    return detail::round_to_64(a.negative, high, low, bit0_exponent, sticky);
+}
+
+inline extended subtract(extended a, extended b)
+{
+    b.negative = !b.negative;
+    return add(a, b);
+}
+
+inline extended multiply(extended a, extended b)
+{
+    if (a.kind != extended_class::finite || b.kind != extended_class::finite) return detail::multiply_rare(a, b);
+    const wide_product p = multiply_wide(a.significand, b.significand);
+    return detail::round_to_64(a.negative != b.negative, p.high, p.low, a.exponent + b.exponent - 126, false);
+}
+
+inline double to_double(extended value)
+{
+    if (value.kind != extended_class::finite || value.exponent < -1022 || value.exponent > 1023) {
+        return detail::to_double_rare(value);
+    }
+    std::uint64_t kept = value.significand >> 11;  // 53 bits, the top one set
+    const std::uint64_t rest = value.significand & 0x7ff;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    // Adding the significand with its leading one onto the exponent field one
+    // below the target carries correctly: a rounding up to 2^53 moves to the
+    // next exponent, and past the largest exponent to the infinity pattern.
+    const auto field = static_cast<std::uint64_t>(value.exponent + 1022);
+    const std::uint64_t sign = value.negative ? detail::top_bit : 0;
+    return std::bit_cast<double>(sign | ((field << 52) + kept));
+}
 
 }  // namespace loan
