@@ -69,6 +69,23 @@ void add_round_software(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
 }
 
+// The same operations as a dependent chain, each result feeding the next, as
+// in the projection's loops: latency rather than throughput.
+void multiply_add_chain_software(benchmark::State& state)
+{
+    const loan::extended factor = loan::to_extended(1.05);
+    const loan::extended payment = loan::to_extended(500.0);
+    double debt = 10000.0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < operand_count; ++i) {
+            debt = loan::to_double(loan::multiply(factor, loan::to_extended(debt)));
+            debt = loan::to_double(loan::subtract(loan::to_extended(debt), payment));
+        }
+        benchmark::DoNotOptimize(debt);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
+}
+
 void table_software(benchmark::State& state, double rate, double loan_amount, double payment)
 {
     for (auto _ : state) {
@@ -125,6 +142,21 @@ void add_round_x87(benchmark::State& state)
         ++payment_years;
     }
     return {study_years, graduation_debt, payment_years};
+}
+
+void multiply_add_chain_x87(benchmark::State& state)
+{
+    const long double factor = 1.05L;
+    const long double payment = 500.0L;
+    double debt = 10000.0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < operand_count; ++i) {
+            debt = static_cast<double>(factor * debt);
+            debt = static_cast<double>(debt - payment);
+        }
+        benchmark::DoNotOptimize(debt);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
 }
 
 void table_x87(benchmark::State& state, double rate, double loan_amount, double payment)
@@ -184,7 +216,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions, compare the medians.
+        for (const Run& run : runs) {
+            if (run.aggregate_name.empty() || run.aggregate_name == "median") {
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
+        }
     }
 
     void print_ratios() const
@@ -207,12 +244,13 @@ private:
 
 BENCHMARK(multiply_round_software)->Name("multiply_round/software");
 BENCHMARK(add_round_software)->Name("add_round/software");
+BENCHMARK(multiply_add_chain_software)->Name("multiply_subtract_chain/software");
 BENCHMARK_CAPTURE(table_software, typical, 5.0, 1000.0, 500.0)->Name("table_typical/software");
 BENCHMARK_CAPTURE(table_software, worst, 10.0, 1000.0, 100.0)->Name("table_worst_case/software");
-BENCHMARK_CAPTURE(table_software, worst2, 5.0, 1000.0, 10.0)->Name("table_worst2/software");
 #ifdef LOAN_PROJECTION_HAVE_X87
 BENCHMARK(multiply_round_x87)->Name("multiply_round/x87");
 BENCHMARK(add_round_x87)->Name("add_round/x87");
+BENCHMARK(multiply_add_chain_x87)->Name("multiply_subtract_chain/x87");
 BENCHMARK_CAPTURE(table_x87, typical, 5.0, 1000.0, 500.0)->Name("table_typical/x87");
 BENCHMARK_CAPTURE(table_x87, worst, 10.0, 1000.0, 100.0)->Name("table_worst_case/x87");
 #endif
