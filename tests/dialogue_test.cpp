@@ -5,25 +5,16 @@
 #include <cerrno>
 #include <string>
 
+#include "expected_text.hpp"
+
 #include "dialogue.hpp"
 #include "memory_streams.hpp"
 
 namespace {
 
-const std::string rate_prompt = "Enter interest rate (in %, -ve to stop): ";
-const std::string amounts_prompt = "Enter loan and payment amounts: ";
-const std::string table_5_1000_500 =
-    "\r\n"
-    " Study Years   Graduation Debt  Payment Years \r\n"
-    "----------------------------------------------\r\n"
-    "     4             4525.63             13\r\n"
-    "     5             5801.91             18\r\n"
-    "     6             7142.01             26\r\n"
-    "     7             8549.11             40\r\n"
-    "     8            10026.56            100\r\n"
-    "     9            11577.89            100\r\n"
-    "    10            13206.79            100\r\n"
-    "\r\n";
+using loan_test::amounts_prompt;
+using loan_test::rate_prompt;
+using loan_test::table_5_1000_500;
 
 struct run_result {
     std::string output;

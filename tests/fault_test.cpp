@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "expected_text.hpp"
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,20 +34,9 @@ constexpr bool sanitized = false;
 // token, so its peak is that of an empty C++ program.
 constexpr long memory_ceiling_kib = 4 * 1024;
 
-const std::string rate_prompt = "Enter interest rate (in %, -ve to stop): ";
-const std::string amounts_prompt = "Enter loan and payment amounts: ";
-const std::string table_5_1000_500 =
-    "\r\n"
-    " Study Years   Graduation Debt  Payment Years \r\n"
-    "----------------------------------------------\r\n"
-    "     4             4525.63             13\r\n"
-    "     5             5801.91             18\r\n"
-    "     6             7142.01             26\r\n"
-    "     7             8549.11             40\r\n"
-    "     8            10026.56            100\r\n"
-    "     9            11577.89            100\r\n"
-    "    10            13206.79            100\r\n"
-    "\r\n";
+using loan_test::amounts_prompt;
+using loan_test::rate_prompt;
+using loan_test::table_5_1000_500;
 
 enum class output_target { file, full_device, closed_pipe };
 
@@ -198,24 +189,26 @@ TEST(faults, binary_bytes_fail_cleanly)
     EXPECT_EQ(run.err, "loan-projection: expected the payment amount, found byte 0x7F\r\n");
 }
 
-TEST(faults, a_full_disk_is_reported)
+TEST(faults, output_that_cannot_be_written_is_reported)
 {
-    const std::string name = "full";
-    const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
-    const program_run run = run_program(name, path, output_target::full_device);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\r\n");
-}
-
-TEST(faults, a_closed_pipe_is_reported)
-{
-    const std::string name = "pipe";
-    const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
-    const program_run run = run_program(name, path, output_target::closed_pipe);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: Broken pipe\r\n");
+    struct row {
+        output_target target;
+        const char* name;
+        const char* message;
+    };
+    const row rows[] = {
+        {output_target::full_device, "full",
+         "loan-projection: cannot write to standard output: No space left on device\r\n"},
+        // Nobody reads the pipe: the first write fails with a broken pipe.
+        {output_target::closed_pipe, "pipe", "loan-projection: cannot write to standard output: Broken pipe\r\n"},
+    };
+    for (const row& r : rows) {
+        const auto path = make_input(std::string(r.name) + ".in", "5 1000 500 -1", ' ', 0, "");
+        const program_run run = run_program(r.name, path, r.target);
+        std::remove(path.c_str());
+        EXPECT_EQ(run.status, 1) << r.name;
+        EXPECT_EQ(run.err, r.message);
+    }
 }
 
 TEST(faults, a_closed_standard_input_is_a_clean_end)

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "expected_text.hpp"
+
 namespace {
 
-const std::string rate_prompt = "Enter interest rate (in %, -ve to stop): ";
+using loan_test::rate_prompt;
 
 class terminal_session : public ::testing::Test {
 protected:
