@@ -141,41 +141,36 @@ void expect_bounded_memory(const program_run& run)
 
 constexpr std::size_t fifty_megabytes = 50'000'000;
 
-TEST(faults, a_fifty_megabyte_token_is_read_in_bounded_memory)
+TEST(faults, fifty_megabyte_inputs_are_read_in_bounded_memory)
 {
-    // 1 followed by fifty million zeros, scaled back down by the exponent: 1.
-    const std::string name = "huge_token";
-    const auto path = make_input(name + ".in", "5 1", '0', fifty_megabytes, "e-50000000 500 -1");
-    const program_run run = run_program(name, path);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("     4                4.53              1\r\n"), std::string::npos) << run.out;
-    expect_bounded_memory(run);
-}
-
-TEST(faults, fifty_megabytes_of_white_space_are_skipped_in_bounded_memory)
-{
-    const std::string name = "white_space";
-    const auto path = make_input(name + ".in", "5", '\n', fifty_megabytes, " 1000 500 -1");
-    const program_run run = run_program(name, path);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt);
-    expect_bounded_memory(run);
-}
-
-TEST(faults, a_fifty_megabyte_number_beyond_the_range_fails_cleanly)
-{
-    const std::string name = "huge_number";
-    const auto path = make_input(name + ".in", "5 ", '9', fifty_megabytes, " 500 -1");
-    const program_run run = run_program(name, path);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, rate_prompt + amounts_prompt);
-    EXPECT_EQ(run.err,
-              "loan-projection: the loan amount is out of range: its magnitude exceeds 1.7976931348623157e308\r\n");
-    expect_bounded_memory(run);
+    const std::string one_pass = rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt;
+    struct row {
+        const char* name;
+        std::string head;
+        char fill;
+        std::string tail;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const row rows[] = {
+        // 1 and fifty million zeros, scaled back down by the exponent: 1000.
+        {"huge_token", "5 1", '0', "e-49999997 500 -1", 0, one_pass, ""},
+        // Fifty million zeros after the point before the first digit: 1000 again.
+        {"leading_zeros", "5 0.", '0', "1e50000004 500 -1", 0, one_pass, ""},
+        {"white_space", "5", '\n', " 1000 500 -1", 0, one_pass, ""},
+        {"huge_number", "5 ", '9', " 500 -1", 1, rate_prompt + amounts_prompt,
+         "loan-projection: the loan amount is out of range: its magnitude exceeds 1.7976931348623157e308\r\n"},
+    };
+    for (const row& r : rows) {
+        const auto path = make_input(std::string(r.name) + ".in", r.head, r.fill, fifty_megabytes, r.tail);
+        const program_run run = run_program(r.name, path);
+        std::remove(path.c_str());
+        EXPECT_EQ(run.status, r.status) << r.name;
+        EXPECT_EQ(run.out, r.out) << r.name;
+        EXPECT_EQ(run.err, r.err) << r.name;
+        expect_bounded_memory(run);
+    }
 }
 
 TEST(faults, binary_bytes_fail_cleanly)
