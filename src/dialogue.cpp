@@ -16,7 +16,7 @@ constexpr std::string_view rate_prompt = "Enter interest rate (in %, -ve to stop
 constexpr std::string_view amounts_prompt = "Enter loan and payment amounts: ";
 constexpr int first_study_years = 4;
 constexpr int last_study_years = 10;
-constexpr std::string_view program_name = "loan-projection: ";
+constexpr std::string_view message_prefix = "loan-projection: ";
 
 // Names a byte so that any input, control characters included, prints safely.
 std::string describe(int c)
@@ -43,7 +43,7 @@ std::string describe(int c)
 
 dialogue_outcome failure(std::string_view message)
 {
-    std::string text(program_name);
+    std::string text(message_prefix);
     text += message;
     return {1, text};
 }

@@ -63,15 +63,16 @@ scan_result convert(decimal_digits d, bool negative, std::int64_t exponent, int 
     // The value lies in [10^leading, 10^(leading + 1)).
     const std::int64_t leading = static_cast<std::int64_t>(d.digits.size()) - 1 + power;
     if (leading > 308) return {scan_status::out_of_range, 0.0, stop};
-    // Below 10^-324, less than half the smallest subnormal: rounds to zero.
+    // Below 10^-325, less than half the smallest subnormal: rounds to zero.
     if (leading < -325) return {scan_status::number, zero, stop};
 
     std::string text = std::move(d.digits);
     text.push_back('e');
     text += std::to_string(power);
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) {
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Out of range below: the token was too small even for a subnormal.
+    if (result.ec == std::errc::result_out_of_range) {
         if (leading >= 0) return {scan_status::out_of_range, 0.0, stop};
         return {scan_status::number, zero, stop};
     }
