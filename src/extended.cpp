@@ -92,6 +92,7 @@ double to_double_rare(extended value)
         break;
     }
     if (value.exponent > 1023) return std::bit_cast<double>(sign | 0x7ff0000000000000U);
+    if (value.exponent >= -1022) return to_double(value);  // normal: the inline path
 
     // A subnormal result keeps fewer bits; it is rounded once, from the
     // 64-bit value, at its own precision.

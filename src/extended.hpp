@@ -64,15 +64,20 @@ extended multiply_rare(extended a, extended b);
 double to_double_rare(extended value);
 
 // Rounds (high:low) * 2^bit0_exponent, plus a nonzero fraction below bit 0
-// when sticky is set, to 64 significant bits. (high:low) must not be zero.
+// when sticky is set, to 64 significant bits.
 inline extended round_to_64(bool negative, std::uint64_t high, std::uint64_t low, std::int32_t bit0_exponent,
                             bool sticky)
 {
-    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
-    if (shift >= 64) {
-        high = low << (shift - 64);
+    // The callers never pass zero; the guard keeps the shifts below defined.
+    if ((high | low) == 0) return {0, 0, negative, extended_class::zero};
+    if (high == 0) {  // after a cancellation: move up a whole word first
+        high = low;
         low = 0;
-    } else if (shift > 0) {
+        bit0_exponent -= 64;
+    }
+    // high is nonzero, so fewer than 64 leading zeros; the mask says so to tools.
+    const int shift = std::countl_zero(high) & 63;
+    if (shift > 0) {
         high = (high << shift) | (low >> (64 - shift));
         low <<= shift;
     }
@@ -173,7 +178,7 @@ inline double to_double(extended value)
     // Adding the significand with its leading one onto the exponent field one
     // below the target carries correctly: a rounding up to 2^53 moves to the
     // next exponent, and past the largest exponent to the infinity pattern.
-    const auto field = static_cast<std::uint64_t>(value.exponent + 1022);
+    const auto field = static_cast<std::uint64_t>(std::int64_t{value.exponent} + 1022);
     const std::uint64_t sign = value.negative ? detail::top_bit : 0;
     return std::bit_cast<double>(sign | ((field << 52) + kept));
 }

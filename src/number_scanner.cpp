@@ -71,7 +71,8 @@ scan_result convert(decimal_digits d, bool negative, std::int64_t exponent, int 
     text += std::to_string(power);
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
-    // Out of range below: the token was too small even for a subnormal.
+    // from_chars reports both ends as out of range: too large, or too small
+    // even for a subnormal.
     if (result.ec == std::errc::result_out_of_range) {
         if (leading >= 0) return {scan_status::out_of_range, 0.0, stop};
         return {scan_status::number, zero, stop};
