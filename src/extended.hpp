@@ -167,20 +167,58 @@ inline extended multiply(extended a, extended b)
     return detail::round_to_64(a.negative != b.negative, p.high, p.low, a.exponent + b.exponent - 126, false);
 }
 
+namespace detail {
+
+// In the range of normal doubles: the top 53 of the 64 significand bits,
+// rounded to nearest, ties to even; 2^53 when the rounding carries out.
+inline std::uint64_t double_significand(std::uint64_t significand)
+{
+    std::uint64_t kept = significand >> 11;
+    const std::uint64_t rest = significand & 0x7ff;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    return kept;
+}
+
+inline bool in_normal_double_range(extended value)
+{
+    return value.kind == extended_class::finite && value.exponent >= -1022 && value.exponent <= 1023;
+}
+
+}  // namespace detail
+
 inline double to_double(extended value)
 {
-    if (value.kind != extended_class::finite || value.exponent < -1022 || value.exponent > 1023) {
-        return detail::to_double_rare(value);
-    }
-    std::uint64_t kept = value.significand >> 11;  // 53 bits, the top one set
-    const std::uint64_t rest = value.significand & 0x7ff;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    if (!detail::in_normal_double_range(value)) return detail::to_double_rare(value);
+    const std::uint64_t kept = detail::double_significand(value.significand);
     // Adding the significand with its leading one onto the exponent field one
     // below the target carries correctly: a rounding up to 2^53 moves to the
     // next exponent, and past the largest exponent to the infinity pattern.
     const auto field = static_cast<std::uint64_t>(std::int64_t{value.exponent} + 1022);
     const std::uint64_t sign = value.negative ? detail::top_bit : 0;
     return std::bit_cast<double>(sign | ((field << 52) + kept));
+}
+
+// The same rounding as to_double, with the result kept in this type: equal to
+// to_extended(to_double(value)), without the trip through the double format
+// that would lengthen the projection's chain of dependent operations.
+inline extended round_to_double_precision(extended value)
+{
+    if (!detail::in_normal_double_range(value)) return to_extended(detail::to_double_rare(value));
+    const std::uint64_t kept = detail::double_significand(value.significand);
+    if (kept >> 53 != 0) {  // carried out into the next binade
+        if (value.exponent == 1023) return {0, 0, value.negative, extended_class::infinite};
+        ++value.exponent;
+        value.significand = detail::top_bit;
+        return value;
+    }
+    value.significand = kept << 11;
+    return value;
+}
+
+// The comparison value > 0 of a double: false for zeros and NaN.
+inline bool is_positive(extended value)
+{
+    return !value.negative && (value.kind == extended_class::finite || value.kind == extended_class::infinite);
 }
 
 }  // namespace loan

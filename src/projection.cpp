@@ -24,11 +24,13 @@ projection_row project_row(double interest_rate, double loan_amount, double paym
         graduation_debt = to_double(multiply(factor, add(to_extended(graduation_debt), loan)));
     }
 
-    double debt = graduation_debt;
+    // The balance holds a double's value at every step, kept in extended form
+    // so that the loop does not convert back and forth.
+    extended debt = to_extended(graduation_debt);
     int payment_years = 0;
-    while (debt > 0 && payment_years < max_payment_years) {
-        debt = to_double(multiply(factor, to_extended(debt)));
-        debt = to_double(subtract(to_extended(debt), payment));
+    while (is_positive(debt) && payment_years < max_payment_years) {
+        debt = round_to_double_precision(multiply(factor, debt));
+        debt = round_to_double_precision(subtract(debt, payment));
         ++payment_years;
     }
     return {study_years, graduation_debt, payment_years};

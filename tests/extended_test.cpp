@@ -84,6 +84,39 @@ TEST(extended, conversions_and_rounding_to_double)
     }
 }
 
+TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
+{
+    // Every significand pattern around the 53-bit rounding point, at exponents
+    // across the subnormal edge, the normal range and overflow.
+    std::mt19937_64 random(5);
+    std::vector<std::uint64_t> significands = {0x8000000000000000U, 0xFFFFFFFFFFFFFFFFU, 0xFFFFFFFFFFFFFC00U,
+                                               0xFFFFFFFFFFFFFBFFU, 0x8000000000000400U, 0x8000000000000C00U,
+                                               0x8000000000000401U, 0x80000000000003FFU};
+    for (int i = 0; i < 200; ++i) significands.push_back(random() | 0x8000000000000000U);
+    std::vector<std::int32_t> exponents = {-1200, -1100, -1075, -1074, -1073, -1050, -1023, -1022, -1021,
+                                           -1, 0, 1, 1022, 1023, 1024, 1100};
+    for (const std::uint64_t s : significands) {
+        for (const std::int32_t e : exponents) {
+            for (const bool negative : {false, true}) {
+                const extended v = finite(negative, s, e);
+                const extended expected = loan::to_extended(loan::to_double(v));
+                EXPECT_TRUE(loan::same_bits(loan::round_to_double_precision(v), expected))
+                    << std::hex << s << std::dec << " " << e;
+            }
+        }
+    }
+    for (const extended special : {extended{}, loan::to_extended(-0.0),
+                                    loan::to_extended(std::numeric_limits<double>::infinity())}) {
+        EXPECT_TRUE(loan::same_bits(loan::round_to_double_precision(special), special));
+    }
+    EXPECT_FALSE(loan::is_positive(loan::to_extended(0.0)));
+    EXPECT_FALSE(loan::is_positive(loan::to_extended(-0.0)));
+    EXPECT_FALSE(loan::is_positive(loan::to_extended(-1e-300)));
+    EXPECT_FALSE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::denorm_min())));
+    EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::infinity())));
+}
+
 TEST(extended, portable_wide_multiply_matches_the_fast_one)
 {
     std::mt19937_64 random(20261215);
