@@ -1,7 +1,5 @@
 #include "extended.hpp"
 
-#include <limits>
-
 namespace loan {
 
 namespace {
