@@ -5,7 +5,6 @@
 // range), a broken one must fail, and the unread rest must be what the grammar
 // leaves.
 #include <bit>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
@@ -69,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string token = text.substr(token_start, i - token_start);
-    errno = 0;
     const double expected = std::strtod(token.c_str(), nullptr);
     if (std::isinf(expected)) {
         require(result.status == loan::scan_status::out_of_range);

@@ -49,9 +49,21 @@ TEST(dialogue, conversations)
         {"-1\n5 1000 500\n", rate_prompt, 0, ""},
         {"", rate_prompt, 0, ""},
         {"  \r\n\r\n", rate_prompt, 0, ""},
-        // Negative zero is not below zero.
-        {"-0 1000 500 -1", rate_prompt + amounts_prompt +
-                               run("0 1000 500 -1").output.substr(rate_prompt.size() + amounts_prompt.size()),
+        // Negative zero is not below zero: the dialogue goes on with the table of rate 0.
+        {"-0 1000 1000 -1",
+         rate_prompt + amounts_prompt +
+             "\r\n"
+             " Study Years   Graduation Debt  Payment Years \r\n"
+             "----------------------------------------------\r\n"
+             "     4             4000.00              4\r\n"
+             "     5             5000.00              5\r\n"
+             "     6             6000.00              6\r\n"
+             "     7             7000.00              7\r\n"
+             "     8             8000.00              8\r\n"
+             "     9             9000.00              9\r\n"
+             "    10            10000.00             10\r\n"
+             "\r\n" +
+             rate_prompt,
          0, ""},
         // Failed reads: no table, a message, status 1.
         {"5%\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the loan amount, found '%'"},
