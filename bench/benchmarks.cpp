@@ -16,7 +16,7 @@
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
 #include "projection.hpp"
-#include "projection_table.hpp"
+#include "amount_text.hpp"
 #include "x87_reference.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "projection_table.hpp"
+#include "amount_text.hpp"
 
 namespace {
 
@@ -52,8 +52,9 @@ void check_large(std::string_view text, double value)
     // Within half a unit of the 19th digit: reading it back gives the value.
     const std::string full = digits.substr(0, last_nonzero + 1) + "e" +
                              std::to_string(static_cast<long>(integer_digits) - static_cast<long>(last_nonzero) - 1);
-    double back = 0;
-    std::from_chars(full.data(), full.data() + full.size(), back);
+    // strtod rounds correctly in glibc, where this runs; from_chars for
+    // doubles is missing from some C++ libraries.
+    const double back = std::strtod(full.c_str(), nullptr);
     require(back == std::fabs(value));
 }
 

@@ -10,15 +10,14 @@
 #include <string_view>
 
 #include "dialogue.hpp"
+#include "expected_text.hpp"
 #include "memory_streams.hpp"
 
 namespace {
 
-constexpr std::string_view rate_prompt = "Enter interest rate (in %, -ve to stop): ";
-constexpr std::string_view amounts_prompt = "Enter loan and payment amounts: ";
-constexpr std::string_view table_head =
-    "\r\n Study Years   Graduation Debt  Payment Years \r\n"
-    "----------------------------------------------\r\n";
+using loan_test::amounts_prompt;
+using loan_test::rate_prompt;
+const std::string table_head = "\r\n" + loan_test::table_heading + "\r\n" + loan_test::table_rule + "\r\n";
 
 void require(bool condition)
 {
@@ -96,13 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::string first_output;
-    for (const auto& [chunk, buffered] : {std::pair{loan::block_size, true}, std::pair{std::size_t{3}, false}}) {
+    for (const auto& [chunk, grouping] : {std::pair{loan::block_size, loan::output_grouping::by_line},
+                                          std::pair{std::size_t{3}, loan::output_grouping::immediate}}) {
         loan_test::string_sink sink;
         loan::byte_reader reader(loan_test::string_source(input, chunk));
-        loan::byte_writer writer(sink.function(), buffered);
+        loan::byte_writer writer(sink.function(), grouping);
         const loan::dialogue_outcome outcome = loan::run_dialogue(reader, writer);
         check_output(sink.bytes, outcome);
-        if (buffered) {
+        if (grouping == loan::output_grouping::by_line) {
             first_output = sink.bytes;
         } else {
             require(sink.bytes == first_output);

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = text.find_first_not_of(" \t\n\v\f");
     if (i == std::string::npos) i = text.size();
     const std::size_t token_start = i;
-    bool complete = true;
+    loan::scan_status failure = loan::scan_status::number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool any_digit = false;
     for (; digit(text, i); ++i) any_digit = true;
@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (++i; digit(text, i); ++i) any_digit = true;
     }
     if (!any_digit) {
-        complete = false;
+        failure = i == token_start ? loan::scan_status::not_a_number : loan::scan_status::no_digits;
     } else if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!digit(text, i)) complete = false;
+        if (!digit(text, i)) failure = loan::scan_status::no_exponent_digits;
         while (digit(text, i)) ++i;
     }
 
@@ -63,11 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(result.status == loan::scan_status::no_input);
         return 0;
     }
-    if (!complete) {
-        require(result.status == loan::scan_status::not_a_number);
+    const std::string token = text.substr(token_start, i - token_start);
+    if (failure != loan::scan_status::number) {
+        require(result.status == failure);
+        // A begun token is quoted as typed, or shortened in the middle with
+        // its ending kept.
+        if (failure != loan::scan_status::not_a_number) {
+            if (token.size() <= 40) {
+                require(result.typed == token);
+            } else {
+                const std::size_t letter = token.find_last_of("eE");
+                require(result.typed == token.substr(0, 32) + "..." + token.substr(letter));
+            }
+        }
         return 0;
     }
-    const std::string token = text.substr(token_start, i - token_start);
     const double expected = std::strtod(token.c_str(), nullptr);
     if (std::isinf(expected)) {
         require(result.status == loan::scan_status::out_of_range);

@@ -5,14 +5,9 @@
 
 namespace loan {
 
-namespace {
-constexpr char carriage_return = '\r';
-constexpr char end_of_file_mark = '\x1a';
-}  // namespace
-
 byte_reader::byte_reader(read_function read) : read_(std::move(read)) {}
 
-int byte_reader::peek()
+int byte_reader::peek_further()
 {
     while (!ended_) {
         while (position_ < length_) {
@@ -25,19 +20,16 @@ int byte_reader::peek()
             ++position_;
         }
         position_ = 0;
-        length_ = std::min(read_(std::span<char>(block_)), block_.size());
+        const read_result r = read_(std::span<char>(block_));
+        error_ = r.error;
+        length_ = error_ != 0 ? 0 : std::min(r.count, block_.size());
         if (length_ == 0) ended_ = true;
     }
     return end_of_input;
 }
 
-void byte_reader::skip()
-{
-    if (position_ < length_) ++position_;
-}
-
-byte_writer::byte_writer(write_function write, bool buffered)
-    : write_(std::move(write)), buffered_(buffered)
+byte_writer::byte_writer(write_function write, output_grouping grouping)
+    : write_(std::move(write)), grouping_(grouping)
 {
 }
 
@@ -49,7 +41,9 @@ void byte_writer::send(std::span<const char> bytes)
 
 void byte_writer::write(std::string_view text)
 {
-    if (!buffered_) {
+    if (text.empty()) return;
+    line_open_ = text.back() != '\n';
+    if (grouping_ == output_grouping::immediate) {
         send(text);
         return;
     }

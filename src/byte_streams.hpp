@@ -1,9 +1,10 @@
 // Byte-level input and output of the dialogue, independent of where the bytes
 // come from or go to. Input arrives in blocks of at most 512 bytes; carriage
 // returns are dropped wherever they stand and byte 0x1A ends the input for good.
-// Output is either written at once or collected in a 512-byte buffer that
-// flushes at every line end; after a failed write all further output is dropped
-// and the first error is kept for the caller to report.
+// A failed read also ends it, but is kept apart from a clean end so that the
+// caller can report it. Output is either written at once or collected in a
+// 512-byte buffer that is written at every line end; after a failed write all
+// further output is dropped and the first error is kept for the caller.
 #pragma once
 
 #include <array>
@@ -16,10 +17,16 @@ namespace loan {
 
 inline constexpr int end_of_input = -1;
 inline constexpr std::size_t block_size = 512;
+inline constexpr char carriage_return = '\r';
+inline constexpr char end_of_file_mark = '\x1a';
 
-// Fills at most block.size() bytes and returns how many; 0 means the input has
-// ended (a read error counts as an end).
-using read_function = std::function<std::size_t(std::span<char> block)>;
+struct read_result {
+    std::size_t count;  // bytes delivered; 0 is the end of input
+    int error;          // 0, or the errno value of a failed read (count is then 0)
+};
+
+// Fills at most block.size() bytes.
+using read_function = std::function<read_result(std::span<char> block)>;
 
 // Writes all of the bytes; returns 0, or the errno value of the failure.
 using write_function = std::function<int(std::span<const char> bytes)>;
@@ -30,23 +37,42 @@ public:
 
     // The next byte as 0..255, or end_of_input. Fetches a new block only when
     // the current one is used up, so it waits for input only when it must.
-    int peek();
+    // Inline for the common byte; the rest in peek_further.
+    int peek()
+    {
+        if (position_ < length_) {
+            const char c = block_[position_];
+            if (c != carriage_return && c != end_of_file_mark) return static_cast<unsigned char>(c);
+        }
+        return peek_further();
+    }
     // Consumes the byte that peek returned.
-    void skip();
+    void skip()
+    {
+        if (position_ < length_) ++position_;
+    }
+    // 0, or the errno value of the read that ended the input.
+    [[nodiscard]] int error() const { return error_; }
 
 private:
+    int peek_further();
+
     read_function read_;
     std::array<char, block_size> block_{};
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;
+    int error_ = 0;
+};
+
+enum class output_grouping {
+    immediate,  // every piece is written the moment it is produced (a terminal)
+    by_line,    // collected, and written at every line end and when full
 };
 
 class byte_writer {
 public:
-    // Unbuffered output (for a terminal) writes every piece the moment it is
-    // produced; buffered output gives the same bytes in fewer writes.
-    byte_writer(write_function write, bool buffered);
+    byte_writer(write_function write, output_grouping grouping);
 
     void write(std::string_view text);
     // Carriage return and line feed, then a flush.
@@ -54,15 +80,18 @@ public:
     void flush();
     // 0 while every write has succeeded, else the errno value of the first failure.
     [[nodiscard]] int error() const { return error_; }
+    // Whether the last text written left a line unfinished, as a prompt does.
+    [[nodiscard]] bool line_open() const { return line_open_; }
 
 private:
     void send(std::span<const char> bytes);
 
     write_function write_;
-    bool buffered_;
+    output_grouping grouping_;
     std::array<char, block_size> buffer_{};
     std::size_t used_ = 0;
     int error_ = 0;
+    bool line_open_ = false;
 };
 
 }  // namespace loan

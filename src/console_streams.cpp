@@ -5,10 +5,18 @@
 #include <string>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -23,16 +31,46 @@ constexpr int error_fd = 2;
 #ifdef _WIN32
 long system_read(int fd, char* data, std::size_t size)
 {
-    return _read(fd, data, static_cast<unsigned>(size));
+    for (;;) {
+        // A Ctrl+C at the console makes the pending read return no bytes, with
+        // the operation marked aborted, while the default handler ends the
+        // process on another thread. That is not the end of the input: give
+        // the handler its moment, and read again should the process live on.
+        SetLastError(ERROR_SUCCESS);
+        const long n = _read(fd, data, static_cast<unsigned>(size));
+        if (n != 0 || GetLastError() != ERROR_OPERATION_ABORTED) return n;
+        Sleep(100);
+    }
 }
 long system_write(int fd, const char* data, std::size_t size)
 {
     return _write(fd, data, static_cast<unsigned>(size));
 }
+bool is_terminal(int fd) { return _isatty(fd) != 0; }
+// Windows descriptors do not report EAGAIN; nothing to wait for.
+void wait_until_ready(int /*fd*/, bool /*for_writing*/) {}
 #else
 long system_read(int fd, char* data, std::size_t size) { return ::read(fd, data, size); }
 long system_write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+bool is_terminal(int fd) { return ::isatty(fd) != 0; }
+// For a descriptor in non-blocking mode: sleeps until it can be read or
+// written. A failure here shows again in the retried call.
+void wait_until_ready(int fd, bool for_writing)
+{
+    pollfd p{fd, static_cast<short>(for_writing ? POLLOUT : POLLIN), 0};
+    static_cast<void>(::poll(&p, 1, -1));
+}
 #endif
+
+bool must_retry(int error, int fd, bool for_writing)
+{
+    if (error == EINTR) return true;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        wait_until_ready(fd, for_writing);
+        return true;
+    }
+    return false;
+}
 
 int write_all(int fd, std::span<const char> bytes)
 {
@@ -40,8 +78,9 @@ int write_all(int fd, std::span<const char> bytes)
         const std::size_t chunk = bytes.size() < INT_MAX ? bytes.size() : INT_MAX;
         const long written = system_write(fd, bytes.data(), chunk);
         if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+            const int error = errno;
+            if (must_retry(error, fd, true)) continue;
+            return error;
         }
         if (written == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -58,34 +97,31 @@ void prepare_standard_streams()
     _setmode(output_fd, _O_BINARY);
     _setmode(error_fd, _O_BINARY);
 #else
-    // Should this fail, a closed pipe still ends the process, only without a message.
+    // Should this fail, the signal still ends the process, only without a message.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 }
 
-bool standard_output_is_terminal()
-{
-#ifdef _WIN32
-    return _isatty(output_fd) != 0;
-#else
-    return ::isatty(output_fd) != 0;
-#endif
-}
+bool standard_output_is_terminal() { return is_terminal(output_fd); }
 
-std::size_t read_standard_input(std::span<char> block)
+read_result read_standard_input(std::span<char> block)
 {
     for (;;) {
         const long n = system_read(input_fd, block.data(), block.size());
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) return 0;
+        if (n >= 0) return {static_cast<std::size_t>(n), 0};
+        const int error = errno;
+        if (!must_retry(error, input_fd, false)) return {0, error};
     }
 }
 
 int write_standard_output(std::span<const char> bytes) { return write_all(output_fd, bytes); }
 
-void write_standard_error_line(std::string_view text)
+void write_standard_error_line(std::string_view text, bool prompt_open)
 {
-    std::string line(text);
+    std::string line;
+    if (prompt_open && is_terminal(output_fd) && is_terminal(error_fd)) line = "\r\n";
+    line += text;
     line += "\r\n";
     write_all(error_fd, line);
 }

@@ -1,15 +1,20 @@
 // The question-and-answer loop: rate prompt, rate, amounts prompt, two amounts,
 // table, and again until a negative rate or the end of the input. A read that
-// fails, a number beyond the double range or a failed write ends the dialogue
-// with exit status 1 and a one-line message; no table is ever computed from a
-// value that was not read. Works on abstract byte streams; writes no stderr itself.
+// fails, a number beyond the double range, a failed read of the input or a
+// failed write ends the dialogue with exit status 1 and a one-line message; no
+// table is ever computed from a value that was not read. Works on abstract byte
+// streams; writes no standard error itself.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "byte_streams.hpp"
 
 namespace loan {
+
+inline constexpr std::string_view rate_prompt = "Enter interest rate (in %, -ve to stop): ";
+inline constexpr std::string_view amounts_prompt = "Enter loan and payment amounts: ";
 
 struct dialogue_outcome {
     int exit_status;

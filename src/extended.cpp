@@ -14,48 +14,39 @@ extended special(extended_class kind, bool negative)
     return e;
 }
 
-}  // namespace
+// The result of an invalid operation: the x87 unit's default NaN is negative.
+extended invalid_operation() { return special(extended_class::nan, true); }
 
-wide_product multiply_wide_portable(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t mask = 0xffffffffU;
-    const std::uint64_t a_lo = a & mask;
-    const std::uint64_t a_hi = a >> 32;
-    const std::uint64_t b_lo = b & mask;
-    const std::uint64_t b_hi = b >> 32;
-    const std::uint64_t lo_lo = a_lo * b_lo;
-    const std::uint64_t hi_lo = a_hi * b_lo;
-    const std::uint64_t lo_hi = a_lo * b_hi;
-    const std::uint64_t hi_hi = a_hi * b_hi;
-    // The middle column cannot overflow: three 32-bit quantities sum below 2^64.
-    const std::uint64_t middle = (lo_lo >> 32) + (hi_lo & mask) + (lo_hi & mask);
-    return {hi_hi + (hi_lo >> 32) + (lo_hi >> 32) + (middle >> 32), (middle << 32) | (lo_lo & mask)};
-}
+// A NaN operand passes through with its sign; the first wins when both are NaN.
+extended nan_operand(extended a, extended b) { return a.kind == extended_class::nan ? a : b; }
+
+}  // namespace
 
 namespace detail {
 
 // Zero, subnormal, infinity or NaN.
 extended to_extended_rare(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (((bits >> 52) & 0x7ff) == 0x7ff) {
+    using namespace double_format;
+    const std::uint64_t bits = bits_of(value);
+    const bool negative = is_negative(bits);
+    const std::uint64_t fraction = bits & fraction_mask;
+    if (exponent_field(bits) == exponent_field_mask) {
         return special(fraction == 0 ? extended_class::infinite : extended_class::nan, negative);
     }
     if (fraction == 0) return special(extended_class::zero, negative);
-    // A subnormal: fraction * 2^-1074, normalised.
+    // A subnormal, fraction * 2^lowest_bit_exponent, normalised.
     const int lz = std::countl_zero(fraction);
-    return {fraction << lz, -1011 - lz, negative, extended_class::finite};
+    return {fraction << lz, lowest_bit_exponent + 63 - lz, negative, extended_class::finite};
 }
 
 // At least one operand is zero, infinite or NaN.
 extended add_rare(extended a, extended b)
 {
     using enum extended_class;
-    if (a.kind == nan || b.kind == nan) return special(nan, false);
+    if (a.kind == nan || b.kind == nan) return nan_operand(a, b);
     if (a.kind == infinite || b.kind == infinite) {
-        if (a.kind == infinite && b.kind == infinite && a.negative != b.negative) return special(nan, true);
+        if (a.kind == infinite && b.kind == infinite && a.negative != b.negative) return invalid_operation();
         return a.kind == infinite ? a : b;
     }
     if (a.kind == zero && b.kind == zero) return special(zero, a.negative && b.negative);
@@ -67,9 +58,9 @@ extended multiply_rare(extended a, extended b)
 {
     using enum extended_class;
     const bool negative = a.negative != b.negative;
-    if (a.kind == nan || b.kind == nan) return special(nan, false);
+    if (a.kind == nan || b.kind == nan) return nan_operand(a, b);
     if (a.kind == infinite || b.kind == infinite) {
-        if (a.kind == zero || b.kind == zero) return special(nan, true);
+        if (a.kind == zero || b.kind == zero) return invalid_operation();
         return special(infinite, negative);
     }
     return special(zero, negative);
@@ -78,53 +69,28 @@ extended multiply_rare(extended a, extended b)
 // Not finite, or beyond the range of normal doubles.
 double to_double_rare(extended value)
 {
-    const std::uint64_t sign = value.negative ? top_bit : 0;
+    using namespace double_format;
+    const std::uint64_t sign = value.negative ? sign_bit : 0;
     switch (value.kind) {
     case extended_class::zero:
         return std::bit_cast<double>(sign);
     case extended_class::infinite:
-        return std::bit_cast<double>(sign | 0x7ff0000000000000U);
+        return std::bit_cast<double>(sign | infinity_bits);
     case extended_class::nan:
-        return std::bit_cast<double>(sign | 0x7ff8000000000000U);
+        return std::bit_cast<double>(sign | quiet_nan_bits);
     case extended_class::finite:
         break;
     }
-    if (value.exponent > 1023) return std::bit_cast<double>(sign | 0x7ff0000000000000U);
-    if (value.exponent >= -1022) return to_double(value);  // normal: the inline path
-
-    // A subnormal result keeps fewer bits; it is rounded once, from the
-    // 64-bit value, at its own precision.
-    const std::int32_t drop = -value.exponent - 1011;  // 12 and up
-    if (drop >= 65) return std::bit_cast<double>(sign);  // below half the smallest subnormal
-    std::uint64_t kept = 0;
-    std::uint64_t rest = value.significand;
-    std::uint64_t half = top_bit;
-    if (drop < 64) {
-        kept = value.significand >> drop;
-        rest = value.significand & ((std::uint64_t{1} << drop) - 1);
-        half = std::uint64_t{1} << (drop - 1);
-    }
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-    // Rounding up to 2^52 gives the smallest normal, which is exactly the bit
-    // pattern `kept` then has.
-    return std::bit_cast<double>(sign | kept);
+    // A subnormal result is rounded once, from the 64-bit value, at its own precision.
+    return nearest_double(value.negative, value.significand, value.exponent, false);
 }
 
 }  // namespace detail
 
 bool same_bits(extended a, extended b)
 {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-    case extended_class::nan:
-        return true;
-    case extended_class::zero:
-    case extended_class::infinite:
-        return a.negative == b.negative;
-    case extended_class::finite:
-        break;
-    }
-    return a.negative == b.negative && a.significand == b.significand && a.exponent == b.exponent;
+    if (a.kind != b.kind || a.negative != b.negative) return false;
+    return a.kind != extended_class::finite || (a.significand == b.significand && a.exponent == b.exponent);
 }
 
 }  // namespace loan

@@ -10,42 +10,24 @@
 #include <cstdint>
 #include <utility>
 
+#include "double_format.hpp"
+#include "wide_integer.hpp"
+
 namespace loan {
 
 enum class extended_class : std::uint8_t { zero, finite, infinite, nan };
 
 // value = (negative ? -1 : 1) * significand * 2^(exponent - 63) for finite
-// values, whose significand always has its top bit set.  Zero, infinity and NaN
-// carry only their sign (a NaN's sign is not meaningful).
+// values, whose significand always has its top bit set. Zero, infinity and NaN
+// carry only their sign. A NaN operand passes through with its sign (the first
+// one when both are NaN); an invalid operation (infinity minus infinity, zero
+// times infinity) gives the negative NaN, as the x87 unit does.
 struct extended {
     std::uint64_t significand = 0;
     std::int32_t exponent = 0;
     bool negative = false;
     extended_class kind = extended_class::zero;
 };
-
-// A 128-bit unsigned product, high and low words.
-struct wide_product {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-// The product from 32-bit halves only; always available, so it can be checked
-// against the fast path on any compiler.
-wide_product multiply_wide_portable(std::uint64_t a, std::uint64_t b);
-
-// The exact 128-bit product of two 64-bit words. Uses the compiler's 128-bit
-// integer where it has one, unless LOAN_PROJECTION_PORTABLE_ARITHMETIC is defined.
-inline wide_product multiply_wide(std::uint64_t a, std::uint64_t b)
-{
-#if defined(__SIZEOF_INT128__) && !defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
-    __extension__ using uint128 = unsigned __int128;
-    const uint128 p = static_cast<uint128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    return multiply_wide_portable(a, b);
-#endif
-}
 
 // Bitwise identity, so that tests can compare results exactly.
 bool same_bits(extended a, extended b);
@@ -99,11 +81,13 @@ inline extended round_to_64(bool negative, std::uint64_t high, std::uint64_t low
 // Exact: every double, subnormals included, is representable.
 inline extended to_extended(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
-    if (biased == 0 || biased == 0x7ff) return detail::to_extended_rare(value);
+    using namespace double_format;
+    const std::uint64_t bits = bits_of(value);
+    const int field = exponent_field(bits);
+    if (field == 0 || field == exponent_field_mask) return detail::to_extended_rare(value);
     // The fraction moved to the top, below the now explicit leading one.
-    return {(bits << 11) | detail::top_bit, biased - 1023, (bits >> 63) != 0, extended_class::finite};
+    return {(bits << (63 - fraction_bits)) | detail::top_bit, field - exponent_bias, is_negative(bits),
+            extended_class::finite};
 }
 
 inline extended add(extended a, extended b)
@@ -169,19 +153,24 @@ inline extended multiply(extended a, extended b)
 
 namespace detail {
 
+// The significand bits below a double's 53.
+inline constexpr int extra_bits = 64 - double_format::significand_bits;
+
 // In the range of normal doubles: the top 53 of the 64 significand bits,
 // rounded to nearest, ties to even; 2^53 when the rounding carries out.
 inline std::uint64_t double_significand(std::uint64_t significand)
 {
-    std::uint64_t kept = significand >> 11;
-    const std::uint64_t rest = significand & 0x7ff;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    constexpr std::uint64_t half = std::uint64_t{1} << (extra_bits - 1);
+    std::uint64_t kept = significand >> extra_bits;
+    const std::uint64_t rest = significand & (2 * half - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
     return kept;
 }
 
 inline bool in_normal_double_range(extended value)
 {
-    return value.kind == extended_class::finite && value.exponent >= -1022 && value.exponent <= 1023;
+    return value.kind == extended_class::finite && value.exponent >= double_format::min_normal_exponent &&
+           value.exponent <= double_format::max_exponent;
 }
 
 }  // namespace detail
@@ -189,13 +178,14 @@ inline bool in_normal_double_range(extended value)
 inline double to_double(extended value)
 {
     if (!detail::in_normal_double_range(value)) return detail::to_double_rare(value);
+    using namespace double_format;
     const std::uint64_t kept = detail::double_significand(value.significand);
     // Adding the significand with its leading one onto the exponent field one
     // below the target carries correctly: a rounding up to 2^53 moves to the
     // next exponent, and past the largest exponent to the infinity pattern.
-    const auto field = static_cast<std::uint64_t>(std::int64_t{value.exponent} + 1022);
-    const std::uint64_t sign = value.negative ? detail::top_bit : 0;
-    return std::bit_cast<double>(sign | ((field << 52) + kept));
+    const auto field = static_cast<std::uint64_t>(value.exponent + exponent_bias - 1);
+    const std::uint64_t sign = value.negative ? sign_bit : 0;
+    return std::bit_cast<double>(sign | ((field << fraction_bits) + kept));
 }
 
 // The same rounding as to_double, with the result kept in this type: equal to
@@ -206,12 +196,12 @@ inline extended round_to_double_precision(extended value)
     if (!detail::in_normal_double_range(value)) return to_extended(detail::to_double_rare(value));
     const std::uint64_t kept = detail::double_significand(value.significand);
     if (kept >> 53 != 0) {  // carried out into the next binade
-        if (value.exponent == 1023) return {0, 0, value.negative, extended_class::infinite};
+        if (value.exponent == double_format::max_exponent) return {0, 0, value.negative, extended_class::infinite};
         ++value.exponent;
         value.significand = detail::top_bit;
         return value;
     }
-    value.significand = kept << 11;
+    value.significand = kept << detail::extra_bits;
     return value;
 }
 

@@ -8,8 +8,10 @@ int main()
 {
     loan::prepare_standard_streams();
     loan::byte_reader input(loan::read_standard_input);
-    loan::byte_writer output(loan::write_standard_output, !loan::standard_output_is_terminal());
+    loan::byte_writer output(loan::write_standard_output, loan::standard_output_is_terminal()
+                                                              ? loan::output_grouping::immediate
+                                                              : loan::output_grouping::by_line);
     const loan::dialogue_outcome outcome = loan::run_dialogue(input, output);
-    if (!outcome.message.empty()) loan::write_standard_error_line(outcome.message);
+    if (!outcome.message.empty()) loan::write_standard_error_line(outcome.message, output.line_open());
     return outcome.exit_status;
 }

@@ -1,9 +1,10 @@
 #include "number_scanner.hpp"
 
-#include <charconv>
+#include <array>
 #include <cstdint>
-#include <string>
-#include <system_error>
+#include <string_view>
+
+#include "decimal_conversion.hpp"
 
 namespace loan {
 
@@ -12,9 +13,13 @@ namespace {
 // Halfway points between adjacent doubles have at most 767 significant
 // digits, so a token cut after more digits than that, with one nonzero digit
 // appended when anything nonzero was cut, rounds exactly as the whole token.
-constexpr std::size_t kept_digits = 800;
+constexpr std::size_t kept_digits = max_conversion_digits - 1;
 // Decimal exponents are saturated here: far beyond any double, far below overflow.
 constexpr std::int64_t exponent_limit = 1'000'000'000'000'000;
+// A token quoted in a message keeps this many bytes; a longer one is shown as
+// its first quoted_head bytes, "..." and its exponent letter and sign.
+constexpr std::size_t quoted_limit = 40;
+constexpr std::size_t quoted_head = 32;
 
 bool is_white_space(int c)
 {
@@ -30,54 +35,67 @@ std::int64_t saturate(std::int64_t v)
 
 // The significant digits of a token and the power of ten that scales them:
 // value = digits * 10^scale.
-struct decimal_digits {
-    std::string digits;
+struct significant_digits {
+    std::array<char, max_conversion_digits> digits{};
+    std::size_t count = 0;
     bool cut_nonzero = false;
     std::int64_t scale = 0;
 
     void add(int c, bool after_point)
     {
-        if (digits.empty() && c == '0') {
+        if (count == 0 && c == '0') {
             if (after_point) scale = saturate(scale - 1);
             return;
         }
-        if (digits.size() < kept_digits) {
-            digits.push_back(static_cast<char>(c));
+        if (count < kept_digits) {
+            digits[count++] = static_cast<char>(c);
             if (after_point) scale = saturate(scale - 1);
             return;
         }
         cut_nonzero = cut_nonzero || c != '0';
         if (!after_point) scale = saturate(scale + 1);
     }
+
+    // The kept digits, with a 1 standing for whatever nonzero digits were cut.
+    std::string_view finish()
+    {
+        if (cut_nonzero) {
+            digits[count++] = '1';
+            scale = saturate(scale - 1);
+            cut_nonzero = false;
+        }
+        return {digits.data(), count};
+    }
 };
 
-scan_result convert(decimal_digits d, bool negative, std::int64_t exponent, int stop)
-{
-    const double zero = negative ? -0.0 : 0.0;
-    if (d.digits.empty()) return {scan_status::number, zero, stop};
-    if (d.cut_nonzero) {
-        d.digits.push_back('1');
-        d.scale -= 1;
-    }
-    const std::int64_t power = saturate(d.scale + exponent);
-    // The value lies in [10^leading, 10^(leading + 1)).
-    const std::int64_t leading = static_cast<std::int64_t>(d.digits.size()) - 1 + power;
-    if (leading > 308) return {scan_status::out_of_range, 0.0, stop};
-    // Below 10^-325, less than half the smallest subnormal: rounds to zero.
-    if (leading < -325) return {scan_status::number, zero, stop};
+// The first bytes of the token as typed, for quoting it in a message.
+struct token_echo {
+    std::array<char, quoted_limit> head{};
+    std::size_t length = 0;
 
-    std::string text = std::move(d.digits);
-    text.push_back('e');
-    text += std::to_string(power);
-    double value = 0.0;
-    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
-    // from_chars reports both ends as out of range: too large, or too small
-    // even for a subnormal.
-    if (result.ec == std::errc::result_out_of_range) {
-        if (leading >= 0) return {scan_status::out_of_range, 0.0, stop};
-        return {scan_status::number, zero, stop};
+    void add(int c)
+    {
+        if (length < head.size()) head[length] = static_cast<char>(c);
+        ++length;
     }
-    return {scan_status::number, negative ? -value : value, stop};
+
+    // The token; a long one ends in `ending`, which the caller knows.
+    [[nodiscard]] std::string quoted(std::string_view ending) const
+    {
+        if (length <= head.size()) return {head.data(), length};
+        std::string text(head.data(), quoted_head);
+        text += "...";
+        text += ending;
+        return text;
+    }
+};
+
+// Takes the byte c into the token and returns the next one.
+int take(byte_reader& input, token_echo& echo, int c)
+{
+    echo.add(c);
+    input.skip();
+    return input.peek();
 }
 
 }  // namespace
@@ -89,50 +107,51 @@ scan_result scan_number(byte_reader& input)
         input.skip();
         c = input.peek();
     }
-    if (c == end_of_input) return {scan_status::no_input, 0.0, c};
+    if (c == end_of_input) return {scan_status::no_input, 0.0, c, {}};
 
+    token_echo echo;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        input.skip();
-        c = input.peek();
+        c = take(input, echo, c);
     }
 
-    decimal_digits mantissa;
+    significant_digits mantissa;
     bool any_digit = false;
-    for (; is_digit(c); c = input.peek()) {
+    for (; is_digit(c); c = take(input, echo, c)) {
         mantissa.add(c, false);
         any_digit = true;
-        input.skip();
     }
     if (c == '.') {
-        input.skip();
-        for (c = input.peek(); is_digit(c); c = input.peek()) {
+        for (c = take(input, echo, c); is_digit(c); c = take(input, echo, c)) {
             mantissa.add(c, true);
             any_digit = true;
-            input.skip();
         }
     }
-    if (!any_digit) return {scan_status::not_a_number, 0.0, c};
+    if (!any_digit) {
+        if (echo.length == 0) return {scan_status::not_a_number, 0.0, c, {}};
+        return {scan_status::no_digits, 0.0, c, echo.quoted({})};
+    }
 
     std::int64_t exponent = 0;
     if (c == 'e' || c == 'E') {
-        input.skip();
-        c = input.peek();
+        std::string ending(1, static_cast<char>(c));
+        c = take(input, echo, c);
         bool exponent_negative = false;
         if (c == '+' || c == '-') {
             exponent_negative = c == '-';
-            input.skip();
-            c = input.peek();
+            ending.push_back(static_cast<char>(c));
+            c = take(input, echo, c);
         }
-        if (!is_digit(c)) return {scan_status::not_a_number, 0.0, c};
-        for (; is_digit(c); c = input.peek()) {
-            exponent = saturate(exponent * 10 + (c - '0'));
-            input.skip();
-        }
+        if (!is_digit(c)) return {scan_status::no_exponent_digits, 0.0, c, echo.quoted(ending)};
+        for (; is_digit(c); c = take(input, echo, c)) exponent = saturate(exponent * 10 + (c - '0'));
         if (exponent_negative) exponent = -exponent;
     }
-    return convert(std::move(mantissa), negative, exponent, c);
+
+    const std::string_view digits = mantissa.finish();
+    const conversion_result result = decimal_to_double(digits, saturate(mantissa.scale + exponent), negative);
+    if (result.status == conversion_status::out_of_range) return {scan_status::out_of_range, 0.0, c, {}};
+    return {scan_status::number, result.value, c, {}};
 }
 
 }  // namespace loan

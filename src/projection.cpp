@@ -2,38 +2,89 @@
 
 namespace loan {
 
+namespace {
+
+// One borrowing year: the year's loan is added, then the whole balance earns
+// a year's interest; the result is stored as a double.
+extended borrowing_year(const extended& factor, const extended& debt, const extended& loan)
+{
+    return round_to_double_precision(multiply(factor, add(debt, loan)));
+}
+
+// One repayment year: interest first, then the whole payment, each result
+// stored as a double.
+extended repayment_year(const extended& factor, const extended& debt, const extended& payment)
+{
+    const extended with_interest = round_to_double_precision(multiply(factor, debt));
+    return round_to_double_precision(subtract(with_interest, payment));
+}
+
+// Every value below holds a double's value, kept in extended form between the
+// steps so that the loops do not convert back and forth.
+int count_payment_years(const extended& factor, extended debt, const extended& payment)
+{
+    int payment_years = 0;
+    while (is_positive(debt) && payment_years < max_payment_years) {
+        debt = repayment_year(factor, debt, payment);
+        ++payment_years;
+    }
+    return payment_years;
+}
+
+}  // namespace
+
 extended yearly_factor(double interest_rate)
 {
     const extended percent = to_extended(0.01);
     return add(multiply(percent, to_extended(interest_rate)), to_extended(1.0));
 }
 
-projection_row project_row(double interest_rate, double loan_amount, double payment_amount,
-                           int study_years)
+projection_row project_row(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
-    // The factor depends only on the rate, so forming it once per row gives the
-    // same bits as forming it afresh at every use.
+    // The factor depends only on the rate, so forming it once gives the same
+    // bits as forming it afresh at every use.
+    const extended factor = yearly_factor(interest_rate);
+    const extended loan = to_extended(loan_amount);
+    extended debt = to_extended(+0.0);
+    for (int i = 0; i < study_years; ++i) debt = borrowing_year(factor, debt, loan);
+    return {study_years, to_double(debt), count_payment_years(factor, debt, to_extended(payment_amount))};
+}
+
+projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
+{
+    // The debt after i study years is the same in every row, so the borrowing
+    // runs once, each row taking it up where its study ends.
     const extended factor = yearly_factor(interest_rate);
     const extended loan = to_extended(loan_amount);
     const extended payment = to_extended(payment_amount);
+    projection_rows rows{};
+    extended debt = to_extended(+0.0);
+    for (int i = 0; i < first_study_years - 1; ++i) debt = borrowing_year(factor, debt, loan);
+    for (int row = 0; row < table_rows; ++row) {
+        debt = borrowing_year(factor, debt, loan);
+        rows[static_cast<std::size_t>(row)] = {first_study_years + row, to_double(debt),
+                                               count_payment_years(factor, debt, payment)};
+    }
+    return rows;
+}
 
-    // The debt is a double between steps: each assignment rounds the 64-bit
-    // result once more, to 53 bits.
-    double graduation_debt = +0.0;
+std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount,
+                                     int study_years)
+{
+    const extended factor = yearly_factor(interest_rate);
+    const extended loan = to_extended(loan_amount);
+    const extended payment = to_extended(payment_amount);
+    std::vector<double> balances;
+    extended debt = to_extended(+0.0);
     for (int i = 0; i < study_years; ++i) {
-        graduation_debt = to_double(multiply(factor, add(to_extended(graduation_debt), loan)));
+        debt = borrowing_year(factor, debt, loan);
+        balances.push_back(to_double(debt));
     }
-
-    // The balance holds a double's value at every step, kept in extended form
-    // so that the loop does not convert back and forth.
-    extended debt = to_extended(graduation_debt);
-    int payment_years = 0;
-    while (is_positive(debt) && payment_years < max_payment_years) {
-        debt = round_to_double_precision(multiply(factor, debt));
-        debt = round_to_double_precision(subtract(debt, payment));
-        ++payment_years;
+    for (int year = 0; is_positive(debt) && year < max_payment_years; ++year) {
+        debt = repayment_year(factor, debt, payment);
+        balances.push_back(to_double(debt));
     }
-    return {study_years, graduation_debt, payment_years};
+    return balances;
 }
 
 }  // namespace loan

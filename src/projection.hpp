@@ -1,15 +1,21 @@
-// The debt projection for one length of study: what is owed at graduation and
-// how many whole repayment years bring the debt to zero or below, capped at
-// max_payment_years. Pure computation on doubles; every operation is done in the
-// 64-bit-significand extended type and each assignment rounds to double. Inputs
-// are not validated: infinities carry through, nothing is reported.
+// The debt projection: what is owed at graduation and how many whole repayment
+// years bring the debt to zero or below, capped at max_payment_years. Pure
+// computation on doubles; every operation is done in the 64-bit-significand
+// extended type and each assignment rounds to double. Inputs are not
+// validated: infinities carry through, nothing is reported.
 #pragma once
+
+#include <array>
+#include <vector>
 
 #include "extended.hpp"
 
 namespace loan {
 
 inline constexpr int max_payment_years = 100;
+inline constexpr int first_study_years = 4;
+inline constexpr int last_study_years = 10;
+inline constexpr int table_rows = last_study_years - first_study_years + 1;
 
 struct projection_row {
     int study_years;
@@ -17,11 +23,22 @@ struct projection_row {
     int payment_years;
 };
 
+using projection_rows = std::array<projection_row, table_rows>;
+
 // 1 + 0.01 * interest_rate, both steps rounded to 64 bits; 0.01 is the double
 // nearest one hundredth, not the extended value nearest it.
 extended yearly_factor(double interest_rate);
 
-projection_row project_row(double interest_rate, double loan_amount, double payment_amount,
-                           int study_years);
+projection_row project_row(double interest_rate, double loan_amount, double payment_amount, int study_years);
+
+// The rows for 4 to 10 years of study; the same bits as project_row for each.
+projection_rows project_table(double interest_rate, double loan_amount, double payment_amount);
+
+// The balance at the end of every year of one row: the study years, then the
+// repayment years until the debt is no longer positive or the cap is reached.
+// Its last study-year entry is the row's graduation_debt, and it holds
+// study_years + payment_years entries.
+std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount,
+                                     int study_years);
 
 }  // namespace loan

@@ -1,8 +1,7 @@
-// The projection table as text: heading, rule and one row per length of study,
-// and the texts of whole numbers and amounts. Amounts are the exact value of the
-// double rounded to cents (ties to even) below 10^19; from 10^19 on at most 20
-// significant digits followed by zeros, in exponent form beyond 40 digits.
-// Fields are right-aligned and grow rather than truncate.
+// The projection table's layout: heading, rule and one row per length of study,
+// each field right-aligned in its width and written whole when longer, so a
+// long amount moves the rest of its row right instead of being cut. The texts
+// of the amounts come from amount_text; this unit only places them.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +21,6 @@ inline constexpr std::size_t graduation_debt_width = 20;
 inline constexpr std::size_t payment_years_width = 15;
 
 std::string whole_number_text(int value);
-std::string amount_text(double value);
 // Spaces before the text up to width; a longer text is returned whole.
 std::string right_aligned(std::string_view text, std::size_t width);
 

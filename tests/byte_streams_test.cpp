@@ -33,8 +33,8 @@ TEST(byte_writer, buffered_and_unbuffered_give_the_same_bytes)
 {
     loan_test::string_sink buffered_sink;
     loan_test::string_sink direct_sink;
-    loan::byte_writer buffered(buffered_sink.function(), true);
-    loan::byte_writer direct(direct_sink.function(), false);
+    loan::byte_writer buffered(buffered_sink.function(), loan::output_grouping::by_line);
+    loan::byte_writer direct(direct_sink.function(), loan::output_grouping::immediate);
     const std::string long_text(1100, 'x');
     for (loan::byte_writer* w : {&buffered, &direct}) {
         w->write("prompt: ");
@@ -60,7 +60,7 @@ TEST(byte_writer, keeps_the_first_error_and_drops_later_output)
             ++calls;
             return calls == 1 ? EPIPE : ENOSPC;
         },
-        false);
+        loan::output_grouping::immediate);
     EXPECT_EQ(writer.error(), 0);
     writer.write("a");
     writer.write("b");

@@ -21,11 +21,12 @@ struct run_result {
     loan::dialogue_outcome outcome;
 };
 
-run_result run(const std::string& input, bool buffered = true, std::size_t chunk = loan::block_size)
+run_result run(const std::string& input, loan::output_grouping grouping = loan::output_grouping::by_line,
+               std::size_t chunk = loan::block_size)
 {
     loan_test::string_sink sink;
     loan::byte_reader reader(loan_test::string_source(input, chunk));
-    loan::byte_writer writer(sink.function(), buffered);
+    loan::byte_writer writer(sink.function(), grouping);
     loan::dialogue_outcome outcome = loan::run_dialogue(reader, writer);
     return {sink.bytes, outcome};
 }
@@ -69,15 +70,15 @@ TEST(dialogue, conversations)
         {"5%\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the loan amount, found '%'"},
         {"5\n1000,500\n", rate_prompt + amounts_prompt, 1,
          "loan-projection: expected the payment amount, found ','"},
-        {"-\n", rate_prompt, 1, "loan-projection: expected the interest rate, found the end of the line"},
-        {".", rate_prompt, 1, "loan-projection: expected the interest rate, found the end of input"},
-        {"5e\n", rate_prompt, 1, "loan-projection: expected the interest rate, found the end of the line"},
+        {"-\n", rate_prompt, 1, "loan-projection: the interest rate \"-\" has no digits"},
+        {".", rate_prompt, 1, "loan-projection: the interest rate \".\" has no digits"},
+        {"5e\n", rate_prompt, 1, "loan-projection: the interest rate \"5e\" has no digits after the exponent"},
         {"abc", rate_prompt, 1, "loan-projection: expected the interest rate, found 'a'"},
         {"5 1000", rate_prompt + amounts_prompt, 1,
          "loan-projection: expected the payment amount, found the end of input"},
         {"5 1000 \x1b[2J", rate_prompt + amounts_prompt, 1,
          "loan-projection: expected the payment amount, found byte 0x1B"},
-        {"5\t\t1000 500\n- 1", one_pass, 1, "loan-projection: expected the interest rate, found a space"},
+        {"5\t\t1000 500\n- 1", one_pass, 1, "loan-projection: the interest rate \"-\" has no digits"},
         {std::string("\0", 1), rate_prompt, 1, "loan-projection: expected the interest rate, found byte 0x00"},
         {"5 1000 \xff", rate_prompt + amounts_prompt, 1,
          "loan-projection: expected the payment amount, found byte 0xFF"},
@@ -87,9 +88,9 @@ TEST(dialogue, conversations)
          "loan-projection: the payment amount is out of range: its magnitude exceeds 1.7976931348623157e308"},
     };
     for (const dialogue_case& c : cases) {
-        for (const bool buffered : {true, false}) {
+        for (const auto grouping : {loan::output_grouping::by_line, loan::output_grouping::immediate}) {
             for (const std::size_t chunk : {loan::block_size, std::size_t{1}}) {
-                const run_result r = run(c.input, buffered, chunk);
+                const run_result r = run(c.input, grouping, chunk);
                 EXPECT_EQ(r.output, c.output) << c.input;
                 EXPECT_EQ(r.outcome.exit_status, c.status) << c.input;
                 EXPECT_EQ(r.outcome.message, c.message) << c.input;
@@ -118,24 +119,85 @@ TEST(dialogue, many_scenarios_on_one_line)
     EXPECT_EQ(r.output, expected);
 }
 
-TEST(dialogue, a_failed_write_ends_the_dialogue_with_a_message)
+TEST(dialogue, messages_name_what_was_typed)
 {
-    // The sink fails once the table has started: the dialogue must not go on
-    // as if the output had been delivered.
-    std::string written;
-    loan::byte_reader reader(loan_test::string_source("5 1000 500 5 1000 500 -1"));
+    const std::string long_mantissa(60, '7');
+    struct row {
+        std::string input;
+        std::string message;
+    };
+    const row rows[] = {
+        // A number begun but not finished: the token as typed, and what it lacks.
+        {"5e 1000 500", "the interest rate \"5e\" has no digits after the exponent"},
+        {"5E+\n", "the interest rate \"5E+\" has no digits after the exponent"},
+        {"5e-x", "the interest rate \"5e-\" has no digits after the exponent"},
+        {"5 .", "the loan amount \".\" has no digits"},
+        {"5 1000 +.e", "the payment amount \"+.\" has no digits"},
+        {"-.", "the interest rate \"-.\" has no digits"},
+        {"+", "the interest rate \"+\" has no digits"},
+        // A long token is shortened in the middle and keeps its ending.
+        {"5 " + long_mantissa + ".25e-", "the loan amount \"" + std::string(32, '7') + "...e-\" has no digits after the exponent"},
+        {"5 " + std::string(37, '1') + "e+ ", "the loan amount \"" + std::string(37, '1') + "e+\" has no digits after the exponent"},
+        // A byte that cannot begin a number is named as before.
+        {"5 x", "expected the loan amount, found 'x'"},
+        {"5 1000 \n\n", "expected the payment amount, found the end of input"},
+        {"5 1000 \t,", "expected the payment amount, found ','"},
+        {"\x7f", "expected the interest rate, found byte 0x7F"},
+    };
+    for (const row& r : rows) {
+        const run_result result = run(r.input);
+        EXPECT_EQ(result.outcome.exit_status, 1) << r.input;
+        EXPECT_EQ(result.outcome.message, "loan-projection: " + r.message) << r.input;
+    }
+}
+
+TEST(dialogue, a_failed_read_is_reported_whatever_the_prompt)
+{
+    // The input fails (EIO) after these bytes: never taken for the end of input.
+    struct row {
+        std::string before_failure;
+        std::string output;
+    };
+    const std::string one_pass = rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt;
+    const row rows[] = {
+        {"", rate_prompt},
+        {"  \n", rate_prompt},
+        {"5 ", rate_prompt + amounts_prompt},
+        {"5 1000", rate_prompt + amounts_prompt},
+        {"5 1000 500 ", one_pass},
+        // The number may not be complete: the failure comes first.
+        {"5 1000 500 -1", one_pass},
+    };
+    for (const row& r : rows) {
+        loan_test::string_sink sink;
+        loan::byte_reader reader(loan_test::string_source(r.before_failure, loan::block_size, EIO));
+        loan::byte_writer writer(sink.function(), loan::output_grouping::by_line);
+        const loan::dialogue_outcome outcome = loan::run_dialogue(reader, writer);
+        EXPECT_EQ(outcome.exit_status, 1) << r.before_failure;
+        EXPECT_EQ(outcome.message, "loan-projection: cannot read standard input: Input/output error")
+            << r.before_failure;
+        EXPECT_EQ(sink.bytes, r.output) << r.before_failure;
+    }
+}
+
+TEST(dialogue, stops_at_the_first_failed_write)
+{
+    // Nothing can be written from the start: the dialogue must stop there with
+    // the write error, not read on and report the bad token that follows.
+    int attempts = 0;
+    loan::byte_reader reader(loan_test::string_source("5 1000 500 abc"));
     loan::byte_writer writer(
-        [&written](std::span<const char> bytes) {
-            if (written.size() > 100) return ENOSPC;
-            written.append(bytes.data(), bytes.size());
-            return 0;
+        [&attempts](std::span<const char>) {
+            ++attempts;
+            return ENOSPC;
         },
-        false);
+        loan::output_grouping::immediate);
     const loan::dialogue_outcome outcome = loan::run_dialogue(reader, writer);
     EXPECT_EQ(outcome.exit_status, 1);
-    EXPECT_EQ(outcome.message.rfind("loan-projection: cannot write to standard output: ", 0), 0U)
-        << outcome.message;
-    EXPECT_LT(written.size(), 200U);
+    EXPECT_EQ(outcome.message, "loan-projection: cannot write to standard output: No space left on device");
+    EXPECT_EQ(attempts, 1);
+    // The rate was never read.
+    EXPECT_EQ(loan_test::rest_of(reader), "5 1000 500 abc");
 }
 
 }  // namespace

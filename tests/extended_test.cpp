@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "extended.hpp"
+#include "bits.hpp"
 #include "projection.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using loan::extended;
 using loan::extended_class;
 
-std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+using loan_test::bits_of;
 
 extended finite(bool negative, std::uint64_t significand, std::int32_t exponent)
 {
@@ -115,34 +116,6 @@ TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
     EXPECT_FALSE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::denorm_min())));
     EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::infinity())));
-}
-
-TEST(extended, portable_wide_multiply_matches_the_fast_one)
-{
-    std::mt19937_64 random(20261215);
-    const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFU, 0x100000000U, 0xFFFFFFFFFFFFFFFFU, 0x8000000000000000U};
-    std::vector<std::uint64_t> values(std::begin(edges), std::end(edges));
-    for (int i = 0; i < 2000; ++i) values.push_back(random());
-    for (const std::uint64_t a : values) {
-        for (const std::uint64_t b : edges) {
-            const auto fast = loan::multiply_wide(a, b);
-            const auto portable = loan::multiply_wide_portable(a, b);
-            ASSERT_EQ(fast.high, portable.high) << a << " * " << b;
-            ASSERT_EQ(fast.low, portable.low) << a << " * " << b;
-        }
-    }
-    // With 128-bit integers available, check the portable product against them.
-#if defined(__SIZEOF_INT128__)
-    __extension__ using uint128 = unsigned __int128;
-    for (int i = 0; i < 100000; ++i) {
-        const std::uint64_t a = random();
-        const std::uint64_t b = random();
-        const uint128 p = static_cast<uint128>(a) * b;
-        const auto portable = loan::multiply_wide_portable(a, b);
-        ASSERT_EQ(portable.high, static_cast<std::uint64_t>(p >> 64));
-        ASSERT_EQ(portable.low, static_cast<std::uint64_t>(p));
-    }
-#endif
 }
 
 TEST(extended, signed_zeros_and_special_values)

@@ -1,6 +1,8 @@
-// The real program under hostile input and broken output: huge tokens and
+// The real program under hostile input and broken streams: huge tokens and
 // floods of white space in bounded memory, binary bytes, a full disk, a closed
-// pipe, a closed standard input, and thousands of scenarios on one line.
+// pipe, a file-size limit, standard input closed, a directory or a
+// non-blocking pipe, a non-blocking slow reader, and thousands of scenarios on
+// one line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,6 +50,7 @@ struct program_run {
     std::string out;
     std::string err;
     long peak_kib = 0;
+    double cpu_seconds = 0;
 };
 
 std::string scratch(const std::string& name)
@@ -61,8 +67,11 @@ std::string slurp(const std::string& path)
 // Runs the program with standard input from `input_path` (or closed when it is
 // empty) and returns its status, output, messages and peak resident memory.
 // Output files are named after `name`, so that tests may run in parallel.
+// `in_child` runs in the child just before the program starts, to change its
+// streams or limits.
 program_run run_program(const std::string& name, const std::string& input_path,
-                        output_target target = output_target::file)
+                        output_target target = output_target::file,
+                        const std::function<void()>& in_child = [] {})
 {
     const std::string out_path = scratch(name + ".out");
     const std::string err_path = scratch(name + ".err");
@@ -95,6 +104,7 @@ program_run run_program(const std::string& name, const std::string& input_path,
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, 2);
         close(err);
+        in_child();
         execl(LOAN_PROJECTION_PROGRAM, LOAN_PROJECTION_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -109,6 +119,8 @@ program_run run_program(const std::string& name, const std::string& input_path,
     wait4(child, &status, 0, &usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.peak_kib = usage.ru_maxrss;
+    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (target == output_target::file) run.out = slurp(out_path);
     run.err = slurp(err_path);
     return run;
@@ -206,13 +218,111 @@ TEST(faults, output_that_cannot_be_written_is_reported)
     }
 }
 
-TEST(faults, a_closed_standard_input_is_a_clean_end)
+TEST(faults, an_input_that_cannot_be_read_is_reported)
 {
-    const std::string name = "closed_stdin";
-    const program_run run = run_program(name, "");
+    struct row {
+        const char* name;
+        std::string input_path;  // empty: standard input closed
+        const char* message;
+    };
+    const row rows[] = {
+        {"closed_stdin", "", "loan-projection: cannot read standard input: Bad file descriptor\r\n"},
+        {"directory_stdin", "/", "loan-projection: cannot read standard input: Is a directory\r\n"},
+    };
+    for (const row& r : rows) {
+        const program_run run = run_program(r.name, r.input_path);
+        EXPECT_EQ(run.status, 1) << r.name;
+        EXPECT_EQ(run.out, rate_prompt) << r.name;
+        EXPECT_EQ(run.err, r.message) << r.name;
+    }
+}
+
+TEST(faults, a_file_size_limit_is_reported)
+{
+    const std::string name = "file_size_limit";
+    std::string scenarios;
+    for (int i = 0; i < 50; ++i) scenarios += "5 1000 500 ";
+    const auto path = make_input(name + ".in", scenarios + "-1", ' ', 0, "");
+    const program_run run = run_program(name, path, output_target::file, [] {
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: File too large\r\n");
+    EXPECT_EQ(run.out.size(), 1000U);
+}
+
+// Sets O_NONBLOCK on a descriptor, as a parent process may leave it.
+void make_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+TEST(faults, non_blocking_input_that_arrives_late_is_waited_for)
+{
+    int input[2] = {-1, -1};
+    ASSERT_EQ(pipe(input), 0);
+    make_non_blocking(input[0]);
+    std::thread typist([write_end = input[1]] {
+        // Nothing is ready when the program first reads; the numbers come later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string first = "5 1000";
+        ASSERT_EQ(write(write_end, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string rest = " 500\n-1\n";
+        ASSERT_EQ(write(write_end, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        close(write_end);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const program_run run = run_program("late_input", "/dev/null", output_target::file, [input] {
+        dup2(input[0], 0);
+        close(input[0]);
+        close(input[1]);
+    });
+    typist.join();
+    close(input[0]);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, rate_prompt);
+    EXPECT_EQ(run.out, rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt);
     EXPECT_EQ(run.err, "");
+    EXPECT_GE(elapsed, std::chrono::milliseconds(600));
+    // Waiting, not spinning: far less processor time than the time waited.
+    EXPECT_LT(run.cpu_seconds, 0.3);
+}
+
+TEST(faults, a_non_blocking_output_with_a_slow_reader_loses_nothing)
+{
+    constexpr int scenarios = 1000;  // about 480 KB of output, far beyond a pipe's buffer
+    std::string line;
+    for (int i = 0; i < scenarios; ++i) line += "5 1000 500 ";
+    const std::string name = "slow_reader";
+    const auto path = make_input(name + ".in", line + "-1", ' ', 0, "");
+    int output[2] = {-1, -1};
+    ASSERT_EQ(pipe(output), 0);
+    make_non_blocking(output[1]);
+    std::string received;
+    std::thread reader([read_end = output[0], &received] {
+        char buffer[4096];
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const ssize_t n = read(read_end, buffer, sizeof buffer);
+            if (n <= 0) break;
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    const program_run run = run_program(name, path, output_target::file, [output] {
+        dup2(output[1], 1);
+        close(output[1]);
+        close(output[0]);
+    });
+    close(output[1]);
+    reader.join();
+    close(output[0]);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string expected = rate_prompt;
+    for (int i = 0; i < scenarios; ++i) expected += amounts_prompt + table_5_1000_500 + rate_prompt;
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
 }
 
 TEST(faults, thousands_of_scenarios_on_one_line)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "bits.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
 
@@ -13,13 +14,14 @@ namespace {
 
 using loan::scan_status;
 
-std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+using loan_test::bits_of;
 
 struct scan_case {
     std::string input;
     scan_status status;
     double value;       // compared bit for bit when status is number
     std::string rest;   // what the next read sees
+    std::string typed{};  // the quoted token of a number begun but not finished
 };
 
 const double max_double = std::numeric_limits<double>::max();
@@ -53,15 +55,15 @@ const scan_case cases[] = {
     {" \r\n\t ", scan_status::no_input, 0, ""},
     {"\x1a" "5", scan_status::no_input, 0, ""},
     {"%", scan_status::not_a_number, 0, "%"},
-    {"-", scan_status::not_a_number, 0, ""},
-    {"+ 5", scan_status::not_a_number, 0, " 5"},
-    {".", scan_status::not_a_number, 0, ""},
-    {"-.x", scan_status::not_a_number, 0, "x"},
-    {".e5", scan_status::not_a_number, 0, "e5"},
-    {"5e\n", scan_status::not_a_number, 0, "\n"},
-    {"5e+\n", scan_status::not_a_number, 0, "\n"},
-    {"5ex", scan_status::not_a_number, 0, "x"},
-    {"5e", scan_status::not_a_number, 0, ""},
+    {"-", scan_status::no_digits, 0, "", "-"},
+    {"+ 5", scan_status::no_digits, 0, " 5", "+"},
+    {".", scan_status::no_digits, 0, "", "."},
+    {"-.x", scan_status::no_digits, 0, "x", "-."},
+    {".e5", scan_status::no_digits, 0, "e5", "."},
+    {"5e\n", scan_status::no_exponent_digits, 0, "\n", "5e"},
+    {"5e+\n", scan_status::no_exponent_digits, 0, "\n", "5e+"},
+    {"5ex", scan_status::no_exponent_digits, 0, "x", "5e"},
+    {"5e", scan_status::no_exponent_digits, 0, "", "5e"},
     {"inf", scan_status::not_a_number, 0, "inf"},
     {"nan", scan_status::not_a_number, 0, "nan"},
     {std::string("\0" "5", 2), scan_status::not_a_number, 0, std::string("\0" "5", 2)},
@@ -93,6 +95,7 @@ TEST(number_scanner, table_of_tokens)
             if (c.status == scan_status::number) {
                 EXPECT_EQ(bits_of(r.value), bits_of(c.value)) << '"' << c.input << '"';
             }
+            EXPECT_EQ(r.typed, c.typed) << '"' << c.input << '"';
             EXPECT_EQ(loan_test::rest_of(reader), c.rest) << '"' << c.input << '"';
         }
     }

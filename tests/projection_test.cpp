@@ -8,12 +8,13 @@
 #include <limits>
 #include <random>
 
+#include "bits.hpp"
 #include "projection.hpp"
 #include "x87_reference.hpp"
 
 namespace {
 
-std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+using loan_test::bits_of;
 
 struct case_row {
     double rate;

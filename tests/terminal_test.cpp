@@ -1,5 +1,6 @@
 // The program at a real (pseudo-)terminal: the prompt shows before any input,
-// a blank line does not repeat it, and the table follows Enter.
+// a blank line does not repeat it, the table follows Enter, and a message
+// never shares the line of a prompt.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -133,6 +134,20 @@ TEST_F(terminal_session, prompt_blank_line_table_and_stop)
 
     type("-1\n");
     EXPECT_EQ(exit_status(), 0);
+}
+
+TEST_F(terminal_session, a_message_starts_on_a_line_of_its_own)
+{
+    using std::chrono::milliseconds;
+    EXPECT_EQ(read_until(rate_prompt, milliseconds(5000)), rate_prompt);
+    take_seen();
+    // The amounts prompt is written after the line is read, so it is still
+    // open when the payment turns out not to be a number.
+    type("5 1000 abc\n");
+    const std::string message = "loan-projection: expected the payment amount, found 'a'\r\n";
+    const std::string seen = read_until(message, milliseconds(5000));
+    EXPECT_NE(seen.find("Enter loan and payment amounts: \r\n" + message), std::string::npos) << seen;
+    EXPECT_EQ(exit_status(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Texts the program must write, spelled out by hand for the tests that run it.
+// Texts the program must write, spelled out by hand for the tests and fuzzers
+// that run it.
 #pragma once
 
 #include <string>
@@ -7,13 +8,13 @@ namespace loan_test {
 
 inline const std::string rate_prompt = "Enter interest rate (in %, -ve to stop): ";
 inline const std::string amounts_prompt = "Enter loan and payment amounts: ";
+inline const std::string table_heading = " Study Years   Graduation Debt  Payment Years ";
+inline const std::string table_rule = "----------------------------------------------";
 
 // Everything after the amounts prompt for 5 %, 1000 and 500: the line end that
 // closes the prompt's line, heading, rule, seven rows and the empty line.
 inline const std::string table_5_1000_500 =
-    "\r\n"
-    " Study Years   Graduation Debt  Payment Years \r\n"
-    "----------------------------------------------\r\n"
+    "\r\n" + table_heading + "\r\n" + table_rule + "\r\n"
     "     4             4525.63             13\r\n"
     "     5             5801.91             18\r\n"
     "     6             7142.01             26\r\n"

@@ -11,16 +11,17 @@
 namespace loan_test {
 
 // Delivers `data` in pieces of at most `chunk` bytes, as a pipe or a terminal
-// would, then the end of input.
-inline loan::read_function string_source(std::string data, std::size_t chunk = loan::block_size)
+// would, then the end of input, or the failure `error` when it is not 0.
+inline loan::read_function string_source(std::string data, std::size_t chunk = loan::block_size, int error = 0)
 {
     auto state = std::make_shared<std::pair<std::string, std::size_t>>(std::move(data), 0);
-    return [state, chunk](std::span<char> block) {
+    return [state, chunk, error](std::span<char> block) -> loan::read_result {
         auto& [bytes, position] = *state;
         const std::size_t n = std::min({chunk, block.size(), bytes.size() - position});
+        if (n == 0) return {0, error};
         std::memcpy(block.data(), bytes.data() + position, n);
         position += n;
-        return n;
+        return {n, 0};
     };
 }
 

@@ -1,0 +1,15 @@
+# Shared part of the Linux cross builds: Debian's cross compiler for
+# LOAN_PROJECTION_TRIPLET, its libraries under /usr/<triplet>, and tests run
+# under qemu-user. Executables are linked statically so that the emulator
+# needs no libraries of the target.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${LOAN_PROJECTION_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${LOAN_PROJECTION_TRIPLET}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${LOAN_PROJECTION_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+find_program(LOAN_PROJECTION_QEMU NAMES ${LOAN_PROJECTION_QEMU_NAME} ${LOAN_PROJECTION_QEMU_NAME}-static REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${LOAN_PROJECTION_QEMU})
