@@ -140,7 +140,8 @@ inline extended add(extended a, extended b)
 
 inline extended subtract(extended a, extended b)
 {
-    b.negative = !b.negative;
+    // A NaN operand keeps its sign; only numbers are negated.
+    if (b.kind != extended_class::nan) b.negative = !b.negative;
     return add(a, b);
 }
 

@@ -1,5 +1,9 @@
 #include "projection.hpp"
 
+#include <optional>
+
+#include "fused_arithmetic.hpp"
+
 namespace loan {
 
 namespace {
@@ -31,6 +35,27 @@ int count_payment_years(const extended& factor, extended debt, const extended& p
     return payment_years;
 }
 
+// What a table's repayment loops need, in the form the fastest path here takes.
+struct repayment_terms {
+    extended factor;
+    extended payment;
+    double payment_amount;
+    std::optional<fused_factor> fused;  // set where the fused path runs
+};
+
+repayment_terms repayment_terms_of(const extended& factor, double payment_amount)
+{
+    repayment_terms terms{factor, to_extended(payment_amount), payment_amount, std::nullopt};
+    if (fused_path_available()) terms.fused = fused_factor_of(factor);
+    return terms;
+}
+
+int count_payment_years(const repayment_terms& terms, const extended& debt)
+{
+    if (terms.fused) return fused_payment_years(*terms.fused, to_double(debt), terms.payment_amount, max_payment_years);
+    return count_payment_years(terms.factor, debt, terms.payment);
+}
+
 }  // namespace
 
 extended yearly_factor(double interest_rate)
@@ -47,7 +72,7 @@ projection_row project_row(double interest_rate, double loan_amount, double paym
     const extended loan = to_extended(loan_amount);
     extended debt = to_extended(+0.0);
     for (int i = 0; i < study_years; ++i) debt = borrowing_year(factor, debt, loan);
-    return {study_years, to_double(debt), count_payment_years(factor, debt, to_extended(payment_amount))};
+    return {study_years, to_double(debt), count_payment_years(repayment_terms_of(factor, payment_amount), debt)};
 }
 
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
@@ -56,14 +81,14 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
     // runs once, each row taking it up where its study ends.
     const extended factor = yearly_factor(interest_rate);
     const extended loan = to_extended(loan_amount);
-    const extended payment = to_extended(payment_amount);
+    const repayment_terms terms = repayment_terms_of(factor, payment_amount);
     projection_rows rows{};
     extended debt = to_extended(+0.0);
     for (int i = 0; i < first_study_years - 1; ++i) debt = borrowing_year(factor, debt, loan);
     for (int row = 0; row < table_rows; ++row) {
         debt = borrowing_year(factor, debt, loan);
         rows[static_cast<std::size_t>(row)] = {first_study_years + row, to_double(debt),
-                                               count_payment_years(factor, debt, payment)};
+                                               count_payment_years(terms, debt)};
     }
     return rows;
 }

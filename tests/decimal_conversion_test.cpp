@@ -17,6 +17,7 @@
 #include "bits.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
+#include "test_scale.hpp"
 
 namespace {
 
@@ -271,7 +272,7 @@ std::string random_digits(std::mt19937_64& random, std::size_t count)
 TEST(decimal_conversion, random_tokens_match_strtod)
 {
     std::mt19937_64 random(9);
-    for (int i = 0; i < 200000; ++i) {
+    for (long i = 0; i < loan_test::scaled_count(200000); ++i) {
         // Mostly short tokens, some long ones; points anywhere, exponents
         // around and beyond the double range.
         const std::size_t length = i % 50 == 0 ? 1 + random() % 900 : 1 + random() % 25;
@@ -334,7 +335,7 @@ TEST(decimal_conversion, halfway_points_match_strtod)
     // The exact midpoint between a double and the next one up, and tokens a
     // hair above and below it: the cases an approximate conversion gets wrong.
     std::mt19937_64 random(10);
-    for (int i = 0; i < 20000; ++i) {
+    for (long i = 0; i < loan_test::scaled_count(20000); ++i) {
         std::uint64_t bits = random() >> 1;
         if (i % 2 == 0) bits = (bits & 0x000FFFFFFFFFFFFFU) | ((900 + random() % 250) << 52);
         const double low = std::bit_cast<double>(bits);

@@ -1,5 +1,7 @@
-// The software extended type against fixed values everywhere, and bit for bit
-// against the x87 80-bit format where the build's long double is that format.
+// The software extended type: fixed values, a table of the edge cases of each
+// rounding step, and random and constructed operands compared bit for bit with
+// the exact reference on every build, and with the x87 unit where a build has
+// one.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,11 +10,16 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "extended.hpp"
 #include "bits.hpp"
+#include "exact_reference.hpp"
+#include "extended.hpp"
 #include "projection.hpp"
+#include "test_scale.hpp"
+#include "x87_reference.hpp"
 
 namespace {
 
@@ -123,94 +130,161 @@ TEST(extended, signed_zeros_and_special_values)
     const extended pz = loan::to_extended(0.0);
     const extended nz = loan::to_extended(-0.0);
     const extended one = loan::to_extended(1.0);
+    const extended minus_one = loan::to_extended(-1.0);
     const extended inf = loan::to_extended(std::numeric_limits<double>::infinity());
+    const extended nan = loan::to_extended(std::numeric_limits<double>::quiet_NaN());
+    const extended minus_nan = loan::to_extended(-std::numeric_limits<double>::quiet_NaN());
     const auto bits = [](extended e) { return bits_of(loan::to_double(e)); };
-    EXPECT_EQ(bits(loan::add(nz, nz)), bits_of(-0.0));
-    EXPECT_EQ(bits(loan::add(pz, nz)), bits_of(0.0));
-    EXPECT_EQ(bits(loan::subtract(one, one)), bits_of(0.0));
-    EXPECT_EQ(bits(loan::multiply(nz, one)), bits_of(-0.0));
-    EXPECT_EQ(bits(loan::add(inf, one)), bits_of(std::numeric_limits<double>::infinity()));
-    EXPECT_EQ(bits(loan::multiply(inf, loan::to_extended(-2.0))),
-              bits_of(-std::numeric_limits<double>::infinity()));
-    EXPECT_TRUE(std::isnan(loan::to_double(loan::subtract(inf, inf))));
-    EXPECT_TRUE(std::isnan(loan::to_double(loan::multiply(inf, pz))));
-}
-
-#if LDBL_MANT_DIG == 64 && !defined(LOAN_PROJECTION_NO_X87_REFERENCE)
-
-// The x87 reference: long double arithmetic at 64-bit precision, then a store
-// to double. volatile keeps the compiler from folding or reassociating.
-long double to_long_double(extended e)
-{
-    long double v = 0.0L;
-    switch (e.kind) {
-    case extended_class::zero:
-        v = 0.0L;
-        break;
-    case extended_class::infinite:
-        v = std::numeric_limits<long double>::infinity();
-        break;
-    case extended_class::nan:
-        return std::numeric_limits<long double>::quiet_NaN();
-    case extended_class::finite:
-        v = std::ldexp(static_cast<long double>(e.significand), e.exponent - 63);
-        break;
+    const double positive_nan = std::numeric_limits<double>::quiet_NaN();
+    struct row {
+        extended result;
+        double expected;
+    };
+    const row rows[] = {
+        {loan::add(nz, nz), -0.0},
+        {loan::add(pz, nz), 0.0},
+        {loan::subtract(nz, pz), -0.0},
+        // An exact zero difference is +0, whatever the signs.
+        {loan::subtract(one, one), 0.0},
+        {loan::subtract(minus_one, minus_one), 0.0},
+        {loan::add(minus_one, one), 0.0},
+        {loan::multiply(nz, one), -0.0},
+        {loan::multiply(minus_one, pz), -0.0},
+        {loan::add(inf, one), std::numeric_limits<double>::infinity()},
+        {loan::multiply(inf, loan::to_extended(-2.0)), -std::numeric_limits<double>::infinity()},
+        // Invalid operations give the negative NaN, as the x87 unit does.
+        {loan::subtract(inf, inf), -positive_nan},
+        {loan::multiply(inf, pz), -positive_nan},
+        // A NaN operand passes through with its sign; the first when both are.
+        {loan::add(nan, one), positive_nan},
+        {loan::multiply(one, minus_nan), -positive_nan},
+        {loan::add(minus_nan, nan), -positive_nan},
+        {loan::subtract(nan, inf), positive_nan},
+        {loan::subtract(one, nan), positive_nan},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(bits(rows[i].result), bits_of(rows[i].expected)) << "row " << i;
     }
-    return e.negative ? -v : v;
 }
 
-bool x87_precision_is_64_bits()
+TEST(extended, edge_cases_of_each_rounding_step)
 {
-    volatile long double one = 1.0L;
-    volatile long double tiny = 0x1p-62L;
-    const long double sum = one + tiny;
-    return sum != one;
+    // Worked out with exact rational arithmetic. Each row would catch a
+    // plausible slip in the rounding code: ties away from zero, a lost sticky
+    // bit (near and at an alignment distance of 65), a lost borrow, a carry
+    // that does not reach the exponent.
+    enum class op { add, subtract, multiply };
+    struct row {
+        const char* what;
+        extended a;
+        op operation;
+        extended b;
+        extended expected;
+    };
+    const std::uint64_t one = 0x8000000000000000U;
+    const std::uint64_t ones = 0xFFFFFFFFFFFFFFFFU;
+    const row rows[] = {
+        {"a tie at 64 bits goes to even (down)", finite(false, one, 0), op::add, finite(false, one, -64),
+         finite(false, one, 0)},
+        {"a tie at 64 bits goes to even (up)", finite(false, one + 1, 0), op::add, finite(false, one, -64),
+         finite(false, one + 2, 0)},
+        {"a bit beyond the tie breaks it", finite(false, one, 0), op::add, finite(false, one + (1U << 27), -64),
+         finite(false, one + 1, 0)},
+        {"the sticky bit at an alignment distance of 65", finite(false, one, 0), op::subtract,
+         finite(false, one + 1, -65), finite(false, ones, -1)},
+        {"a sticky bit far below", finite(false, one, 0), op::subtract, finite(false, one + 1, -100),
+         finite(false, one, 0)},
+        {"the sticky bit breaks a tie after cancellation", finite(false, one, 0), op::subtract,
+         finite(false, ones, -66), finite(false, one, 0)},
+        {"a negative tie at 64 bits goes to even", finite(true, one + 1, 0), op::subtract, finite(false, one, -64),
+         finite(true, one + 2, 0)},
+        {"the borrow from shifted-out bits", finite(false, one, 1), op::subtract, finite(false, one + 1, 0),
+         finite(false, ones - 1, -1)},
+        {"a carry out of 128 bits", finite(false, ones, 0), op::add, finite(false, ones, 0), finite(false, ones, 1)},
+        {"a rounding that carries into the exponent", finite(false, ones, -1), op::add, finite(false, one, -65),
+         finite(false, one, 0)},
+        {"a product on a 64-bit tie", finite(false, 3 * (one >> 1), 0), op::multiply, finite(false, one + 1, 0),
+         finite(false, 0xC000000000000002U, 0)},
+        {"a product just above a 64-bit tie", finite(false, 3 * (one >> 1) + 1, 0), op::multiply,
+         finite(false, one + 1, 0), finite(false, 0xC000000000000003U, 0)},
+    };
+    for (const row& r : rows) {
+        extended result;
+        switch (r.operation) {
+        case op::add:
+            result = loan::add(r.a, r.b);
+            break;
+        case op::subtract:
+            result = loan::subtract(r.a, r.b);
+            break;
+        case op::multiply:
+            result = loan::multiply(r.a, r.b);
+            break;
+        }
+        EXPECT_TRUE(loan::same_bits(result, r.expected))
+            << r.what << ": got " << std::hex << result.significand << std::dec << " * 2^" << result.exponent;
+    }
 }
 
-enum class operation { add, subtract, multiply };
+// The differential tests: every result of the program's extended operations,
+// rounded to 64 bits and then stored to a double, against the exact reference,
+// and against the x87 unit where the build has one.
+using loan_test::operation;
 
-void check_against_x87(extended a, extended b, operation op)
-{
-    volatile long double x = to_long_double(a);
-    volatile long double y = to_long_double(b);
-    long double reference = 0.0L;
-    extended mine;
-    switch (op) {
-    case operation::add:
-        reference = x + y;
-        mine = loan::add(a, b);
-        break;
-    case operation::subtract:
-        reference = x - y;
-        mine = loan::subtract(a, b);
-        break;
-    case operation::multiply:
-        reference = x * y;
-        mine = loan::multiply(a, b);
-        break;
-    }
-    volatile long double stored = reference;
-    volatile double reference_double = static_cast<double>(stored);
-    const long double mine_long = to_long_double(mine);
-    if (std::isnan(stored)) {
-        ASSERT_EQ(mine.kind, extended_class::nan);
-        return;
-    }
-    ASSERT_TRUE(mine_long == stored && std::signbit(mine_long) == std::signbit(stored))
-        << std::hexfloat << "a=" << static_cast<long double>(x) << " b=" << static_cast<long double>(y)
-        << " op=" << static_cast<int>(op) << " x87=" << static_cast<long double>(stored)
-        << " mine=" << mine_long;
-    ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(reference_double))
-        << std::hexfloat << "a=" << static_cast<long double>(x) << " b=" << static_cast<long double>(y);
-}
-
-class x87_differential : public ::testing::Test {
+class differential : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!x87_precision_is_64_bits()) {
+#ifdef LOAN_PROJECTION_HAVE_X87
+        if (!loan_test::x87_precision_is_64_bits()) {
             GTEST_FAIL() << "long double arithmetic does not run at 64-bit precision here";
         }
+#endif
+    }
+
+    static void check(const extended& a, const extended& b, operation op)
+    {
+        extended mine;
+        extended reference;
+        switch (op) {
+        case operation::add:
+            mine = loan::add(a, b);
+            reference = loan_test::reference_add(a, b);
+            break;
+        case operation::subtract:
+            mine = loan::subtract(a, b);
+            reference = loan_test::reference_subtract(a, b);
+            break;
+        case operation::multiply:
+            mine = loan::multiply(a, b);
+            reference = loan_test::reference_multiply(a, b);
+            break;
+        }
+        ASSERT_TRUE(loan::same_bits(mine, reference))
+            << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": got " << describe(mine)
+            << ", exact reference " << describe(reference);
+        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(loan_test::reference_to_double(reference)))
+            << describe(mine);
+#ifdef LOAN_PROJECTION_HAVE_X87
+        const loan_test::x87_result x87 = loan_test::x87_operation(a, b, op);
+        const long double mine_long = loan_test::to_long_double(mine);
+        if (std::isnan(x87.value)) {
+            ASSERT_EQ(mine.kind, extended_class::nan);
+            return;
+        }
+        ASSERT_TRUE(mine_long == x87.value && std::signbit(mine_long) == std::signbit(x87.value))
+            << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": x87 "
+            << std::hexfloat << x87.value;
+        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(x87.stored)) << describe(mine);
+#endif
+    }
+
+    static std::string describe(const extended& e)
+    {
+        std::ostringstream text;
+        text << (e.negative ? "-" : "+") << static_cast<int>(e.kind) << ":" << std::hex << e.significand << std::dec
+             << "p" << e.exponent;
+        return text.str();
     }
 };
 
@@ -250,37 +324,38 @@ std::vector<std::uint64_t> boundary_significands()
     return s;
 }
 
-TEST_F(x87_differential, random_doubles)
+TEST_F(differential, random_doubles)
 {
     std::mt19937_64 random(1);
-    for (int i = 0; i < 300000; ++i) {
+    for (long i = 0; i < loan_test::scaled_count(300000); ++i) {
         const extended a = random_double_operand(random);
         const extended b = random_double_operand(random);
-        check_against_x87(a, b, operation::multiply);
-        check_against_x87(a, b, operation::add);
-        check_against_x87(a, b, operation::subtract);
+        check(a, b, operation::multiply);
+        check(a, b, operation::add);
+        check(a, b, operation::subtract);
         if (HasFatalFailure()) return;
     }
 }
 
-TEST_F(x87_differential, random_extended_operands)
+TEST_F(differential, random_extended_operands)
 {
     std::mt19937_64 random(2);
-    for (int i = 0; i < 300000; ++i) {
+    for (long i = 0; i < loan_test::scaled_count(300000); ++i) {
         const std::int32_t span = i % 3 == 0 ? 70 : (i % 3 == 1 ? 4 : 1100);
         const extended a = random_extended_operand(random, span);
         const extended b = random_extended_operand(random, span);
-        check_against_x87(a, b, operation::multiply);
-        check_against_x87(a, b, operation::add);
-        check_against_x87(a, b, operation::subtract);
+        check(a, b, operation::multiply);
+        check(a, b, operation::add);
+        check(a, b, operation::subtract);
         if (HasFatalFailure()) return;
     }
 }
 
-TEST_F(x87_differential, boundary_patterns)
+TEST_F(differential, boundary_patterns)
 {
     // Every pair of boundary significands, at exponent distances that exercise
-    // carries, cancellation, a shifted-out sticky bit and the subnormal edge.
+    // carries, cancellation, a shifted-out sticky bit and the subnormal edge,
+    // with both signs.
     const auto significands = boundary_significands();
     const std::int32_t distances[] = {0, 1, 2, 10, 11, 52, 53, 54, 63, 64, 65, 66, 75, 127, 128, 129, 200};
     const std::int32_t bases[] = {0, -1000, -1022, -1074, 1000, 1023};
@@ -291,9 +366,9 @@ TEST_F(x87_differential, boundary_patterns)
                     for (const bool nb : {false, true}) {
                         const extended a = finite(false, sa, base);
                         const extended b = finite(nb, sb, base - d);
-                        check_against_x87(a, b, operation::add);
-                        check_against_x87(b, a, operation::add);
-                        check_against_x87(a, b, operation::multiply);
+                        check(a, b, operation::add);
+                        check(b, a, operation::add);
+                        check(a, b, operation::multiply);
                         if (HasFatalFailure()) return;
                     }
                 }
@@ -302,13 +377,14 @@ TEST_F(x87_differential, boundary_patterns)
     }
 }
 
-TEST_F(x87_differential, double_rounding_cases)
+TEST_F(differential, double_rounding_cases)
 {
     // Values that round at 64 bits onto an exact double tie: the second rounding
     // then goes to even, where rounding once would have gone the other way.
     std::mt19937_64 random(3);
-    int single_rounding_differs = 0;
-    for (int i = 0; i < 200000; ++i) {
+    long single_rounding_differs = 0;
+    const long cases = loan_test::scaled_count(200000);
+    for (long i = 0; i < cases; ++i) {
         const std::uint64_t tie = ((random() | 0x8000000000000000U) & ~std::uint64_t{0x7FF}) | 0x400U;
         const std::int32_t exponent = static_cast<std::int32_t>(random() % 200) - 100;
         const extended a = finite(false, tie, exponent);
@@ -317,22 +393,20 @@ TEST_F(x87_differential, double_rounding_cases)
         const bool nudge_down = random() % 2 != 0;
         const extended nudge = finite(nudge_down, random() | 0x8000000000000000U,
                                       exponent - 65 - static_cast<std::int32_t>(random() % 10));
-        check_against_x87(a, nudge, operation::add);
+        check(a, nudge, operation::add);
         if (HasFatalFailure()) return;
         // Rounding the exact sum once would follow the nudge; twice goes to even.
         const bool kept_is_odd = ((tie >> 11) & 1) != 0;
         if (kept_is_odd == nudge_down) ++single_rounding_differs;
     }
-    EXPECT_GT(single_rounding_differs, 50000);
+    EXPECT_GT(single_rounding_differs, cases / 4);
     // Products of doubles whose exact value lies just off a 53-bit tie.
-    for (int i = 0; i < 200000; ++i) {
+    for (long i = 0; i < cases; ++i) {
         const extended a = random_double_operand(random);
         const extended b = loan::to_extended(1.0 + std::ldexp(static_cast<double>(random() % 4096), -52));
-        check_against_x87(a, b, operation::multiply);
+        check(a, b, operation::multiply);
         if (HasFatalFailure()) return;
     }
 }
-
-#endif
 
 }  // namespace

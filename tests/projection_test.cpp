@@ -7,8 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "bits.hpp"
+#include "exact_reference.hpp"
 #include "projection.hpp"
 #include "x87_reference.hpp"
 
@@ -128,6 +130,69 @@ TEST(projection, amounts_beyond_the_double_range_carry_on_as_infinities)
     expect_rows(std::begin(rows), std::end(rows));
 }
 
+// Rates and amounts as a user types them (cents), and as raw doubles.
+struct random_scenario {
+    double rate;
+    double loan;
+    double payment;
+};
+
+random_scenario scenario_from(std::mt19937_64& random, int i)
+{
+    std::uniform_real_distribution<double> rate(0.0, 30.0);
+    std::uniform_real_distribution<double> amount(-1000.0, 100000.0);
+    double r = rate(random);
+    double l = amount(random);
+    double p = amount(random) / 4;
+    if (i % 2 == 0) {
+        r = std::round(r * 100) / 100;
+        l = std::round(l * 100) / 100;
+        p = std::round(p * 100) / 100;
+    }
+    return {r, l, p};
+}
+
+TEST(projection, matches_the_exact_reference_on_random_inputs)
+{
+    std::mt19937_64 random(43);
+    for (int i = 0; i < 1000; ++i) {
+        const random_scenario s = scenario_from(random, i);
+        const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
+        for (const loan::projection_row& row : table) {
+            const auto reference = loan_test::reference_project_row(s.rate, s.loan, s.payment, row.study_years);
+            ASSERT_EQ(bits_of(row.graduation_debt), bits_of(reference.graduation_debt))
+                << s.rate << " " << s.loan << " " << s.payment << " " << row.study_years;
+            ASSERT_EQ(row.payment_years, reference.payment_years)
+                << s.rate << " " << s.loan << " " << s.payment << " " << row.study_years;
+        }
+    }
+}
+
+TEST(projection, table_rows_and_balances_agree)
+{
+    // The table computes the borrowing once for all rows, the rows and the
+    // balances each on their own: all three must give the same bits.
+    std::mt19937_64 random(44);
+    for (int i = 0; i < 3000; ++i) {
+        const random_scenario s = scenario_from(random, i);
+        const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
+        for (int years = loan::first_study_years; years <= loan::last_study_years; ++years) {
+            const loan::projection_row& row = table[static_cast<std::size_t>(years - loan::first_study_years)];
+            const loan::projection_row alone = loan::project_row(s.rate, s.loan, s.payment, years);
+            const std::vector<double> balances = loan::project_balances(s.rate, s.loan, s.payment, years);
+            ASSERT_EQ(row.study_years, years);
+            ASSERT_EQ(bits_of(row.graduation_debt), bits_of(alone.graduation_debt));
+            ASSERT_EQ(row.payment_years, alone.payment_years);
+            ASSERT_EQ(balances.size(), static_cast<std::size_t>(years + row.payment_years));
+            ASSERT_EQ(bits_of(balances[static_cast<std::size_t>(years - 1)]), bits_of(row.graduation_debt));
+            // The repayment stops at the first balance that is not positive, or at the cap.
+            for (std::size_t k = static_cast<std::size_t>(years); k + 1 < balances.size(); ++k) {
+                ASSERT_GT(balances[k], 0.0);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 #ifdef LOAN_PROJECTION_HAVE_X87
@@ -136,18 +201,8 @@ namespace {
 TEST(projection, matches_the_x87_reference_on_random_inputs)
 {
     std::mt19937_64 random(42);
-    std::uniform_real_distribution<double> rate(0.0, 30.0);
-    std::uniform_real_distribution<double> amount(-1000.0, 100000.0);
     for (int i = 0; i < 20000; ++i) {
-        // Rates and amounts as a user types them (cents), and as raw doubles.
-        double r = rate(random);
-        double l = amount(random);
-        double p = amount(random) / 4;
-        if (i % 2 == 0) {
-            r = std::round(r * 100) / 100;
-            l = std::round(l * 100) / 100;
-            p = std::round(p * 100) / 100;
-        }
+        const auto [r, l, p] = scenario_from(random, i);
         for (int years = 4; years <= 10; ++years) {
             const auto mine = loan::project_row(r, l, p, years);
             const auto reference = loan_test::x87_project_row(r, l, p, years);

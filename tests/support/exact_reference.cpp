@@ -1,0 +1,279 @@
+#include "exact_reference.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace loan_test {
+
+namespace {
+
+using loan::extended;
+using loan::extended_class;
+
+// magnitude * 2^exponent, with the sign apart; magnitude in base-2^32 words,
+// least significant first.
+struct exact {
+    bool negative = false;
+    std::vector<std::uint32_t> magnitude;
+    std::int64_t exponent = 0;
+};
+
+void trim(std::vector<std::uint32_t>& m)
+{
+    while (!m.empty() && m.back() == 0) m.pop_back();
+}
+
+bool is_zero(const exact& x) { return x.magnitude.empty(); }
+
+std::int64_t bit_length(const std::vector<std::uint32_t>& m)
+{
+    if (m.empty()) return 0;
+    std::int64_t bits = 32 * static_cast<std::int64_t>(m.size() - 1);
+    for (std::uint32_t top = m.back(); top != 0; top >>= 1) ++bits;
+    return bits;
+}
+
+bool bit_at(const std::vector<std::uint32_t>& m, std::int64_t i)
+{
+    const auto word = static_cast<std::size_t>(i / 32);
+    return word < m.size() && ((m[word] >> (i % 32)) & 1) != 0;
+}
+
+std::vector<std::uint32_t> from_u64(std::uint64_t v)
+{
+    std::vector<std::uint32_t> m{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+    trim(m);
+    return m;
+}
+
+std::vector<std::uint32_t> shifted_left(const std::vector<std::uint32_t>& m, std::int64_t bits)
+{
+    std::vector<std::uint32_t> r(static_cast<std::size_t>(bits / 32), 0U);
+    const int s = static_cast<int>(bits % 32);
+    std::uint32_t carry = 0;
+    for (const std::uint32_t w : m) {
+        r.push_back(static_cast<std::uint32_t>((std::uint64_t{w} << s) | carry));
+        carry = s == 0 ? 0 : static_cast<std::uint32_t>(w >> (32 - s));
+    }
+    r.push_back(carry);
+    trim(r);
+    return r;
+}
+
+// The bits from position `from` up.
+std::vector<std::uint32_t> shifted_right(const std::vector<std::uint32_t>& m, std::int64_t from)
+{
+    std::vector<std::uint32_t> r;
+    const std::int64_t length = bit_length(m);
+    for (std::int64_t i = from; i < length; ++i) {
+        const auto word = static_cast<std::size_t>((i - from) / 32);
+        if (r.size() <= word) r.push_back(0);
+        if (bit_at(m, i)) r[word] |= std::uint32_t{1} << ((i - from) % 32);
+    }
+    trim(r);
+    return r;
+}
+
+int compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+std::vector<std::uint32_t> sum(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::vector<std::uint32_t> r;
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        carry += std::uint64_t{i < a.size() ? a[i] : 0U} + (i < b.size() ? b[i] : 0U);
+        r.push_back(static_cast<std::uint32_t>(carry));
+        carry >>= 32;
+    }
+    r.push_back(static_cast<std::uint32_t>(carry));
+    trim(r);
+    return r;
+}
+
+// a - b for a >= b.
+std::vector<std::uint32_t> difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::vector<std::uint32_t> r;
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t d = std::int64_t{a[i]} - (i < b.size() ? b[i] : 0U) - borrow;
+        borrow = d < 0 ? 1 : 0;
+        if (d < 0) d += std::int64_t{1} << 32;
+        r.push_back(static_cast<std::uint32_t>(d));
+    }
+    trim(r);
+    return r;
+}
+
+std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::vector<std::uint32_t> r(a.size() + b.size() + 1, 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + r[i + j] + carry;
+            r[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        r[i + b.size()] = static_cast<std::uint32_t>(carry);
+    }
+    trim(r);
+    return r;
+}
+
+exact exact_of(const extended& x)
+{
+    return {x.negative, from_u64(x.significand), std::int64_t{x.exponent} - 63};
+}
+
+exact exact_sum(const exact& a, const exact& b)
+{
+    const std::int64_t low = std::min(a.exponent, b.exponent);
+    const auto ma = shifted_left(a.magnitude, a.exponent - low);
+    const auto mb = shifted_left(b.magnitude, b.exponent - low);
+    if (a.negative == b.negative) return {a.negative, sum(ma, mb), low};
+    const int c = compare(ma, mb);
+    if (c == 0) return {false, {}, 0};  // an exact zero difference is +0
+    return c > 0 ? exact{a.negative, difference(ma, mb), low} : exact{b.negative, difference(mb, ma), low};
+}
+
+// x rounded to `precision` bits, the last kept bit worth at least
+// 2^lowest_unit (pass a very low value for no limit); ties to even.
+exact rounded(const exact& x, std::int64_t precision, std::int64_t lowest_unit)
+{
+    if (is_zero(x)) return x;
+    const std::int64_t length = bit_length(x.magnitude);
+    const std::int64_t unit = std::max(x.exponent + length - precision, lowest_unit);
+    if (unit <= x.exponent) return x;
+    const std::int64_t drop = unit - x.exponent;  // bits below the kept ones
+    std::vector<std::uint32_t> kept = shifted_right(x.magnitude, drop);
+    const bool half_bit = bit_at(x.magnitude, drop - 1);
+    bool below_half = false;
+    for (std::int64_t i = 0; i < drop - 1 && !below_half; ++i) below_half = bit_at(x.magnitude, i);
+    const bool odd = bit_at(kept, 0);
+    if (half_bit && (below_half || odd)) kept = sum(kept, {1});
+    if (bit_length(kept) > precision) return {x.negative, shifted_right(kept, 1), unit + 1};  // carried to 2^precision
+    return {x.negative, kept, unit};
+}
+
+extended special(extended_class kind, bool negative)
+{
+    extended e;
+    e.kind = kind;
+    e.negative = negative;
+    return e;
+}
+
+extended extended_of(const exact& x)
+{
+    if (is_zero(x)) return special(extended_class::zero, x.negative);
+    const exact r = rounded(x, 64, std::numeric_limits<std::int64_t>::min() / 2);
+    const std::int64_t length = bit_length(r.magnitude);
+    const auto normalised = shifted_left(r.magnitude, 64 - length);
+    const std::uint64_t significand = (std::uint64_t{normalised.size() > 1 ? normalised[1] : 0U} << 32) | normalised[0];
+    return {significand, static_cast<std::int32_t>(r.exponent + length - 1), r.negative, extended_class::finite};
+}
+
+}  // namespace
+
+extended reference_add(const extended& a, const extended& b)
+{
+    using enum extended_class;
+    if (a.kind == nan) return a;
+    if (b.kind == nan) return b;
+    if (a.kind == infinite && b.kind == infinite) return a.negative == b.negative ? a : special(nan, true);
+    if (a.kind == infinite) return a;
+    if (b.kind == infinite) return b;
+    if (a.kind == zero && b.kind == zero) return special(zero, a.negative && b.negative);
+    if (a.kind == zero) return b;
+    if (b.kind == zero) return a;
+    return extended_of(exact_sum(exact_of(a), exact_of(b)));
+}
+
+extended reference_subtract(const extended& a, extended b)
+{
+    if (b.kind != extended_class::nan) b.negative = !b.negative;
+    return reference_add(a, b);
+}
+
+extended reference_multiply(const extended& a, const extended& b)
+{
+    using enum extended_class;
+    const bool negative = a.negative != b.negative;
+    if (a.kind == nan) return a;
+    if (b.kind == nan) return b;
+    if ((a.kind == infinite && b.kind == zero) || (a.kind == zero && b.kind == infinite)) return special(nan, true);
+    if (a.kind == infinite || b.kind == infinite) return special(infinite, negative);
+    if (a.kind == zero || b.kind == zero) return special(zero, negative);
+    const exact x = exact_of(a);
+    const exact y = exact_of(b);
+    return extended_of({negative, product(x.magnitude, y.magnitude), x.exponent + y.exponent});
+}
+
+double reference_to_double(const extended& value)
+{
+    const double sign = value.negative ? -1.0 : 1.0;
+    switch (value.kind) {
+    case extended_class::zero:
+        return sign * 0.0;
+    case extended_class::infinite:
+        return sign * std::numeric_limits<double>::infinity();
+    case extended_class::nan:
+        return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+    case extended_class::finite:
+        break;
+    }
+    // 53 bits, and no unit below 2^-1074, the smallest subnormal.
+    const exact r = rounded(exact_of(value), 53, -1074);
+    if (is_zero(r)) return sign * 0.0;
+    if (r.exponent + bit_length(r.magnitude) > 1024) return sign * std::numeric_limits<double>::infinity();
+    const auto m = r.magnitude;
+    const std::uint64_t significand = (std::uint64_t{m.size() > 1 ? m[1] : 0U} << 32) | m[0];
+    // Exact: at most 53 bits, and the value is a double.
+    return sign * std::ldexp(static_cast<double>(significand), static_cast<int>(r.exponent));
+}
+
+extended reference_to_extended(double value)
+{
+    if (std::isnan(value)) return special(extended_class::nan, std::signbit(value));
+    if (std::isinf(value)) return special(extended_class::infinite, value < 0);
+    if (value == 0) return special(extended_class::zero, std::signbit(value));
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+    // 2^64 * fraction is an integer below 2^64 and exact in a double.
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    return {significand, exponent - 1, value < 0, extended_class::finite};
+}
+
+loan::projection_row reference_project_row(double interest_rate, double loan_amount, double payment_amount,
+                                           int study_years)
+{
+    const auto store = [](const extended& x) { return reference_to_extended(reference_to_double(x)); };
+    const extended factor = reference_add(
+        reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
+        reference_to_extended(1.0));
+    const extended loan = reference_to_extended(loan_amount);
+    const extended payment = reference_to_extended(payment_amount);
+    extended debt = reference_to_extended(0.0);
+    for (int i = 0; i < study_years; ++i) debt = store(reference_multiply(factor, reference_add(debt, loan)));
+    const double graduation_debt = reference_to_double(debt);
+    int payment_years = 0;
+    while (reference_to_double(debt) > 0 && payment_years < loan::max_payment_years) {
+        debt = store(reference_multiply(factor, debt));
+        debt = store(reference_subtract(debt, payment));
+        ++payment_years;
+    }
+    return {study_years, graduation_debt, payment_years};
+}
+
+}  // namespace loan_test
