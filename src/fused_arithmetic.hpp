@@ -20,7 +20,7 @@
 #define LOAN_PROJECTION_FUSED_PATH 0
 #elif defined(__x86_64__) && defined(__GNUC__)
 #define LOAN_PROJECTION_FUSED_PATH 1
-#elif (defined(__aarch64__) || defined(__s390x__)) && defined(FP_FAST_FMA)
+#elif (defined(__aarch64__) || defined(__s390x__)) && defined(__FP_FAST_FMA)
 #define LOAN_PROJECTION_FUSED_PATH 1
 #else
 #define LOAN_PROJECTION_FUSED_PATH 0

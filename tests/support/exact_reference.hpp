@@ -10,6 +10,8 @@
 
 namespace loan_test {
 
+enum class operation { add, subtract, multiply };
+
 loan::extended reference_add(const loan::extended& a, const loan::extended& b);
 loan::extended reference_subtract(const loan::extended& a, loan::extended b);
 loan::extended reference_multiply(const loan::extended& a, const loan::extended& b);

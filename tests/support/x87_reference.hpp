@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "exact_reference.hpp"
 #include "extended.hpp"
 #include "projection.hpp"
 
@@ -44,8 +45,6 @@ inline bool x87_precision_is_64_bits()
     const long double sum = one + tiny;
     return sum != one;
 }
-
-enum class operation { add, subtract, multiply };
 
 struct x87_result {
     long double value;  // rounded to 64 bits
