@@ -1,238 +1,337 @@
-// What exactness costs: the software extended type against the x87 80-bit
-// long double, per operation and per table, plus the number scanner and the
-// amount text. Pairs named .../software and .../x87 are compared at the end.
+// What exactness costs. Every input is made at run time from a seeded
+// generator (the compiler sees none of it), varies as real input does, and
+// every timed result is checked once, before timing, against an independent
+// reference; a benchmark whose results differ stops with an error. Times are
+// processor time (the CPU column); pairs named .../software or .../fused and
+// .../x87 are compared at the end.
+//
+//   table/...           the seven rows of a table, over a varied mix of
+//                       scenarios, per table
+//   repayment_year/...  the repayment loops alone, per repayment year: a
+//                       dependent chain of multiply, round, subtract, round
+//   scan/...            the number scanner on typical and on long, hard tokens
+//   amount_text         an amount's text, per amount
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "extended.hpp"
+#include "amount_text.hpp"
+#include "exact_reference.hpp"
+#include "fused_arithmetic.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
 #include "projection.hpp"
-#include "amount_text.hpp"
-#include "x87_reference.hpp"
+
+#if LDBL_MANT_DIG == 64
+#include "x87_projection.hpp"
+#define LOAN_PROJECTION_BENCH_X87 1
+#endif
 
 namespace {
 
-constexpr std::size_t operand_count = 1024;
-
-struct operands {
-    std::vector<double> a;
-    std::vector<double> b;
+struct scenario {
+    double rate;
+    double loan;
+    double payment;
 };
 
-// Amounts and factors as the projection sees them: debts of a few thousand,
-// yearly factors just above one.
-const operands& sample_operands()
+// As bench/scenarios.sh makes them: rates of 0 to 12 % and loans of 500 to
+// 20,000 in cents, payments of 0.3 to 4 times the loan, so that rows end
+// anywhere from the first repayment year to the cap.
+const std::vector<scenario>& scenarios()
 {
-    static const operands values = [] {
-        operands o;
-        std::mt19937_64 random(7);
-        std::uniform_real_distribution<double> debt(1.0, 100000.0);
-        std::uniform_real_distribution<double> factor(1.0, 1.2);
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            o.a.push_back(debt(random));
-            o.b.push_back(factor(random));
+    static const std::vector<scenario> all = [] {
+        std::mt19937_64 random(20261215);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<scenario> s;
+        for (int i = 0; i < 1024; ++i) {
+            const double rate = std::floor(unit(random) * 1201) / 100;
+            const double loan = std::floor(50000 + unit(random) * 1950000) / 100;
+            const double payment = std::floor(loan * std::exp(std::log(0.3) + unit(random) * std::log(4 / 0.3)) * 100) / 100;
+            s.push_back({rate, loan, payment});
         }
-        return o;
+        return s;
     }();
-    return values;
+    return all;
 }
 
-void multiply_round_software(benchmark::State& state)
+std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+// A digest of rows, so that every timed result counts and can be checked.
+std::uint64_t digest(std::uint64_t sum, const loan::projection_rows& rows)
 {
-    const operands& o = sample_operands();
-    const loan::extended factor = loan::to_extended(1.05);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            benchmark::DoNotOptimize(loan::to_double(loan::multiply(factor, loan::to_extended(o.a[i]))));
+    for (const loan::projection_row& row : rows) {
+        sum = (sum ^ bits_of(row.graduation_debt)) * 0x100000001B3U + static_cast<std::uint64_t>(row.payment_years);
+    }
+    return sum;
+}
+
+// The digest of all scenarios' tables by the exact reference, and the number
+// of repayment years they run.
+struct reference_tables {
+    std::uint64_t digest;
+    std::int64_t repayment_years;
+};
+
+const reference_tables& reference()
+{
+    static const reference_tables tables = [] {
+        reference_tables t{0, 0};
+        for (const scenario& s : scenarios()) {
+            loan::projection_rows rows{};
+            for (int row = 0; row < loan::table_rows; ++row) {
+                rows[static_cast<std::size_t>(row)] =
+                    loan_test::reference_project_row(s.rate, s.loan, s.payment, loan::first_study_years + row);
+                t.repayment_years += rows[static_cast<std::size_t>(row)].payment_years;
+            }
+            t.digest = digest(t.digest, rows);
         }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
+        return t;
+    }();
+    return tables;
 }
 
-void add_round_software(benchmark::State& state)
+template <typename Table>
+void run_tables(benchmark::State& state, Table table)
 {
-    const operands& o = sample_operands();
+    std::uint64_t sum = 0;
+    for (const scenario& s : scenarios()) sum = digest(sum, table(s));
+    if (sum != reference().digest) {
+        state.SkipWithError("the tables differ from the exact reference");
+        return;
+    }
     for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            benchmark::DoNotOptimize(loan::to_double(loan::add(loan::to_extended(o.a[i]), loan::to_extended(o.b[i]))));
+        sum = 0;
+        for (const scenario& s : scenarios()) sum = digest(sum, table(s));
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != reference().digest) state.SkipWithError("the timed tables differ from the exact reference");
+    const auto count = static_cast<std::int64_t>(scenarios().size());
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["years_per_table"] = static_cast<double>(reference().repayment_years) / static_cast<double>(count);
+}
+
+void table_software(benchmark::State& state, loan::arithmetic_path path)
+{
+    run_tables(state, [path](const scenario& s) { return loan::project_table_by(path, s.rate, s.loan, s.payment); });
+}
+
+// The repayment loops alone: the graduation debts of every row, worked out
+// once, then timed per repayment year. The chain is the projection's own,
+// each year depending on the year before, and never a fixed point.
+struct repayment_case {
+    loan::extended factor;
+    std::optional<loan::fused_factor> fused;
+    double rate;
+    double debt;
+    double payment;
+    int years;
+};
+
+const std::vector<repayment_case>& repayment_cases()
+{
+    static const std::vector<repayment_case> cases = [] {
+        std::vector<repayment_case> c;
+        for (const scenario& s : scenarios()) {
+            for (int row = 0; row < loan::table_rows; ++row) {
+                const loan::projection_row r =
+                    loan_test::reference_project_row(s.rate, s.loan, s.payment, loan::first_study_years + row);
+                const loan::extended factor = loan::yearly_factor(s.rate);
+                c.push_back({factor, loan::fused_factor_of(factor), s.rate, r.graduation_debt, s.payment, r.payment_years});
+            }
         }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
+        return c;
+    }();
+    return cases;
 }
 
-// The same operations as a dependent chain, each result feeding the next, as
-// in the projection's loops: latency rather than throughput.
-void multiply_add_chain_software(benchmark::State& state)
+template <typename Loop>
+void run_repayments(benchmark::State& state, Loop loop)
 {
-    const loan::extended factor = loan::to_extended(1.05);
-    const loan::extended payment = loan::to_extended(500.0);
-    double debt = 10000.0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            debt = loan::to_double(loan::multiply(factor, loan::to_extended(debt)));
-            debt = loan::to_double(loan::subtract(loan::to_extended(debt), payment));
-        }
-        benchmark::DoNotOptimize(debt);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
-}
-
-void table_software(benchmark::State& state, double rate, double loan_amount, double payment)
-{
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(rate);
-        benchmark::DoNotOptimize(loan_amount);
-        benchmark::DoNotOptimize(payment);
-        for (int years = 4; years <= 10; ++years) {
-            benchmark::DoNotOptimize(loan::project_row(rate, loan_amount, payment, years));
-        }
-    }
-}
-
-#ifdef LOAN_PROJECTION_HAVE_X87
-void multiply_round_x87(benchmark::State& state)
-{
-    const operands& o = sample_operands();
-    const long double factor = 1.05L;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            benchmark::DoNotOptimize(static_cast<double>(factor * static_cast<long double>(o.a[i])));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
-}
-
-void add_round_x87(benchmark::State& state)
-{
-    const operands& o = sample_operands();
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            benchmark::DoNotOptimize(static_cast<double>(static_cast<long double>(o.a[i]) + o.b[i]));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
-}
-
-// The projection in plain long double, as a program relying on the x87 unit
-// would write it: no volatile, so the compiler keeps values in registers and
-// only the conversions to double touch memory. Checked against the software
-// result before it is timed. Kept out of line, like the software projection,
-// so that neither is specialised for the benchmark's constant inputs.
-[[gnu::noinline]] loan::projection_row x87_row(double interest_rate, double loan_amount, double payment_amount, int study_years)
-{
-    const long double factor = static_cast<long double>(0.01) * interest_rate + 1.0L;
-    double graduation_debt = 0.0;
-    for (int i = 0; i < study_years; ++i) {
-        graduation_debt = static_cast<double>(factor * (graduation_debt + static_cast<long double>(loan_amount)));
-    }
-    double debt = graduation_debt;
-    int payment_years = 0;
-    while (debt > 0 && payment_years < loan::max_payment_years) {
-        debt = static_cast<double>(factor * debt);
-        debt = static_cast<double>(debt - static_cast<long double>(payment_amount));
-        ++payment_years;
-    }
-    return {study_years, graduation_debt, payment_years};
-}
-
-void multiply_add_chain_x87(benchmark::State& state)
-{
-    const long double factor = 1.05L;
-    const long double payment = 500.0L;
-    double debt = 10000.0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) {
-            debt = static_cast<double>(factor * debt);
-            debt = static_cast<double>(debt - payment);
-        }
-        benchmark::DoNotOptimize(debt);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
-}
-
-void table_x87(benchmark::State& state, double rate, double loan_amount, double payment)
-{
-    for (int years = 4; years <= 10; ++years) {
-        const auto reference = x87_row(rate, loan_amount, payment, years);
-        const auto software = loan::project_row(rate, loan_amount, payment, years);
-        const auto checked = loan_test::x87_project_row(rate, loan_amount, payment, years);
-        if (std::bit_cast<std::uint64_t>(reference.graduation_debt) != std::bit_cast<std::uint64_t>(software.graduation_debt) ||
-            reference.payment_years != software.payment_years ||
-            std::bit_cast<std::uint64_t>(checked.graduation_debt) != std::bit_cast<std::uint64_t>(software.graduation_debt)) {
-            state.SkipWithError("the x87 reference and the software projection differ");
+    std::int64_t years = 0;
+    for (const repayment_case& c : repayment_cases()) {
+        if (loop(c) != c.years) {
+            state.SkipWithError("the repayment years differ from the exact reference");
             return;
         }
+        years += c.years;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rate);
-        benchmark::DoNotOptimize(loan_amount);
-        benchmark::DoNotOptimize(payment);
-        for (int years = 4; years <= 10; ++years) {
-            benchmark::DoNotOptimize(x87_row(rate, loan_amount, payment, years));
-        }
+        int total = 0;
+        for (const repayment_case& c : repayment_cases()) total += loop(c);
+        benchmark::DoNotOptimize(total);
     }
+    state.SetItemsProcessed(state.iterations() * years);
+}
+
+void repayment_year_integer(benchmark::State& state)
+{
+    run_repayments(state, [](const repayment_case& c) {
+        const loan::extended payment = loan::to_extended(c.payment);
+        loan::extended debt = loan::to_extended(c.debt);
+        int years = 0;
+        while (loan::is_positive(debt) && years < loan::max_payment_years) {
+            debt = loan::round_to_double_precision(loan::multiply(c.factor, debt));
+            debt = loan::round_to_double_precision(loan::subtract(debt, payment));
+            ++years;
+        }
+        return years;
+    });
+}
+
+void repayment_year_fused(benchmark::State& state)
+{
+    if (!loan::fused_path_available()) {
+        state.SkipWithError("no fused multiply-add path on this machine");
+        return;
+    }
+    run_repayments(state, [](const repayment_case& c) {
+        return loan::fused_payment_years(c.fused.value(), c.debt, c.payment, loan::max_payment_years);
+    });
+}
+
+#ifdef LOAN_PROJECTION_BENCH_X87
+void table_x87(benchmark::State& state)
+{
+    run_tables(state, [](const scenario& s) { return loan_x87::project_table(s.rate, s.loan, s.payment); });
+}
+
+void repayment_year_x87(benchmark::State& state)
+{
+    run_repayments(state, [](const repayment_case& c) {
+        return loan_x87::count_payment_years(loan_x87::yearly_factor(c.rate), c.debt, c.payment);
+    });
 }
 #endif
 
-void scan_typical_tokens(benchmark::State& state)
+// Scans every token of `text` and checks each value against strtod, which
+// rounds correctly in glibc, once before timing.
+void run_scan(benchmark::State& state, const std::string& text)
 {
-    std::string text;
-    std::mt19937_64 random(11);
-    while (text.size() < (1U << 20)) {
-        text += std::to_string(random() % 100000) + "." + std::to_string(random() % 100) + (random() % 4 ? " " : "\r\n");
+    std::vector<double> expected;
+    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos;) {
+        const std::size_t end = text.find(' ', at);
+        expected.push_back(std::strtod(text.substr(at, end - at).c_str(), nullptr));
+        at = text.find_first_not_of(' ', end);
     }
-    for (auto _ : state) {
+    const auto scan_all = [&text](std::vector<double>* values) {
         loan::byte_reader reader(loan_test::string_source(text));
+        std::size_t count = 0;
         for (loan::scan_result r = loan::scan_number(reader); r.status == loan::scan_status::number;
              r = loan::scan_number(reader)) {
+            if (values != nullptr) values->push_back(r.value);
             benchmark::DoNotOptimize(r.value);
+            ++count;
+        }
+        return count;
+    };
+    std::vector<double> values;
+    scan_all(&values);
+    if (values.size() != expected.size()) {
+        state.SkipWithError("the scanner stopped early");
+        return;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (bits_of(values[i]) != bits_of(expected[i])) {
+            state.SkipWithError("a scanned value differs from strtod");
+            return;
         }
     }
+    for (auto _ : state) benchmark::DoNotOptimize(scan_all(nullptr));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+
+// Amounts as people type them: up to five whole digits and two decimals.
+void scan_typical(benchmark::State& state)
+{
+    std::mt19937_64 random(11);
+    std::string text;
+    while (text.size() < (1U << 20)) {
+        text += std::to_string(random() % 100000) + "." + std::to_string(10 + random() % 90) + " ";
+    }
+    run_scan(state, text);
+}
+
+// Tokens the fast paths cannot take: 25 to 40 digits, exponents far from zero,
+// and exact halfway points between doubles hundreds of digits long.
+void scan_long_and_hard(benchmark::State& state)
+{
+    std::mt19937_64 random(12);
+    std::string text;
+    const std::string halfway_to_subnormal =
+        "2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989"
+        "8282347722858865463328355177969898199387398005390939063150356595155702263922908583924491051844359318028499"
+        "3653615250031937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801"
+        "5531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761"
+        "9305775067401763246736009689513405355374585166611342237666786041621596804619144672918403005300575308490487"
+        "6539171138659164623952491262365388187963623937328042389101867234849766823508986338858792562830275599565752"
+        "4455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327"
+        "667236328125e-324";
+    while (text.size() < (1U << 20)) {
+        switch (random() % 3) {
+        case 0: {
+            std::string digits;
+            for (std::size_t n = 25 + random() % 16; n > 0; --n) digits.push_back(static_cast<char>('0' + random() % 10));
+            text += digits.substr(0, 5) + "." + digits.substr(5);
+            break;
+        }
+        case 1:
+            text += std::to_string(1 + random() % 99999) + "e" + std::to_string(static_cast<int>(random() % 600) - 300);
+            break;
+        default:
+            text += halfway_to_subnormal;
+            break;
+        }
+        text += " ";
+    }
+    run_scan(state, text);
 }
 
 void amount_text_typical(benchmark::State& state)
 {
-    const operands& o = sample_operands();
+    std::vector<double> amounts;
+    for (const scenario& s : scenarios()) amounts.push_back(s.loan * 7.3);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < operand_count; ++i) benchmark::DoNotOptimize(loan::amount_text(o.a[i]));
+        for (const double a : amounts) benchmark::DoNotOptimize(loan::amount_text(a));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(operand_count));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
-// The console report, and afterwards the time of each .../software benchmark
-// over its .../x87 twin.
+// The console report, and afterwards the processor time of each software
+// benchmark over its x87 twin.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions, compare the medians.
         for (const Run& run : runs) {
+            if (run.error_occurred) continue;
             if (run.aggregate_name.empty() || run.aggregate_name == "median") {
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+                times_[run.run_name.str()] = run.GetAdjustedCPUTime();
             }
         }
     }
 
     void print_ratios() const
     {
-        std::printf("\nsoftware / x87 time:\n");
+        std::printf("\nprocessor time over the x87 unit's:\n");
         for (const auto& [name, time] : times_) {
-            const std::size_t at = name.rfind("/software");
-            if (at == std::string::npos) continue;
-            const auto twin = times_.find(name.substr(0, at) + "/x87");
+            const std::size_t slash = name.rfind('/');
+            if (slash == std::string::npos || name.substr(slash) == "/x87") continue;
+            const auto twin = times_.find(name.substr(0, slash) + "/x87");
             if (twin == times_.end()) continue;
-            std::printf("  %-32s %.2f\n", name.substr(0, at).c_str(), time / twin->second);
+            std::printf("  %-32s %.2f\n", name.c_str(), time / twin->second);
         }
     }
 
@@ -242,20 +341,17 @@ private:
 
 }  // namespace
 
-BENCHMARK(multiply_round_software)->Name("multiply_round/software");
-BENCHMARK(add_round_software)->Name("add_round/software");
-BENCHMARK(multiply_add_chain_software)->Name("multiply_subtract_chain/software");
-BENCHMARK_CAPTURE(table_software, typical, 5.0, 1000.0, 500.0)->Name("table_typical/software");
-BENCHMARK_CAPTURE(table_software, worst, 10.0, 1000.0, 100.0)->Name("table_worst_case/software");
-#ifdef LOAN_PROJECTION_HAVE_X87
-BENCHMARK(multiply_round_x87)->Name("multiply_round/x87");
-BENCHMARK(add_round_x87)->Name("add_round/x87");
-BENCHMARK(multiply_add_chain_x87)->Name("multiply_subtract_chain/x87");
-BENCHMARK_CAPTURE(table_x87, typical, 5.0, 1000.0, 500.0)->Name("table_typical/x87");
-BENCHMARK_CAPTURE(table_x87, worst, 10.0, 1000.0, 100.0)->Name("table_worst_case/x87");
+BENCHMARK_CAPTURE(table_software, integer, loan::arithmetic_path::integer)->Name("table/integer");
+BENCHMARK_CAPTURE(table_software, fused, loan::arithmetic_path::fused)->Name("table/fused");
+BENCHMARK(repayment_year_integer)->Name("repayment_year/integer");
+BENCHMARK(repayment_year_fused)->Name("repayment_year/fused");
+#ifdef LOAN_PROJECTION_BENCH_X87
+BENCHMARK(table_x87)->Name("table/x87");
+BENCHMARK(repayment_year_x87)->Name("repayment_year/x87");
 #endif
-BENCHMARK(scan_typical_tokens);
-BENCHMARK(amount_text_typical);
+BENCHMARK(scan_typical)->Name("scan/typical");
+BENCHMARK(scan_long_and_hard)->Name("scan/long_and_hard");
+BENCHMARK(amount_text_typical)->Name("amount_text");
 
 int main(int argc, char** argv)
 {

@@ -43,10 +43,10 @@ struct repayment_terms {
     std::optional<fused_factor> fused;  // set where the fused path runs
 };
 
-repayment_terms repayment_terms_of(const extended& factor, double payment_amount)
+repayment_terms repayment_terms_of(const extended& factor, double payment_amount, arithmetic_path path)
 {
     repayment_terms terms{factor, to_extended(payment_amount), payment_amount, std::nullopt};
-    if (fused_path_available()) terms.fused = fused_factor_of(factor);
+    if (path == arithmetic_path::fused && fused_path_available()) terms.fused = fused_factor_of(factor);
     return terms;
 }
 
@@ -72,16 +72,22 @@ projection_row project_row(double interest_rate, double loan_amount, double paym
     const extended loan = to_extended(loan_amount);
     extended debt = to_extended(+0.0);
     for (int i = 0; i < study_years; ++i) debt = borrowing_year(factor, debt, loan);
-    return {study_years, to_double(debt), count_payment_years(repayment_terms_of(factor, payment_amount), debt)};
+    return {study_years, to_double(debt), count_payment_years(repayment_terms_of(factor, payment_amount, arithmetic_path::fused), debt)};
 }
 
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
+{
+    return project_table_by(arithmetic_path::fused, interest_rate, loan_amount, payment_amount);
+}
+
+projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount,
+                                 double payment_amount)
 {
     // The debt after i study years is the same in every row, so the borrowing
     // runs once, each row taking it up where its study ends.
     const extended factor = yearly_factor(interest_rate);
     const extended loan = to_extended(loan_amount);
-    const repayment_terms terms = repayment_terms_of(factor, payment_amount);
+    const repayment_terms terms = repayment_terms_of(factor, payment_amount, path);
     projection_rows rows{};
     extended debt = to_extended(+0.0);
     for (int i = 0; i < first_study_years - 1; ++i) debt = borrowing_year(factor, debt, loan);

@@ -32,7 +32,17 @@ extended yearly_factor(double interest_rate);
 projection_row project_row(double interest_rate, double loan_amount, double payment_amount, int study_years);
 
 // The rows for 4 to 10 years of study; the same bits as project_row for each.
+// The repayment loops take the fastest path of the arithmetic this machine has.
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount);
+
+// The two ways the repayment loops can compute, with the same bits: the
+// integer arithmetic of the extended type, and the fused multiply-add path
+// (where it is not available, the fused path is the integer one again).
+enum class arithmetic_path { integer, fused };
+
+// project_table by the path given, for tests and benchmarks that compare them.
+projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount,
+                                 double payment_amount);
 
 // The balance at the end of every year of one row: the study years, then the
 // repayment years until the debt is no longer positive or the cap is reached.

@@ -168,16 +168,23 @@ TEST(projection, matches_the_exact_reference_on_random_inputs)
     }
 }
 
-TEST(projection, table_rows_and_balances_agree)
+TEST(projection, table_rows_balances_and_both_paths_agree)
 {
     // The table computes the borrowing once for all rows, the rows and the
-    // balances each on their own: all three must give the same bits.
+    // balances each on their own, and the repayment loops run on the integer
+    // path or the fused one: all must give the same bits.
     std::mt19937_64 random(44);
     for (int i = 0; i < 3000; ++i) {
         const random_scenario s = scenario_from(random, i);
         const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
+        const loan::projection_rows by_integers =
+            loan::project_table_by(loan::arithmetic_path::integer, s.rate, s.loan, s.payment);
         for (int years = loan::first_study_years; years <= loan::last_study_years; ++years) {
             const loan::projection_row& row = table[static_cast<std::size_t>(years - loan::first_study_years)];
+            const loan::projection_row& integer_row =
+                by_integers[static_cast<std::size_t>(years - loan::first_study_years)];
+            ASSERT_EQ(bits_of(row.graduation_debt), bits_of(integer_row.graduation_debt));
+            ASSERT_EQ(row.payment_years, integer_row.payment_years) << s.rate << " " << s.loan << " " << s.payment;
             const loan::projection_row alone = loan::project_row(s.rate, s.loan, s.payment, years);
             const std::vector<double> balances = loan::project_balances(s.rate, s.loan, s.payment, years);
             ASSERT_EQ(row.study_years, years);
