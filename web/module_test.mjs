@@ -1,0 +1,81 @@
+// The page's WebAssembly module against the native console program: for many
+// seeded random scenarios (amounts in cents, exponent forms, white space, huge
+// and overflowing amounts), the table text the module returns must equal, byte
+// for byte, the table the console writes for the same input, and each row's
+// balances must count its study and repayment years.
+// Usage: node module_test.mjs PAGE_WASM CONSOLE_PROGRAM [SCENARIOS]
+import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+
+const [modulePath, programPath, countText] = process.argv.slice(2);
+const count = Number(countText ?? 3000);
+
+let state = 0x2545f4914f6cdd1dn;
+function random() {
+  // xorshift64*: the same sequence on every run.
+  state ^= state >> 12n;
+  state ^= (state << 25n) & 0xffffffffffffffffn;
+  state ^= state >> 27n;
+  return Number(((state * 0x2545f4914f6cdd1dn) & 0xffffffffffffffffn) >> 11n) / 2 ** 53;
+}
+const pick = (items) => items[Math.floor(random() * items.length)];
+function amount(scale) {
+  const value = (Math.floor(random() * scale * 100) / 100).toFixed(2);
+  return pick([value, value, ` ${value}\t`, `${value}e0`, `${Number(value) / 1000}e3`, "0", "-0", "1e20", "1e308",
+               "123456789012345678901234567890", "-250.5"]);
+}
+
+const scenarios = [];
+for (let i = 0; i < count; ++i) {
+  scenarios.push([pick([String(Math.floor(random() * 1500) / 100), "0", "-0", "5", "6.8", "100", "1e5", " 3.5 "]),
+                  amount(20000), amount(30000)]);
+}
+
+const { instance } = await WebAssembly.instantiate(readFileSync(modulePath), {});
+const core = instance.exports;
+core._initialize();
+function compute(texts) {
+  const encoded = texts.map((t) => new TextEncoder().encode(t));
+  const addresses = encoded.map((bytes) => {
+    const address = core.page_allocate(Math.max(bytes.length, 1));
+    new Uint8Array(core.memory.buffer, address, bytes.length).set(bytes);
+    return address;
+  });
+  const result = core.page_compute(addresses[0], encoded[0].length, addresses[1], encoded[1].length,
+                                   addresses[2], encoded[2].length);
+  const view = new DataView(core.memory.buffer);
+  const status = view.getInt32(result, true);
+  const text = new TextDecoder().decode(
+    new Uint8Array(core.memory.buffer, view.getUint32(result + 8, true), view.getInt32(result + 4, true)));
+  const counts = [];
+  for (let row = 0; row < 7; ++row) counts.push(view.getInt32(result + 12 + 4 * row, true));
+  core.page_release_result(result);
+  addresses.forEach((address) => core.page_release(address));
+  return { status, text, counts };
+}
+
+// The console reads each scenario's three numbers as one line each; the
+// fields never hold line ends, so the tokens are the same.
+const input = scenarios.map(([r, l, p]) => `${r}\r\n${l} ${p}\r\n`).join("") + "-1\r\n";
+const run = spawnSync(programPath, [], { input, maxBuffer: 1 << 30 });
+if (run.status !== 0) {
+  console.error(`the console program failed: ${run.status} ${run.stderr}`);
+  process.exit(1);
+}
+const chunks = run.stdout.toString("latin1").split("Enter loan and payment amounts: ").slice(1);
+if (chunks.length !== scenarios.length) {
+  console.error(`expected ${scenarios.length} tables from the console, found ${chunks.length}`);
+  process.exit(1);
+}
+let failures = 0;
+scenarios.forEach((fields, i) => {
+  const expected = chunks[i].slice(2, chunks[i].indexOf("\r\n\r\n")).replaceAll("\r\n", "\n");
+  const page = compute(fields);
+  const years = expected.split("\n").slice(2).map((line) => Number(line.trim().split(/ +/).at(-1)));
+  const countsRight = page.counts.every((n, row) => n === 4 + row + years[row]);
+  if (page.status !== 0 || page.text !== expected || !countsRight) {
+    if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.text}\n--- console:\n${expected}`);
+  }
+});
+console.log(`${scenarios.length} scenarios, ${failures} differ`);
+process.exit(failures === 0 ? 0 : 1);
