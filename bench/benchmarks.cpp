@@ -57,7 +57,8 @@ const std::vector<scenario>& scenarios()
         for (int i = 0; i < 1024; ++i) {
             const double rate = std::floor(unit(random) * 1201) / 100;
             const double loan = std::floor(50000 + unit(random) * 1950000) / 100;
-            const double payment = std::floor(loan * std::exp(std::log(0.3) + unit(random) * std::log(4 / 0.3)) * 100) / 100;
+            const double payment =
+                std::floor(loan * std::exp(std::log(0.3) + unit(random) * std::log(4 / 0.3)) * 100) / 100;
             s.push_back({rate, loan, payment});
         }
         return s;
@@ -147,7 +148,8 @@ const std::vector<repayment_case>& repayment_cases()
                 const loan::projection_row r =
                     loan_test::reference_project_row(s.rate, s.loan, s.payment, loan::first_study_years + row);
                 const loan::extended factor = loan::yearly_factor(s.rate);
-                c.push_back({factor, loan::fused_factor_of(factor), s.rate, r.graduation_debt, s.payment, r.payment_years});
+                c.push_back(
+                    {factor, loan::fused_factor_of(factor), s.rate, r.graduation_debt, s.payment, r.payment_years});
             }
         }
         return c;
@@ -282,7 +284,8 @@ void scan_long_and_hard(benchmark::State& state)
         switch (random() % 3) {
         case 0: {
             std::string digits;
-            for (std::size_t n = 25 + random() % 16; n > 0; --n) digits.push_back(static_cast<char>('0' + random() % 10));
+            for (std::size_t n = 25 + random() % 16; n > 0; --n)
+                digits.push_back(static_cast<char>('0' + random() % 10));
             text += digits.substr(0, 5) + "." + digits.substr(5);
             break;
         }

@@ -11,10 +11,7 @@ double borrowing_year(long double factor, double debt, double loan_amount)
 
 }  // namespace
 
-long double yearly_factor(double interest_rate)
-{
-    return static_cast<long double>(0.01) * interest_rate + 1.0L;
-}
+long double yearly_factor(double interest_rate) { return static_cast<long double>(0.01) * interest_rate + 1.0L; }
 
 int count_payment_years(long double factor, double debt, double payment_amount)
 {

@@ -64,8 +64,9 @@ std::string round_digits(const std::string& digits, std::size_t count)
 {
     std::string kept = digits.substr(0, count);
     const std::string_view rest = std::string_view(digits).substr(count);
-    const bool above_half = !rest.empty() &&
-                            (rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos));
+    const bool above_half =
+        !rest.empty() &&
+        (rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos));
     const bool tie = !rest.empty() && rest[0] == '5' && !above_half;
     if (above_half || (tie && (kept.back() - '0') % 2 != 0)) {
         std::size_t i = kept.size();

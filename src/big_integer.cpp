@@ -23,8 +23,7 @@ void require_room(std::size_t size)
     if (size > big_integer::capacity) std::abort();
 }
 
-void multiply_by_powers(big_integer& value, int power, std::uint32_t chunk_factor, int chunk_power,
-                        std::uint32_t base)
+void multiply_by_powers(big_integer& value, int power, std::uint32_t chunk_factor, int chunk_power, std::uint32_t base)
 {
     for (; power >= chunk_power; power -= chunk_power) multiply_add(value, chunk_factor, 0);
     std::uint32_t rest = 1;

@@ -28,8 +28,7 @@ int byte_reader::peek_further()
     return end_of_input;
 }
 
-byte_writer::byte_writer(write_function write, output_grouping grouping)
-    : write_(std::move(write)), grouping_(grouping)
+byte_writer::byte_writer(write_function write, output_grouping grouping) : write_(std::move(write)), grouping_(grouping)
 {
 }
 

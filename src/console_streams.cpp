@@ -15,9 +15,9 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <csignal>
 #include <poll.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 namespace loan {
@@ -42,10 +42,7 @@ long system_read(int fd, char* data, std::size_t size)
         Sleep(100);
     }
 }
-long system_write(int fd, const char* data, std::size_t size)
-{
-    return _write(fd, data, static_cast<unsigned>(size));
-}
+long system_write(int fd, const char* data, std::size_t size) { return _write(fd, data, static_cast<unsigned>(size)); }
 bool is_terminal(int fd) { return _isatty(fd) != 0; }
 // Windows descriptors do not report EAGAIN; nothing to wait for.
 void wait_until_ready(int /*fd*/, bool /*for_writing*/) {}

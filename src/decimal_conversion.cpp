@@ -65,8 +65,8 @@ conversion_result exact_quotient(std::uint64_t w, int k, bool negative)
     // The quotient of numerator * 2^64 (or * 2^63, when the numerator is the
     // larger) by the divisor then has exactly 64 bits.
     const bool numerator_smaller = numerator < divisor;
-    const wide_quotient q = numerator_smaller ? divide_wide(numerator, 0, divisor)
-                                              : divide_wide(numerator >> 1, numerator << 63, divisor);
+    const wide_quotient q =
+        numerator_smaller ? divide_wide(numerator, 0, divisor) : divide_wide(numerator >> 1, numerator << 63, divisor);
     const int exponent = d_shift - w_shift - (numerator_smaller ? 1 : 0) - k;
     return rounded(negative, q.quotient, exponent, q.remainder != 0);
 }
@@ -74,8 +74,9 @@ conversion_result exact_quotient(std::uint64_t w, int k, bool negative)
 // The value of at most 19 decimal digits.
 std::uint64_t value_of_digits(std::string_view digits)
 {
-    return std::accumulate(digits.begin(), digits.end(), std::uint64_t{0},
-                           [](std::uint64_t value, char c) { return value * 10 + static_cast<std::uint64_t>(c - '0'); });
+    return std::accumulate(digits.begin(), digits.end(), std::uint64_t{0}, [](std::uint64_t value, char c) {
+        return value * 10 + static_cast<std::uint64_t>(c - '0');
+    });
 }
 
 big_integer big_integer_of_digits(std::string_view digits)

@@ -34,7 +34,7 @@ double nearest_double(bool negative, std::uint64_t significand, int exponent, bo
     // Below the normal range the lowest bit kept is worth 2^lowest_bit_exponent,
     // so fewer bits remain; they are rounded once, here.
     const int drop = lowest_bit_exponent - (exponent - 63);  // 12 and up
-    if (drop > 64) return std::bit_cast<double>(sign);      // below half the smallest subnormal
+    if (drop > 64) return std::bit_cast<double>(sign);       // below half the smallest subnormal
     std::uint64_t kept = 0;
     std::uint64_t rest = significand;
     std::uint64_t half = sign_bit;

@@ -18,10 +18,7 @@ namespace loan {
 namespace {
 
 // The integer path: the reference the fused path reproduces, and its fallback.
-double integer_multiply(const extended& factor, double debt)
-{
-    return to_double(multiply(factor, to_extended(debt)));
-}
+double integer_multiply(const extended& factor, double debt) { return to_double(multiply(factor, to_extended(debt))); }
 
 double integer_subtract(double debt, double payment)
 {
@@ -154,7 +151,8 @@ LOAN_PROJECTION_FUSED_TARGET int fused_payment_years(const fused_factor& factor,
         // integer path does the year again from the start.
         const fast_result with_interest = multiply_fast(factor, debt);
         const fast_result paid = subtract_fast(with_interest.value, payment);
-        debt = (with_interest.decided & paid.decided) ? paid.value : integer_repayment_year(factor.exact, debt, payment);
+        debt =
+            (with_interest.decided & paid.decided) ? paid.value : integer_repayment_year(factor.exact, debt, payment);
         ++years;
     }
     return years;

@@ -72,7 +72,8 @@ projection_row project_row(double interest_rate, double loan_amount, double paym
     const extended loan = to_extended(loan_amount);
     extended debt = to_extended(+0.0);
     for (int i = 0; i < study_years; ++i) debt = borrowing_year(factor, debt, loan);
-    return {study_years, to_double(debt), count_payment_years(repayment_terms_of(factor, payment_amount, arithmetic_path::fused), debt)};
+    return {study_years, to_double(debt),
+            count_payment_years(repayment_terms_of(factor, payment_amount, arithmetic_path::fused), debt)};
 }
 
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
@@ -80,8 +81,7 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
     return project_table_by(arithmetic_path::fused, interest_rate, loan_amount, payment_amount);
 }
 
-projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount,
-                                 double payment_amount)
+projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
 {
     // The debt after i study years is the same in every row, so the borrowing
     // runs once, each row taking it up where its study ends.
@@ -99,8 +99,7 @@ projection_rows project_table_by(arithmetic_path path, double interest_rate, dou
     return rows;
 }
 
-std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount,
-                                     int study_years)
+std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
     const extended factor = yearly_factor(interest_rate);
     const extended loan = to_extended(loan_amount);

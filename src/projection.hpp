@@ -41,14 +41,12 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
 enum class arithmetic_path { integer, fused };
 
 // project_table by the path given, for tests and benchmarks that compare them.
-projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount,
-                                 double payment_amount);
+projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount);
 
 // The balance at the end of every year of one row: the study years, then the
 // repayment years until the debt is no longer positive or the cap is reached.
 // Its last study-year entry is the row's graduation_debt, and it holds
 // study_years + payment_years entries.
-std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount,
-                                     int study_years);
+std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount, int study_years);
 
 }  // namespace loan

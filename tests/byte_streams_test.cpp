@@ -12,7 +12,10 @@ namespace {
 TEST(byte_reader, drops_every_carriage_return_and_stops_at_0x1a)
 {
     std::vector<std::size_t> requests;
-    auto source = loan_test::string_source("a\r\rb\r\nc\x1a" "d\r\n" + std::string(2000, 'x'));
+    auto source = loan_test::string_source(
+        "a\r\rb\r\nc\x1a"
+        "d\r\n" +
+        std::string(2000, 'x'));
     loan::byte_reader reader([&](std::span<char> block) {
         requests.push_back(block.size());
         return source(block);

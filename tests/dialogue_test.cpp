@@ -68,8 +68,7 @@ TEST(dialogue, conversations)
          0, ""},
         // Failed reads: no table, a message, status 1.
         {"5%\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the loan amount, found '%'"},
-        {"5\n1000,500\n", rate_prompt + amounts_prompt, 1,
-         "loan-projection: expected the payment amount, found ','"},
+        {"5\n1000,500\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the payment amount, found ','"},
         {"-\n", rate_prompt, 1, "loan-projection: the interest rate \"-\" has no digits"},
         {".", rate_prompt, 1, "loan-projection: the interest rate \".\" has no digits"},
         {"5e\n", rate_prompt, 1, "loan-projection: the interest rate \"5e\" has no digits after the exponent"},
@@ -136,8 +135,10 @@ TEST(dialogue, messages_name_what_was_typed)
         {"-.", "the interest rate \"-.\" has no digits"},
         {"+", "the interest rate \"+\" has no digits"},
         // A long token is shortened in the middle and keeps its ending.
-        {"5 " + long_mantissa + ".25e-", "the loan amount \"" + std::string(32, '7') + "...e-\" has no digits after the exponent"},
-        {"5 " + std::string(37, '1') + "e+ ", "the loan amount \"" + std::string(37, '1') + "e+\" has no digits after the exponent"},
+        {"5 " + long_mantissa + ".25e-",
+         "the loan amount \"" + std::string(32, '7') + "...e-\" has no digits after the exponent"},
+        {"5 " + std::string(37, '1') + "e+ ",
+         "the loan amount \"" + std::string(37, '1') + "e+\" has no digits after the exponent"},
         // A byte that cannot begin a number is named as before.
         {"5 x", "expected the loan amount, found 'x'"},
         {"5 1000 \n\n", "expected the payment amount, found the end of input"},

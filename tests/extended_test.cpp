@@ -86,8 +86,8 @@ TEST(extended, conversions_and_rounding_to_double)
         EXPECT_EQ(bits_of(loan::to_double(r.value)), bits_of(r.expected))
             << std::hex << r.value.significand << " " << std::dec << r.value.exponent;
     }
-    for (const double d : {0.0, -0.0, 1.0, -0.1, max, -min_sub, 0x1.fffffffffffffp-1023,
-                           std::numeric_limits<double>::infinity()}) {
+    for (const double d :
+         {0.0, -0.0, 1.0, -0.1, max, -min_sub, 0x1.fffffffffffffp-1023, std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(bits_of(loan::to_double(loan::to_extended(d))), bits_of(d)) << d;
     }
 }
@@ -101,8 +101,8 @@ TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
                                                0xFFFFFFFFFFFFFBFFU, 0x8000000000000400U, 0x8000000000000C00U,
                                                0x8000000000000401U, 0x80000000000003FFU};
     for (int i = 0; i < 200; ++i) significands.push_back(random() | 0x8000000000000000U);
-    std::vector<std::int32_t> exponents = {-1200, -1100, -1075, -1074, -1073, -1050, -1023, -1022, -1021,
-                                           -1, 0, 1, 1022, 1023, 1024, 1100};
+    std::vector<std::int32_t> exponents = {-1200, -1100, -1075, -1074, -1073, -1050, -1023, -1022,
+                                           -1021, -1,    0,     1,     1022,  1023,  1024,  1100};
     for (const std::uint64_t s : significands) {
         for (const std::int32_t e : exponents) {
             for (const bool negative : {false, true}) {
@@ -113,8 +113,8 @@ TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
             }
         }
     }
-    for (const extended special : {extended{}, loan::to_extended(-0.0),
-                                    loan::to_extended(std::numeric_limits<double>::infinity())}) {
+    for (const extended special :
+         {extended{}, loan::to_extended(-0.0), loan::to_extended(std::numeric_limits<double>::infinity())}) {
         EXPECT_TRUE(loan::same_bits(loan::round_to_double_precision(special), special));
     }
     EXPECT_FALSE(loan::is_positive(loan::to_extended(0.0)));
@@ -263,8 +263,7 @@ protected:
         ASSERT_TRUE(loan::same_bits(mine, reference))
             << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": got " << describe(mine)
             << ", exact reference " << describe(reference);
-        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(loan_test::reference_to_double(reference)))
-            << describe(mine);
+        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(loan_test::reference_to_double(reference))) << describe(mine);
 #ifdef LOAN_PROJECTION_HAVE_X87
         const loan_test::x87_result x87 = loan_test::x87_operation(a, b, op);
         const long double mine_long = loan_test::to_long_double(mine);
@@ -273,8 +272,8 @@ protected:
             return;
         }
         ASSERT_TRUE(mine_long == x87.value && std::signbit(mine_long) == std::signbit(x87.value))
-            << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": x87 "
-            << std::hexfloat << x87.value;
+            << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": x87 " << std::hexfloat
+            << x87.value;
         ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(x87.stored)) << describe(mine);
 #endif
     }
@@ -313,8 +312,8 @@ extended random_extended_operand(std::mt19937_64& random, std::int32_t exponent_
 std::vector<std::uint64_t> boundary_significands()
 {
     std::vector<std::uint64_t> s;
-    for (const std::uint64_t high : {0x8000000000000000U, 0xFFFFFFFFFFFFF800U, 0xC90FDAA22168C000U,
-                                     0xAAAAAAAAAAAAA800U}) {
+    for (const std::uint64_t high :
+         {0x8000000000000000U, 0xFFFFFFFFFFFFF800U, 0xC90FDAA22168C000U, 0xAAAAAAAAAAAAA800U}) {
         for (const std::uint64_t low : {0x0U, 0x1U, 0x3FFU, 0x400U, 0x401U, 0x7FFU, 0xC00U, 0x3U}) {
             s.push_back(high | low);
         }

@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "expected_text.hpp"
 
@@ -53,10 +53,7 @@ struct program_run {
     double cpu_seconds = 0;
 };
 
-std::string scratch(const std::string& name)
-{
-    return std::string(LOAN_PROJECTION_SCRATCH_DIR) + "/" + name;
-}
+std::string scratch(const std::string& name) { return std::string(LOAN_PROJECTION_SCRATCH_DIR) + "/" + name; }
 
 std::string slurp(const std::string& path)
 {
@@ -69,9 +66,9 @@ std::string slurp(const std::string& path)
 // Output files are named after `name`, so that tests may run in parallel.
 // `in_child` runs in the child just before the program starts, to change its
 // streams or limits.
-program_run run_program(const std::string& name, const std::string& input_path,
-                        output_target target = output_target::file,
-                        const std::function<void()>& in_child = [] {})
+program_run run_program(
+    const std::string& name, const std::string& input_path, output_target target = output_target::file,
+    const std::function<void()>& in_child = [] {})
 {
     const std::string out_path = scratch(name + ".out");
     const std::string err_path = scratch(name + ".err");

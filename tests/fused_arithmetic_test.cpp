@@ -26,13 +26,14 @@ using loan_test::bits_of;
 
 double reference_multiply(const extended& factor, double debt)
 {
-    return loan_test::reference_to_double(loan_test::reference_multiply(factor, loan_test::reference_to_extended(debt)));
+    return loan_test::reference_to_double(
+        loan_test::reference_multiply(factor, loan_test::reference_to_extended(debt)));
 }
 
 double reference_subtract(double debt, double payment)
 {
-    return loan_test::reference_to_double(
-        loan_test::reference_subtract(loan_test::reference_to_extended(debt), loan_test::reference_to_extended(payment)));
+    return loan_test::reference_to_double(loan_test::reference_subtract(loan_test::reference_to_extended(debt),
+                                                                        loan_test::reference_to_extended(payment)));
 }
 
 void check_multiply(const loan::fused_factor& factor, double debt)
@@ -41,8 +42,10 @@ void check_multiply(const loan::fused_factor& factor, double debt)
     ASSERT_EQ(bits_of(fused), bits_of(reference_multiply(factor.exact, debt)))
         << std::hexfloat << factor.high << " + " << factor.low << " times " << debt;
 #ifdef LOAN_PROJECTION_HAVE_X87
-    ASSERT_EQ(bits_of(fused),
-              bits_of(loan_test::x87_operation(factor.exact, loan::to_extended(debt), loan_test::operation::multiply).stored));
+    ASSERT_EQ(
+        bits_of(fused),
+        bits_of(
+            loan_test::x87_operation(factor.exact, loan::to_extended(debt), loan_test::operation::multiply).stored));
 #endif
 }
 
@@ -99,8 +102,8 @@ TEST(fused_arithmetic, random_operands)
         const double debt = random_double(random);
         check_multiply(factor, debt);
         // Cancellation: a payment close to the debt, and any payment.
-        const double payment = i % 3 == 0 ? debt * (1 + std::ldexp(static_cast<double>(random() % 1000), -50))
-                                          : random_double(random);
+        const double payment =
+            i % 3 == 0 ? debt * (1 + std::ldexp(static_cast<double>(random() % 1000), -50)) : random_double(random);
         check_subtract(debt, payment);
         if (HasFatalFailure()) return;
     }
@@ -184,9 +187,26 @@ TEST(fused_arithmetic, edges_where_the_integer_path_takes_over)
     const double min_subnormal = std::numeric_limits<double>::denorm_min();
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double debts[] = {0.0,       -0.0,         min_subnormal, -min_subnormal, min_normal, 0x1p-899, 0x1p-900,
-                            0x1p977,   0x1p978,      max,           -max,           max / 2,    inf,      -inf,
-                            nan,       1.0,          0x1.fffffffffffffp0, 1e300, 1e-300, 4525.63125};
+    const double debts[] = {0.0,
+                            -0.0,
+                            min_subnormal,
+                            -min_subnormal,
+                            min_normal,
+                            0x1p-899,
+                            0x1p-900,
+                            0x1p977,
+                            0x1p978,
+                            max,
+                            -max,
+                            max / 2,
+                            inf,
+                            -inf,
+                            nan,
+                            1.0,
+                            0x1.fffffffffffffp0,
+                            1e300,
+                            1e-300,
+                            4525.63125};
     for (const double rate : {0.0, 5.0, 6.8, 100.0, 1e6}) {
         const loan::fused_factor factor = factor_of(loan::yearly_factor(rate));
         for (const double debt : debts) {

@@ -19,8 +19,8 @@ using loan_test::bits_of;
 struct scan_case {
     std::string input;
     scan_status status;
-    double value;       // compared bit for bit when status is number
-    std::string rest;   // what the next read sees
+    double value;         // compared bit for bit when status is number
+    std::string rest;     // what the next read sees
     std::string typed{};  // the quoted token of a number begun but not finished
 };
 
@@ -48,12 +48,16 @@ const scan_case cases[] = {
     {"1e5.5", scan_status::number, 1e5, ".5"},
     {"0x10", scan_status::number, 0, "x10"},
     {"00000000000000000000001.5", scan_status::number, 1.5, ""},
-    {"5\x1a" "6", scan_status::number, 5, ""},
+    {"5\x1a"
+     "6",
+     scan_status::number, 5, ""},
     {"1e0000000000000000000000000000000005", scan_status::number, 1e5, ""},
     // Failures: what the scan took as the start of a number stays consumed.
     {"", scan_status::no_input, 0, ""},
     {" \r\n\t ", scan_status::no_input, 0, ""},
-    {"\x1a" "5", scan_status::no_input, 0, ""},
+    {"\x1a"
+     "5",
+     scan_status::no_input, 0, ""},
     {"%", scan_status::not_a_number, 0, "%"},
     {"-", scan_status::no_digits, 0, "", "-"},
     {"+ 5", scan_status::no_digits, 0, " 5", "+"},
@@ -66,7 +70,13 @@ const scan_case cases[] = {
     {"5e", scan_status::no_exponent_digits, 0, "", "5e"},
     {"inf", scan_status::not_a_number, 0, "inf"},
     {"nan", scan_status::not_a_number, 0, "nan"},
-    {std::string("\0" "5", 2), scan_status::not_a_number, 0, std::string("\0" "5", 2)},
+    {std::string("\0"
+                 "5",
+                 2),
+     scan_status::not_a_number, 0,
+     std::string("\0"
+                 "5",
+                 2)},
     // The edges of the double range.
     {"1.7976931348623157e308", scan_status::number, max_double, ""},
     {"1.7976931348623158e308", scan_status::number, max_double, ""},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -33,11 +33,10 @@ void expect_rows(const case_row* begin, const case_row* end)
         const loan::projection_row row = loan::project_row(c->rate, c->loan, c->payment, c->study_years);
         EXPECT_EQ(row.study_years, c->study_years);
         EXPECT_EQ(bits_of(row.graduation_debt), bits_of(c->graduation_debt))
-            << "rate " << c->rate << " loan " << c->loan << " years " << c->study_years << ": got "
-            << std::hexfloat << row.graduation_debt << " want " << c->graduation_debt;
+            << "rate " << c->rate << " loan " << c->loan << " years " << c->study_years << ": got " << std::hexfloat
+            << row.graduation_debt << " want " << c->graduation_debt;
         EXPECT_EQ(row.payment_years, c->payment_years)
-            << "rate " << c->rate << " loan " << c->loan << " payment " << c->payment << " years "
-            << c->study_years;
+            << "rate " << c->rate << " loan " << c->loan << " payment " << c->payment << " years " << c->study_years;
     }
 }
 

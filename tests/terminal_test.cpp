@@ -67,8 +67,8 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (seen_.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -87,7 +87,10 @@ protected:
         return s;
     }
 
-    void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys)
+    {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     int exit_status()
     {
@@ -121,8 +124,7 @@ TEST_F(terminal_session, prompt_blank_line_table_and_stop)
     take_seen();
 
     type("5\n");
-    EXPECT_NE(read_until("amounts: ", milliseconds(5000)).find("Enter loan and payment amounts: "),
-              std::string::npos);
+    EXPECT_NE(read_until("amounts: ", milliseconds(5000)).find("Enter loan and payment amounts: "), std::string::npos);
     take_seen();
 
     type("1000 500\n");

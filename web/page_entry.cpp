@@ -7,9 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <vector>
 
 #include "byte_streams.hpp"
@@ -34,9 +34,8 @@ struct page_result {
     std::int32_t bad_field;  // 0, 1 or 2 for a bad rate, loan or payment; else -1
     owned_result* owner;     // for the release; the page does not read it
 };
-static_assert(sizeof(void*) != 4 ||
-                  (offsetof(page_result, text) == 8 && offsetof(page_result, balances) == 40 &&
-                   offsetof(page_result, bad_field) == 44),
+static_assert(sizeof(void*) != 4 || (offsetof(page_result, text) == 8 && offsetof(page_result, balances) == 40 &&
+                                     offsetof(page_result, bad_field) == 44),
               "the page reads the result at these offsets");
 
 struct owned_result {
@@ -154,9 +153,9 @@ __attribute__((export_name("page_release"))) void page_release(char* bytes) { de
 
 // The three fields, each given by its address and length.
 __attribute__((export_name("page_compute"))) const page_result* page_compute(const char* rate, std::int32_t rate_length,
-                                                                              const char* loan, std::int32_t loan_length,
-                                                                              const char* payment,
-                                                                              std::int32_t payment_length)
+                                                                             const char* loan, std::int32_t loan_length,
+                                                                             const char* payment,
+                                                                             std::int32_t payment_length)
 {
     const auto view = [](const char* text, std::int32_t length) {
         return std::string_view(text, static_cast<std::size_t>(length));

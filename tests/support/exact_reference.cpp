@@ -131,10 +131,7 @@ std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const st
     return r;
 }
 
-exact exact_of(const extended& x)
-{
-    return {x.negative, from_u64(x.significand), std::int64_t{x.exponent} - 63};
-}
+exact exact_of(const extended& x) { return {x.negative, from_u64(x.significand), std::int64_t{x.exponent} - 63}; }
 
 exact exact_sum(const exact& a, const exact& b)
 {
@@ -259,9 +256,9 @@ loan::projection_row reference_project_row(double interest_rate, double loan_amo
                                            int study_years)
 {
     const auto store = [](const extended& x) { return reference_to_extended(reference_to_double(x)); };
-    const extended factor = reference_add(
-        reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
-        reference_to_extended(1.0));
+    const extended factor =
+        reference_add(reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
+                      reference_to_extended(1.0));
     const extended loan = reference_to_extended(loan_amount);
     const extended payment = reference_to_extended(payment_amount);
     extended debt = reference_to_extended(0.0);

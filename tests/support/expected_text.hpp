@@ -13,6 +13,7 @@ inline const std::string table_rule = "-----------------------------------------
 
 // Everything after the amounts prompt for 5 %, 1000 and 500: the line end that
 // closes the prompt's line, heading, rule, seven rows and the empty line.
+// clang-format off
 inline const std::string table_5_1000_500 =
     "\r\n" + table_heading + "\r\n" + table_rule + "\r\n"
     "     4             4525.63             13\r\n"
@@ -23,5 +24,6 @@ inline const std::string table_5_1000_500 =
     "     9            11577.89            100\r\n"
     "    10            13206.79            100\r\n"
     "\r\n";
+// clang-format on
 
 }  // namespace loan_test
