@@ -2,6 +2,7 @@
 // arithmetic, never with the program's own code.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "amount_text.hpp"
@@ -67,7 +68,13 @@ TEST(amount_text, large_magnitudes_keep_about_twenty_digits)
         // 39 integer digits leave room for one decimal, 40 for none.
         {1e39, "999999999999999939700000000000000000000.0"},
         {9.99e38, "998999999999999973200000000000000000000.0"},
+        // 2^130 has 40 integer digits: no decimals, the text ends in the point.
+        {0x1p130, "1361129467683753854000000000000000000000."},
         {1e40, "1.000000000000000030400000000000000000000e+40"},
+        // Where the decimal exponent estimated from the binary one is closest to
+        // a wrong floor: one less in the estimate would keep another digit here.
+        {0x1p681, "1.003291302022623731000000000000000000000e+205"},
+        {0x1p877, "1.007641851683931821000000000000000000000e+264"},
         {-1e40, "-1.000000000000000030400000000000000000000e+40"},
         {1e41, "1.000000000000000006200000000000000000000e+41"},
         {std::numeric_limits<double>::max(), "1.797693134862315708100000000000000000000e+308"},
@@ -77,6 +84,19 @@ TEST(amount_text, large_magnitudes_keep_about_twenty_digits)
         {-std::numeric_limits<double>::quiet_NaN(), "-NAN"},
     };
     for (const row& r : rows) EXPECT_EQ(loan::amount_text(r.value), r.text) << r.value;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(amount_text, decimal_exponent_of_a_power_of_two)
+{
+    // Over its range e * log10(2) stays more than 4e-4 away from a whole
+    // number, so the floating-point product is a safe independent witness.
+    for (int e = -1650; e <= 1650; ++e) {
+        ASSERT_EQ(loan::floor_log10_pow2(e), static_cast<int>(std::floor(e * std::log10(2.0)))) << e;
+    }
 }
 
 }  // namespace
