@@ -221,10 +221,10 @@ void repayment_year_x87(benchmark::State& state)
 void run_scan(benchmark::State& state, const std::string& text)
 {
     std::vector<double> expected;
-    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos;) {
-        const std::size_t end = text.find(' ', at);
+    for (std::size_t at = text.find_first_not_of(" \r\n"); at != std::string::npos;) {
+        const std::size_t end = text.find_first_of(" \r\n", at);
         expected.push_back(std::strtod(text.substr(at, end - at).c_str(), nullptr));
-        at = text.find_first_not_of(' ', end);
+        at = text.find_first_not_of(" \r\n", end);
     }
     const auto scan_all = [&text](std::vector<double>* values) {
         loan::byte_reader reader(loan_test::string_source(text));
@@ -254,13 +254,16 @@ void run_scan(benchmark::State& state, const std::string& text)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
-// Amounts as people type them: up to five whole digits and two decimals.
+// Amounts as people type them: up to five whole digits and up to two
+// decimals, separated by spaces and CR LF (the same text as the first
+// benchmark of this program had, so that figures compare across versions).
 void scan_typical(benchmark::State& state)
 {
     std::mt19937_64 random(11);
     std::string text;
     while (text.size() < (1U << 20)) {
-        text += std::to_string(random() % 100000) + "." + std::to_string(10 + random() % 90) + " ";
+        text += std::to_string(random() % 100000) + "." + std::to_string(random() % 100) +
+                (random() % 4 != 0 ? " " : "\r\n");
     }
     run_scan(state, text);
 }

@@ -5,8 +5,9 @@
 #   2. processor time, medians of ROUNDS alternating runs of SCENARIOS
 #      scenarios, standard output to /dev/null, and peak resident memory;
 #   3. instructions executed (callgrind) on CALLGRIND_SCENARIOS scenarios.
+# MIX (typical or cap-heavy) chooses the scenarios, as for bench/scenarios.sh.
 # Build first: cmake --preset bench && cmake --build --preset bench
-# Usage: bench/compare_x87.sh [SCENARIOS=20000] [ROUNDS=21] [CALLGRIND_SCENARIOS=2000]
+# Usage: [MIX=...] bench/compare_x87.sh [SCENARIOS=20000] [ROUNDS=21] [CALLGRIND_SCENARIOS=2000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scenarios=${1:-20000}
@@ -29,6 +30,9 @@ bench/scenarios.sh "$callgrind_scenarios" > "$work/small"
 cmp -s "$work/out" "$work/peer_out" || { echo "the two programs' outputs differ" >&2; exit 1; }
 rows=$(grep -cE '^ +[0-9]+ +-?[0-9.]+ +[0-9]+'$'\r''$' "$work/out" || true)
 [ "$rows" -eq $((7 * scenarios)) ] || { echo "expected $((7 * scenarios)) rows, found $rows" >&2; exit 1; }
+awk '/^ +[0-9]+ +-?[0-9.]+ +[0-9]+\r$/ { years += $3; capped += ($3 + 0 == 100) } END {
+  printf "%s scenarios: %.1f repayment years a row on average, %.0f %% of rows to the cap\n", MIX_NAME, years / NR_ROWS, 100 * capped / NR_ROWS
+}' NR_ROWS="$rows" MIX_NAME="${MIX:-typical}" "$work/out"
 echo "outputs identical: $rows rows, $(wc -c < "$work/out") bytes"
 
 "$build/bench/cpu_time_ratio" "$work/input" "$rounds" "$program" "$peer"
