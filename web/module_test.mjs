@@ -3,11 +3,13 @@
 // and overflowing amounts), the table text the module returns must equal, byte
 // for byte, the table the console writes for the same input, and each row's
 // balances must count its study and repayment years.
-// Usage: node module_test.mjs PAGE_WASM CONSOLE_PROGRAM [SCENARIOS]
+// The module is called through the page's own script, web/page_core.js.
+// Usage: node module_test.mjs PAGE_WASM PAGE_CORE_JS CONSOLE_PROGRAM [SCENARIOS]
 import { readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
+import vm from "node:vm";
 
-const [modulePath, programPath, countText] = process.argv.slice(2);
+const [modulePath, coreScriptPath, programPath, countText] = process.argv.slice(2);
 const count = Number(countText ?? 3000);
 
 let state = 0x2545f4914f6cdd1dn;
@@ -34,25 +36,8 @@ for (let i = 0; i < count; ++i) {
 const { instance } = await WebAssembly.instantiate(readFileSync(modulePath), {});
 const core = instance.exports;
 core._initialize();
-function compute(texts) {
-  const encoded = texts.map((t) => new TextEncoder().encode(t));
-  const addresses = encoded.map((bytes) => {
-    const address = core.page_allocate(Math.max(bytes.length, 1));
-    new Uint8Array(core.memory.buffer, address, bytes.length).set(bytes);
-    return address;
-  });
-  const result = core.page_compute(addresses[0], encoded[0].length, addresses[1], encoded[1].length,
-                                   addresses[2], encoded[2].length);
-  const view = new DataView(core.memory.buffer);
-  const status = view.getInt32(result, true);
-  const text = new TextDecoder().decode(
-    new Uint8Array(core.memory.buffer, view.getUint32(result + 8, true), view.getInt32(result + 4, true)));
-  const counts = [];
-  for (let row = 0; row < 7; ++row) counts.push(view.getInt32(result + 12 + 4 * row, true));
-  core.page_release_result(result);
-  addresses.forEach((address) => core.page_release(address));
-  return { status, text, counts };
-}
+const { compute } = vm.runInNewContext(`${readFileSync(coreScriptPath, "utf8")}; ({ compute })`,
+                                       { TextEncoder, TextDecoder });
 
 // The console reads each scenario's three numbers as one line each; the
 // fields never hold line ends, so the tokens are the same.
@@ -70,9 +55,9 @@ if (chunks.length !== scenarios.length) {
 let failures = 0;
 scenarios.forEach((fields, i) => {
   const expected = chunks[i].slice(2, chunks[i].indexOf("\r\n\r\n")).replaceAll("\r\n", "\n");
-  const page = compute(fields);
+  const page = compute(core, fields);
   const years = expected.split("\n").slice(2).map((line) => Number(line.trim().split(/ +/).at(-1)));
-  const countsRight = page.counts.every((n, row) => n === 4 + row + years[row]);
+  const countsRight = page.balances.every((b, row) => b.length === 4 + row + years[row]);
   if (page.status !== 0 || page.text !== expected || !countsRight) {
     if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.text}\n--- console:\n${expected}`);
   }
