@@ -4,18 +4,27 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "amount_text.hpp"
 
 namespace {
 
+struct text_row {
+    double value;
+    const char* text;
+};
+
+void expect_texts(const std::vector<text_row>& rows)
+{
+    for (const text_row& r : rows) {
+        EXPECT_EQ(loan::amount_text(r.value), r.text) << std::hexfloat << r.value;
+    }
+}
+
 TEST(amount_text, rounds_the_exact_binary_value_to_cents)
 {
-    struct row {
-        double value;
-        const char* text;
-    };
-    const row rows[] = {
+    expect_texts({
         // Exact halves go to the even cent.
         {0.125, "0.12"},
         {0.375, "0.38"},
@@ -46,17 +55,12 @@ TEST(amount_text, rounds_the_exact_binary_value_to_cents)
         {9999999999999997952.0, "9999999999999997952.00"},
         {1e17, "100000000000000000.00"},
         {1e18, "1000000000000000000.00"},
-    };
-    for (const row& r : rows) EXPECT_EQ(loan::amount_text(r.value), r.text) << std::hexfloat << r.value;
+    });
 }
 
 TEST(amount_text, large_magnitudes_keep_about_twenty_digits)
 {
-    struct row {
-        double value;
-        const char* text;
-    };
-    const row rows[] = {
+    expect_texts({
         {1e19, "10000000000000000000.00"},
         {1.8e19, "18000000000000000000.00"},
         {18446744073709551616.0, "18446744073709551620.00"},
@@ -82,8 +86,7 @@ TEST(amount_text, large_magnitudes_keep_about_twenty_digits)
         {-std::numeric_limits<double>::infinity(), "-INF"},
         {std::numeric_limits<double>::quiet_NaN(), "+NAN"},
         {-std::numeric_limits<double>::quiet_NaN(), "-NAN"},
-    };
-    for (const row& r : rows) EXPECT_EQ(loan::amount_text(r.value), r.text) << r.value;
+    });
 }
 
 }  // namespace
