@@ -21,8 +21,6 @@ constexpr std::int64_t exponent_limit = 1'000'000'000'000'000;
 constexpr std::size_t quoted_limit = 40;
 constexpr std::size_t quoted_head = 32;
 
-bool is_white_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
-
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 std::int64_t saturate(std::int64_t v)

@@ -33,4 +33,8 @@ struct scan_result {
 
 scan_result scan_number(byte_reader& input);
 
+// The white space between numbers: space, tab, line feed, vertical tab and
+// form feed (carriage returns never reach the scanner).
+inline bool is_white_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
+
 }  // namespace loan

@@ -49,8 +49,6 @@ struct field_reading {
     std::string message;  // empty when the field holds one number
 };
 
-bool is_white_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
-
 // A field holds exactly one number, white space around it allowed; the bytes
 // are read as the console reads its input.
 field_reading read_field(std::string_view text, std::string_view what)
@@ -66,7 +64,7 @@ field_reading read_field(std::string_view text, std::string_view what)
     if (scan.status == loan::scan_status::no_input) return {0, "enter the " + std::string(what)};
     if (scan.status != loan::scan_status::number) return {0, loan::scan_failure_message(what, scan)};
     int c = reader.peek();
-    while (is_white_space(c)) {
+    while (loan::is_white_space(c)) {
         reader.skip();
         c = reader.peek();
     }
