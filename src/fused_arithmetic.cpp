@@ -142,6 +142,12 @@ LOAN_PROJECTION_FUSED_TARGET double fused_subtract(double debt, double payment)
     return difference.decided ? difference.value : integer_subtract(debt, payment);
 }
 
+LOAN_PROJECTION_FUSED_TARGET bool fused_year_decided(const fused_factor& factor, double debt, double payment)
+{
+    const fast_result with_interest = multiply_fast(factor, debt);
+    return with_interest.decided && subtract_fast(with_interest.value, payment).decided;
+}
+
 LOAN_PROJECTION_FUSED_TARGET int fused_payment_years(const fused_factor& factor, double debt, double payment,
                                                      int max_years)
 {
@@ -163,6 +169,8 @@ LOAN_PROJECTION_FUSED_TARGET int fused_payment_years(const fused_factor& factor,
 double fused_multiply(const fused_factor& factor, double debt) { return integer_multiply(factor.exact, debt); }
 
 double fused_subtract(double debt, double payment) { return integer_subtract(debt, payment); }
+
+bool fused_year_decided(const fused_factor& /*factor*/, double /*debt*/, double /*payment*/) { return false; }
 
 int fused_payment_years(const fused_factor& factor, double debt, double payment, int max_years)
 {

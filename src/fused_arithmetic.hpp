@@ -48,6 +48,11 @@ double fused_multiply(const fused_factor& factor, double debt);
 // to_double(subtract(to_extended(debt), to_extended(payment))).
 double fused_subtract(double debt, double payment);
 
+// Whether the fused path settles this repayment year by itself, without the
+// integer path; false wherever the fused path is not compiled. For tests and
+// benchmarks that watch how often the fallback runs.
+bool fused_year_decided(const fused_factor& factor, double debt, double payment);
+
 // The repayment loop: while the debt is positive and fewer than max_years
 // have run, a year's interest, then the payment. Returns the years run.
 int fused_payment_years(const fused_factor& factor, double debt, double payment, int max_years);

@@ -248,4 +248,33 @@ TEST(fused_arithmetic, repayment_loop_matches_the_exact_reference)
     }
 }
 
+TEST(fused_arithmetic, typical_years_rarely_need_the_integer_path)
+{
+    // The fused path must settle nearly every year of everyday scenarios by
+    // itself: a rounding test that sent many years to the integer path would
+    // give the same bits, only slowly. About 1 year in 2,000 is expected.
+    if (!loan::fused_path_available()) GTEST_SKIP() << "no fused multiply-add path on this machine";
+    std::mt19937_64 random(85);
+    long years = 0;
+    long redone = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double rate = static_cast<double>(random() % 1201) / 100;
+        const double loan_amount = static_cast<double>(50000 + random() % 1950000) / 100;
+        const double payment =
+            std::floor(loan_amount * (0.3 + static_cast<double>(random() % 3700) / 1000) * 100) / 100;
+        const loan::fused_factor factor = factor_of(loan::yearly_factor(rate));
+        for (int study_years = 4; study_years <= 10; ++study_years) {
+            double debt = loan::project_row(rate, loan_amount, payment, study_years).graduation_debt;
+            for (int year = 0; debt > 0 && year < loan::max_payment_years; ++year) {
+                ++years;
+                if (!loan::fused_year_decided(factor, debt, payment)) ++redone;
+                debt = loan::fused_subtract(loan::fused_multiply(factor, debt), payment);
+            }
+        }
+    }
+    std::cout << redone << " of " << years << " repayment years redone on the integer path\n";
+    EXPECT_GT(years, 100000);
+    EXPECT_LT(redone * 1000, years) << redone << " of " << years;
+}
+
 }  // namespace
