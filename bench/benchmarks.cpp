@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "amount_text.hpp"
+#include "bits.hpp"
 #include "exact_reference.hpp"
 #include "fused_arithmetic.hpp"
 #include "memory_streams.hpp"
@@ -66,7 +68,7 @@ const std::vector<scenario>& scenarios()
     return all;
 }
 
-std::uint64_t bits_of(double d) { return std::bit_cast<std::uint64_t>(d); }
+using loan_test::bits_of;
 
 // A digest of rows, so that every timed result counts and can be checked.
 std::uint64_t digest(std::uint64_t sum, const loan::projection_rows& rows)
@@ -200,6 +202,17 @@ void repayment_year_fused(benchmark::State& state)
     run_repayments(state, [](const repayment_case& c) {
         return loan::fused_payment_years(c.fused.value(), c.debt, c.payment, loan::max_payment_years);
     });
+    // How many of these years the integer path does again, per million.
+    std::int64_t years = 0;
+    std::int64_t redone = 0;
+    for (const repayment_case& c : repayment_cases()) {
+        double debt = c.debt;
+        for (int year = 0; year < c.years; ++year, ++years) {
+            if (!loan::fused_year_decided(*c.fused, debt, c.payment)) ++redone;
+            debt = loan::fused_subtract(loan::fused_multiply(*c.fused, debt), c.payment);
+        }
+    }
+    state.counters["redone_per_million"] = 1e6 * static_cast<double>(redone) / static_cast<double>(years);
 }
 
 #ifdef LOAN_PROJECTION_BENCH_X87
@@ -304,10 +317,20 @@ void scan_long_and_hard(benchmark::State& state)
     run_scan(state, text);
 }
 
+// Debts of everyday size, each text checked first against std::to_chars,
+// which writes the exact value rounded to cents.
 void amount_text_typical(benchmark::State& state)
 {
     std::vector<double> amounts;
     for (const scenario& s : scenarios()) amounts.push_back(s.loan * 7.3);
+    for (const double a : amounts) {
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, a, std::chars_format::fixed, 2).ptr;
+        if (loan::amount_text(a) != std::string(expected, end)) {
+            state.SkipWithError("an amount text differs from std::to_chars");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (const double a : amounts) benchmark::DoNotOptimize(loan::amount_text(a));
     }

@@ -30,8 +30,9 @@ bench/scenarios.sh "$callgrind_scenarios" > "$work/small"
 cmp -s "$work/out" "$work/peer_out" || { echo "the two programs' outputs differ" >&2; exit 1; }
 rows=$(grep -cE '^ +[0-9]+ +-?[0-9.]+ +[0-9]+'$'\r''$' "$work/out" || true)
 [ "$rows" -eq $((7 * scenarios)) ] || { echo "expected $((7 * scenarios)) rows, found $rows" >&2; exit 1; }
-awk '/^ +[0-9]+ +-?[0-9.]+ +[0-9]+\r$/ { years += $3; capped += ($3 + 0 == 100) } END {
-  printf "%s scenarios: %.1f repayment years a row on average, %.0f %% of rows to the cap\n", MIX_NAME, years / NR_ROWS, 100 * capped / NR_ROWS
+awk '/^ +[0-9]+ +-?[0-9.]+ +[0-9]+\r$/ { years += $3; capped += ($3 + 0 == 100); quick += ($3 + 0 <= 10) } END {
+  printf "%s scenarios: %.1f repayment years a row on average, %.0f %% of rows to the cap, %.0f %% within 10 years\n",
+         MIX_NAME, years / NR_ROWS, 100 * capped / NR_ROWS, 100 * quick / NR_ROWS
 }' NR_ROWS="$rows" MIX_NAME="${MIX:-typical}" "$work/out"
 echo "outputs identical: $rows rows, $(wc -c < "$work/out") bytes"
 
@@ -46,4 +47,14 @@ if command -v valgrind >/dev/null; then
   theirs=$(count "$peer" peer)
   awk -v a="$mine" -v b="$theirs" -v n="$callgrind_scenarios" 'BEGIN {
     printf "instructions on %d scenarios: %d and %d, ratio %.3f\n", n, a, b, a / b }'
+  # The projection's own share: its functions' instructions and the
+  # repayment years they ran.
+  "$program" < "$work/small" > "$work/small_out"
+  years=$(awk '/^ +[0-9]+ +-?[0-9.]+ +[0-9]+\r$/ { years += $3 } END { print years }' "$work/small_out")
+  echo "repayment years in those scenarios: $years; the projection's functions (a table's includes its borrowing years):"
+  for file in "$work/callgrind.mine" "$work/callgrind.peer"; do
+    callgrind_annotate "$file" 2>/dev/null | grep -E 'payment_years|project_table|integer_repayment_year' |
+      awk -v years="$years" '{ count = $1; gsub(",", "", count); name = $0; sub(/^[^)]*\) +/, "", name)
+        sub(/\(.*/, "", name); printf "  %12d instructions, %5.1f a repayment year: %s\n", count, count / years, name }'
+  done
 fi

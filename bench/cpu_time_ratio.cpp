@@ -1,8 +1,8 @@
 // Runs two programs in turn on the same input, standard output to /dev/null,
 // ROUNDS times each, alternating so that a slow phase of the machine hits
 // both alike, and prints each one's median processor time (user + system, as
-// the kernel accounts it for the child) and peak resident memory, and the
-// ratio of the medians.
+// the kernel accounts it for the child, and the two apart) and peak resident
+// memory, and the ratio of the medians.
 //
 // Usage: cpu_time_ratio INPUT ROUNDS PROGRAM_A PROGRAM_B
 #include <fcntl.h>
@@ -19,7 +19,8 @@
 namespace {
 
 struct sample {
-    double cpu_seconds;
+    double user_seconds;
+    double system_seconds;
     long peak_kib;
 };
 
@@ -45,7 +46,7 @@ sample run_once(const char* program, const char* input)
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 double median(std::vector<double> v)
@@ -67,20 +68,26 @@ int main(int argc, char** argv)
     const int rounds = std::atoi(argv[2]);
     const char* programs[2] = {argv[3], argv[4]};
     std::vector<double> times[2];
+    std::vector<double> user[2];
+    std::vector<double> system[2];
     long peak[2] = {0, 0};
     for (int round = 0; round < rounds; ++round) {
         for (int p = 0; p < 2; ++p) {
             // Alternate which program goes first, too.
             const int which = (round % 2 == 0) ? p : 1 - p;
             const sample s = run_once(programs[which], input);
-            times[which].push_back(s.cpu_seconds);
+            times[which].push_back(s.user_seconds + s.system_seconds);
+            user[which].push_back(s.user_seconds);
+            system[which].push_back(s.system_seconds);
             peak[which] = std::max(peak[which], s.peak_kib);
         }
     }
     for (int p = 0; p < 2; ++p) {
-        std::printf("%-40s median CPU %.4f s (min %.4f, max %.4f) over %d runs, peak RSS %ld KiB\n", programs[p],
-                    median(times[p]), *std::min_element(times[p].begin(), times[p].end()),
-                    *std::max_element(times[p].begin(), times[p].end()), rounds, peak[p]);
+        std::printf(
+            "%-40s median CPU %.4f s (min %.4f, max %.4f; user %.4f, system %.4f) over %d runs, "
+            "peak RSS %ld KiB\n",
+            programs[p], median(times[p]), *std::min_element(times[p].begin(), times[p].end()),
+            *std::max_element(times[p].begin(), times[p].end()), median(user[p]), median(system[p]), rounds, peak[p]);
     }
     std::printf("CPU time ratio (first / second): %.3f\n", median(times[0]) / median(times[1]));
     return 0;

@@ -121,6 +121,12 @@ const perEdit = await evaluate(`(() => {
   return (performance.now() - start) / 200;
 })()`);
 console.log(`first table ${firstShown.toFixed(1)} ms after the start of loading; ${perEdit.toFixed(2)} ms per edit`);
+// The timed edits did their work: the last one's table is there (the debts at
+// graduation do not depend on the payment).
+const lastTable = (await evaluate("document.getElementById('table').textContent")).split("\n");
+check(lastTable.length === 9 && lastTable[2].startsWith("     4             4525.63 ") &&
+      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=599",
+      "the timed edits show the last edit's table");
 
 // A phone's width: no sideways scrolling of the page.
 await call("Emulation.setDeviceMetricsOverride", { width: 360, height: 740, deviceScaleFactor: 2, mobile: true });
