@@ -326,7 +326,7 @@ void amount_text_typical(benchmark::State& state)
     for (const double a : amounts) {
         char expected[64];
         const auto end = std::to_chars(expected, expected + sizeof expected, a, std::chars_format::fixed, 2).ptr;
-        if (loan::amount_text(a) != std::string(expected, end)) {
+        if (loan::amount_text(a).view() != std::string_view(expected, end)) {
             state.SkipWithError("an amount text differs from std::to_chars");
             return;
         }

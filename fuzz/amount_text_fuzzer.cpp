@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bits = (bits & 0x800FFFFFFFFFFFFFU) | (static_cast<std::uint64_t>(1000 + data[8] % 80) << 52);
     }
     const double value = std::bit_cast<double>(bits);
-    const std::string text = loan::amount_text(value);
+    const std::string text(loan::amount_text(value).view());
     if (std::isnan(value)) {
         require(text == (std::signbit(value) ? "-NAN" : "+NAN"));
         return 0;

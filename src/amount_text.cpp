@@ -1,7 +1,8 @@
 #include "amount_text.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 
@@ -19,17 +20,23 @@ constexpr std::size_t digit_limit = 40;
 // Digits kept before the zeros, when the decimal-exponent estimate is exact.
 constexpr int kept_digits = 19;
 
-std::string two_digits(std::uint64_t cents)
+void append_whole_number(amount_chars& text, std::uint64_t value)
 {
-    return {static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10)};
+    char reversed[20];  // 2^64 has 20 digits
+    std::size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) text.push_back(reversed[--n]);
 }
 
 // |value| < 10^19: the exact binary value rounded to a whole number of cents.
 // The integer part fits 64 bits and 100 times the fraction fits 60 bits, so
 // plain integer arithmetic is exact.
-std::string small_amount_text(double value)
+amount_chars small_amount_text(std::uint64_t bits)
 {
-    const auto [significand, exponent] = double_format::integer_form_of(double_format::bits_of(value));
+    const auto [significand, exponent] = double_format::integer_form_of(bits);
     std::uint64_t whole = 0;
     std::uint64_t cents = 0;
     if (exponent >= 0) {
@@ -50,31 +57,36 @@ std::string small_amount_text(double value)
     }
     // Otherwise |value| < 2^-10: 100 times it is below half a cent, so 0.00.
 
-    std::string text;
-    if (std::signbit(value) && (whole | cents) != 0) text.push_back('-');
-    text += std::to_string(whole);
+    amount_chars text;
+    if (double_format::is_negative(bits) && (whole | cents) != 0) text.push_back('-');
+    append_whole_number(text, whole);
     text.push_back('.');
-    text += two_digits(cents);
+    text.push_back(static_cast<char>('0' + cents / 10));
+    text.push_back(static_cast<char>('0' + cents % 10));
     return text;
 }
 
-// Keeps the first `count` digits of `digits`, rounding the rest off to
-// nearest, ties to even. A carry out of the first digit adds a digit.
-std::string round_digits(const std::string& digits, std::size_t count)
+// The first `count` digits of `digits`, the rest rounded off to nearest, ties
+// to even. A carry out of the first digit adds a digit, so the result may hold
+// count + 1 digits.
+amount_chars round_digits(std::string_view digits, std::size_t count)
 {
-    std::string kept = digits.substr(0, count);
-    const std::string_view rest = std::string_view(digits).substr(count);
+    assert(count >= 1 && count < digits.size() && count < max_amount_text_length);
+    amount_chars kept;
+    kept.append(digits.substr(0, count));
+    const std::string_view rest = digits.substr(count);
     const bool above_half =
-        !rest.empty() &&
-        (rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos));
-    const bool tie = !rest.empty() && rest[0] == '5' && !above_half;
-    if (above_half || (tie && (kept.back() - '0') % 2 != 0)) {
-        std::size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos);
+    const bool tie = rest[0] == '5' && !above_half;
+    if (above_half || (tie && (kept.chars[count - 1] - '0') % 2 != 0)) {
+        std::size_t i = count;
+        while (i > 0 && kept.chars[i - 1] == '9') kept.chars[--i] = '0';
         if (i == 0) {
-            kept.insert(kept.begin(), '1');
+            // All nines: 10...0, one digit longer.
+            kept.chars[0] = '1';
+            kept.push_back('0');
         } else {
-            ++kept[i - 1];
+            ++kept.chars[i - 1];
         }
     }
     return kept;
@@ -84,42 +96,53 @@ std::string round_digits(const std::string& digits, std::size_t count)
 // 10^-(k - 18) and rounded to an integer, where k = floor(log10(2^b)) is the
 // decimal exponent estimated from the binary exponent b. When the estimate is
 // one low (values just above a power of ten) this keeps 20 digits, else 19.
-std::string large_amount_text(double magnitude)
+void append_large_amount(amount_chars& text, std::uint64_t bits)
 {
-    const auto [significand, exponent] = double_format::integer_form_of(double_format::bits_of(magnitude));
+    const auto [significand, exponent] = double_format::integer_form_of(bits);
     const int binary_exponent = exponent + double_format::fraction_bits;
     big_integer value = big_integer_of(significand);
     shift_left(value, exponent);
-    const std::string all = decimal_digits(value);
+    const decimal_text all = decimal_digits(value);
     const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
-    const std::string significant = round_digits(all, all.size() - zeros_after);
-    const std::size_t integer_digits = significant.size() + zeros_after;
+    const amount_chars significant = round_digits(all.view(), all.length - zeros_after);
+    const std::size_t integer_digits = significant.length + zeros_after;
 
     if (integer_digits <= digit_limit) {
-        std::string text = significant;
+        text.append(significant.view());
         text.append(zeros_after, '0');
         text.push_back('.');
         text.append(std::min<std::size_t>(2, digit_limit - integer_digits), '0');
-        return text;
+        return;
     }
-    std::string text = significant;
-    text.insert(1, 1, '.');
-    text.resize(digit_limit + 1, '0');
-    text += "e+";
-    text += std::to_string(integer_digits - 1);
-    return text;
+    text.push_back(significant.chars[0]);
+    text.push_back('.');
+    text.append(significant.view().substr(1));
+    text.append(digit_limit - significant.length, '0');
+    text.append("e+");
+    // integer_digits - 1 is at most 308: two or three digits.
+    const std::size_t e = integer_digits - 1;
+    if (e >= 100) text.push_back(static_cast<char>('0' + e / 100));
+    text.push_back(static_cast<char>('0' + e / 10 % 10));
+    text.push_back(static_cast<char>('0' + e % 10));
 }
 
 }  // namespace
 
-std::string amount_text(double value)
+amount_chars amount_text(double value)
 {
-    if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "+NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "+INF";
-    const double magnitude = std::fabs(value);
-    if (magnitude < exact_limit) return small_amount_text(value);
-    std::string text = value < 0 ? "-" : "";
-    text += large_amount_text(magnitude);
+    using namespace double_format;
+    const std::uint64_t bits = bits_of(value);
+    const bool negative = is_negative(bits);
+    amount_chars text;
+    if (exponent_field(bits) == exponent_field_mask) {
+        text.push_back(negative ? '-' : '+');
+        text.append((bits & fraction_mask) != 0 ? "NAN" : "INF");
+        return text;
+    }
+    const std::uint64_t magnitude_bits = bits & ~sign_bit;
+    if (std::bit_cast<double>(magnitude_bits) < exact_limit) return small_amount_text(bits);
+    if (negative) text.push_back('-');
+    append_large_amount(text, magnitude_bits);
     return text;
 }
 

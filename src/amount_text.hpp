@@ -5,14 +5,24 @@
 // +INF, -INF, +NAN or -NAN. No padding: the table aligns the text.
 #pragma once
 
-#include <string>
+#include <cstddef>
+
+#include "fixed_text.hpp"
 
 namespace loan {
 
-std::string amount_text(double value);
+// The longest text: a sign, 40 digits with the point, "e+" and a three-digit
+// exponent.
+inline constexpr std::size_t max_amount_text_length = 1 + 41 + 2 + 3;
 
-// floor(log10(2^e)) for |e| <= 1650, in integer arithmetic: 78913 / 2^18 is
-// log10(2) to enough digits that the floor is exact over that range.
+using amount_chars = fixed_text<max_amount_text_length>;
+
+amount_chars amount_text(double value);
+
+// floor(log10(2^e)) for |e| <= 1650: 78913 / 2^18 is log10(2) to enough digits
+// that the floor is exact over that range (tested over all of it). The shift
+// of a negative product rounds towards minus infinity, as C++20 defines it.
+// The amounts use it for e from 63 to 1023.
 constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 }  // namespace loan

@@ -147,18 +147,22 @@ leading_bits top_64_bits(const big_integer& value)
     return {bits, rest_nonzero};
 }
 
-std::string decimal_digits(big_integer value)
+decimal_text decimal_digits(big_integer value)
 {
-    std::string reversed;
+    // Nine digits at a time from the bottom, written from the end backwards.
+    decimal_text text;
+    std::size_t start = max_decimal_digits;
     do {
         std::uint32_t chunk = divide(value, ten_to_the_9);
-        for (int i = 0; i < 9; ++i) {
-            reversed.push_back(static_cast<char>('0' + chunk % 10));
+        for (int i = 0; i < 9 && start > 0; ++i) {
+            text.chars[--start] = static_cast<char>('0' + chunk % 10);
             chunk /= 10;
         }
     } while (!is_zero(value));
-    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
-    return {reversed.rbegin(), reversed.rend()};
+    while (start < max_decimal_digits - 1 && text.chars[start] == '0') ++start;
+    text.length = max_decimal_digits - start;
+    std::copy(text.chars.begin() + static_cast<std::ptrdiff_t>(start), text.chars.end(), text.chars.begin());
+    return text;
 }
 
 }  // namespace loan

@@ -9,7 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "fixed_text.hpp"
 
 namespace loan {
 
@@ -45,7 +46,11 @@ struct leading_bits {
 };
 leading_bits top_64_bits(const big_integer& value);
 
+// 2^4096 has 1234 decimal digits.
+inline constexpr std::size_t max_decimal_digits = 1234;
+using decimal_text = fixed_text<max_decimal_digits>;
+
 // All decimal digits, without leading zeros ("0" for zero).
-std::string decimal_digits(big_integer value);
+decimal_text decimal_digits(big_integer value);
 
 }  // namespace loan

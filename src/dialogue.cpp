@@ -50,6 +50,21 @@ read_value read_number(byte_reader& input, byte_writer& output, std::string_view
     return {0.0, failure(scan_failure_message(what, scan))};
 }
 
+// A line end closing the amounts prompt's line, the heading, the rule and
+// the rows, each line flushed as it ends.
+void write_table(byte_writer& output, const projection_rows& rows)
+{
+    output.end_line();
+    output.write(table_heading);
+    output.end_line();
+    output.write(table_rule);
+    output.end_line();
+    for (const projection_row& row : rows) {
+        output.write(row_text(row).view());
+        output.end_line();
+    }
+}
+
 }  // namespace
 
 dialogue_outcome run_dialogue(byte_reader& input, byte_writer& output)
@@ -67,10 +82,7 @@ dialogue_outcome run_dialogue(byte_reader& input, byte_writer& output)
         const read_value payment = read_number(input, output, "payment amount", false);
         if (payment.stop) return *payment.stop;
 
-        write_table_start(output);
-        for (const projection_row& row : project_table(rate.value, loan.value, payment.value)) {
-            write_row(output, row);
-        }
+        write_table(output, project_table(rate.value, loan.value, payment.value));
         output.end_line();
         output.write(rate_prompt);
     }

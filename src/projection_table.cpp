@@ -1,33 +1,46 @@
 #include "projection_table.hpp"
 
-#include "amount_text.hpp"
+#include <climits>
 
 namespace loan {
 
-std::string whole_number_text(int value) { return std::to_string(value); }
+namespace {
 
-std::string right_aligned(std::string_view text, std::size_t width)
+static_assert(std::numeric_limits<int>::digits10 == 9 && INT_MIN == -2147483647 - 1,
+              "a whole number's text fits max_whole_number_length");
+static_assert(payment_years_width >= max_whole_number_length);
+
+void append_right_aligned(row_line& line, std::string_view text, std::size_t width)
 {
-    std::string padded(width > text.size() ? width - text.size() : 0, ' ');
-    padded += text;
-    return padded;
+    if (text.size() < width) line.append(width - text.size(), ' ');
+    line.append(text);
 }
 
-void write_table_start(byte_writer& output)
+void append_whole_number(row_line& line, int value, std::size_t width)
 {
-    output.end_line();
-    output.write(table_heading);
-    output.end_line();
-    output.write(table_rule);
-    output.end_line();
+    fixed_text<max_whole_number_length> text;
+    // Digits of the magnitude, in unsigned arithmetic so that INT_MIN has one.
+    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char reversed[max_whole_number_length];
+    std::size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) text.push_back('-');
+    while (n > 0) text.push_back(reversed[--n]);
+    append_right_aligned(line, text.view(), width);
 }
 
-void write_row(byte_writer& output, const projection_row& row)
+}  // namespace
+
+row_line row_text(const projection_row& row)
 {
-    output.write(right_aligned(whole_number_text(row.study_years), study_years_width));
-    output.write(right_aligned(amount_text(row.graduation_debt), graduation_debt_width));
-    output.write(right_aligned(whole_number_text(row.payment_years), payment_years_width));
-    output.end_line();
+    row_line line;
+    append_whole_number(line, row.study_years, study_years_width);
+    append_right_aligned(line, amount_text(row.graduation_debt).view(), graduation_debt_width);
+    append_whole_number(line, row.payment_years, payment_years_width);
+    return line;
 }
 
 }  // namespace loan

@@ -1,14 +1,16 @@
-// The projection table's layout: heading, rule and one row per length of study,
+// The projection table as text: heading, rule and one line per length of study,
 // each field right-aligned in its width and written whole when longer, so a
-// long amount moves the rest of its row right instead of being cut. The texts
+// long amount moves the rest of its row right instead of being cut. Lines come
+// without their line ends, in fixed storage; the caller writes them. The texts
 // of the amounts come from amount_text; this unit only places them.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <limits>
 #include <string_view>
 
-#include "byte_streams.hpp"
+#include "amount_text.hpp"
+#include "fixed_text.hpp"
 #include "projection.hpp"
 
 namespace loan {
@@ -20,12 +22,12 @@ inline constexpr std::size_t study_years_width = 6;
 inline constexpr std::size_t graduation_debt_width = 20;
 inline constexpr std::size_t payment_years_width = 15;
 
-std::string whole_number_text(int value);
-// Spaces before the text up to width; a longer text is returned whole.
-std::string right_aligned(std::string_view text, std::size_t width);
+// A whole number's text: a minus sign and up to ten digits.
+inline constexpr std::size_t max_whole_number_length = std::numeric_limits<int>::digits10 + 2;
+inline constexpr std::size_t max_row_length = max_whole_number_length + max_amount_text_length + payment_years_width;
 
-// A line end (closing the prompt's line), the heading and the rule.
-void write_table_start(byte_writer& output);
-void write_row(byte_writer& output, const projection_row& row);
+using row_line = fixed_text<max_row_length>;
+
+row_line row_text(const projection_row& row);
 
 }  // namespace loan

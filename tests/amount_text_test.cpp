@@ -18,7 +18,7 @@ struct text_row {
 void expect_texts(const std::vector<text_row>& rows)
 {
     for (const text_row& r : rows) {
-        EXPECT_EQ(loan::amount_text(r.value), r.text) << std::hexfloat << r.value;
+        EXPECT_EQ(loan::amount_text(r.value).view(), r.text) << std::hexfloat << r.value;
     }
 }
 

@@ -20,11 +20,11 @@ TEST(big_integer, decimal_digits_of_products_and_shifts)
 {
     loan::big_integer two_to_100 = loan::big_integer_of(1);
     loan::shift_left(two_to_100, 100);
-    EXPECT_EQ(loan::decimal_digits(two_to_100), "1267650600228229401496703205376");
+    EXPECT_EQ(loan::decimal_digits(two_to_100).view(), "1267650600228229401496703205376");
 
     loan::big_integer five_to_200 = loan::big_integer_of(1);
     loan::multiply_by_power_of_five(five_to_200, 200);
-    EXPECT_EQ(loan::decimal_digits(five_to_200),
+    EXPECT_EQ(loan::decimal_digits(five_to_200).view(),
               "62230152778611417071440640537801242405902521687211671331011166147896988340353834411839448231257"
               "136169569665895551224821247160434722900390625");
     EXPECT_EQ(loan::bit_length(five_to_200), 465);
@@ -32,10 +32,19 @@ TEST(big_integer, decimal_digits_of_products_and_shifts)
     loan::big_integer scaled = loan::big_integer_of(0xFFFFFFFFFFFFFFFFU);
     loan::multiply_by_power_of_ten(scaled, 30);
     loan::multiply_add(scaled, 1, 12345);
-    EXPECT_EQ(loan::decimal_digits(scaled), "18446744073709551615000000000000000000000000012345");
+    EXPECT_EQ(loan::decimal_digits(scaled).view(), "18446744073709551615000000000000000000000000012345");
 
-    EXPECT_EQ(loan::decimal_digits(loan::big_integer{}), "0");
-    EXPECT_EQ(loan::decimal_digits(loan::big_integer_of(1'000'000'000)), "1000000000");
+    EXPECT_EQ(loan::decimal_digits(loan::big_integer{}).view(), "0");
+    EXPECT_EQ(loan::decimal_digits(loan::big_integer_of(1'000'000'000)).view(), "1000000000");
+
+    // The largest value the storage holds has the most digits the text can take.
+    loan::big_integer all_ones;
+    all_ones.words.fill(0xFFFFFFFFU);
+    all_ones.size = all_ones.capacity;
+    const loan::decimal_text all_digits = loan::decimal_digits(all_ones);
+    EXPECT_EQ(all_digits.length, loan::max_decimal_digits);
+    EXPECT_EQ(all_digits.view().substr(0, 30), "104438888141315250669175271071");
+    EXPECT_EQ(all_digits.view().substr(loan::max_decimal_digits - 30), "436090243804708340403154190335");
 }
 
 TEST(big_integer, top_bits_and_what_lies_below_them)
@@ -73,10 +82,10 @@ TEST(big_integer, compare_subtract_and_divide)
     EXPECT_EQ(loan::compare(a, a), 0);
     loan::big_integer difference = a;
     loan::subtract(difference, b);  // a borrow through four words
-    EXPECT_EQ(loan::decimal_digits(difference), "1");
+    EXPECT_EQ(loan::decimal_digits(difference).view(), "1");
     loan::big_integer quotient = a;
     EXPECT_EQ(loan::divide(quotient, 1'000'000'007), 279632277U);
-    EXPECT_EQ(loan::decimal_digits(quotient), "340282364538961911690641225597");
+    EXPECT_EQ(loan::decimal_digits(quotient).view(), "340282364538961911690641225597");
 }
 
 }  // namespace

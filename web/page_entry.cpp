@@ -79,22 +79,12 @@ field_reading read_field(std::string_view text, std::string_view what)
 // line end that closes the prompt's line, lines joined by LF.
 std::string table_text(const loan::projection_rows& rows)
 {
-    std::string written;
-    loan::byte_writer writer(
-        [&written](std::span<const char> bytes) {
-            written.append(bytes.data(), bytes.size());
-            return 0;
-        },
-        loan::output_grouping::by_line);
-    loan::write_table_start(writer);
-    for (const loan::projection_row& row : rows) loan::write_row(writer, row);
-    writer.flush();
-    std::string text;
-    for (std::size_t at = 2; at < written.size(); at += 2) {  // past the first CR LF
-        const std::size_t end = written.find("\r\n", at);
-        if (!text.empty()) text.push_back('\n');
-        text.append(written, at, end - at);
-        at = end;
+    std::string text(loan::table_heading);
+    text += '\n';
+    text += loan::table_rule;
+    for (const loan::projection_row& row : rows) {
+        text += '\n';
+        text += loan::row_text(row).view();
     }
     return text;
 }
