@@ -99,22 +99,24 @@ projection_rows project_table_by(arithmetic_path path, double interest_rate, dou
     return rows;
 }
 
-std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount, int study_years)
+row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
     const extended factor = yearly_factor(interest_rate);
     const extended loan = to_extended(loan_amount);
     const extended payment = to_extended(payment_amount);
-    std::vector<double> balances;
+    row_schedule schedule{study_years, 0, {}};
     extended debt = to_extended(+0.0);
     for (int i = 0; i < study_years; ++i) {
         debt = borrowing_year(factor, debt, loan);
-        balances.push_back(to_double(debt));
+        const double balance = to_double(debt);
+        schedule.by_year[static_cast<std::size_t>(schedule.years++)] = {balance, balance};
     }
     for (int year = 0; is_positive(debt) && year < max_payment_years; ++year) {
-        debt = repayment_year(factor, debt, payment);
-        balances.push_back(to_double(debt));
+        const extended with_interest = round_to_double_precision(multiply(factor, debt));
+        debt = round_to_double_precision(subtract(with_interest, payment));
+        schedule.by_year[static_cast<std::size_t>(schedule.years++)] = {to_double(with_interest), to_double(debt)};
     }
-    return balances;
+    return schedule;
 }
 
 }  // namespace loan

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "extended.hpp"
 
@@ -43,10 +42,26 @@ enum class arithmetic_path { integer, fused };
 // project_table by the path given, for tests and benchmarks that compare them.
 projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount);
 
-// The balance at the end of every year of one row: the study years, then the
-// repayment years until the debt is no longer positive or the cap is reached.
-// Its last study-year entry is the row's graduation_debt, and it holds
-// study_years + payment_years entries.
-std::vector<double> project_balances(double interest_rate, double loan_amount, double payment_amount, int study_years);
+// One row year by year, for showing its schedule: the study years, then the
+// repayment years until the debt is no longer positive or the cap is reached,
+// with the same bits as the table's row.
+inline constexpr int max_schedule_years = last_study_years + max_payment_years;
+
+struct schedule_year {
+    // The balance with the year's interest: in a study year after the year's
+    // loan and its interest, so the same as balance; in a repayment year
+    // before the payment.
+    double with_interest;
+    // The balance at the end of the year.
+    double balance;
+};
+
+struct row_schedule {
+    int study_years;
+    int years;  // study_years + the row's payment_years
+    std::array<schedule_year, max_schedule_years> by_year;
+};
+
+row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years);
 
 }  // namespace loan

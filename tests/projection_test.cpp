@@ -185,16 +185,16 @@ TEST(projection, table_rows_balances_and_both_paths_agree)
             ASSERT_EQ(bits_of(row.graduation_debt), bits_of(integer_row.graduation_debt));
             ASSERT_EQ(row.payment_years, integer_row.payment_years) << s.rate << " " << s.loan << " " << s.payment;
             const loan::projection_row alone = loan::project_row(s.rate, s.loan, s.payment, years);
-            const std::vector<double> balances = loan::project_balances(s.rate, s.loan, s.payment, years);
+            const loan::row_schedule schedule = loan::project_schedule(s.rate, s.loan, s.payment, years);
             ASSERT_EQ(row.study_years, years);
             ASSERT_EQ(bits_of(row.graduation_debt), bits_of(alone.graduation_debt));
             ASSERT_EQ(row.payment_years, alone.payment_years);
-            ASSERT_EQ(balances.size(), static_cast<std::size_t>(years + row.payment_years));
-            ASSERT_EQ(bits_of(balances[static_cast<std::size_t>(years - 1)]), bits_of(row.graduation_debt));
+            ASSERT_EQ(schedule.study_years, years);
+            ASSERT_EQ(schedule.years, years + row.payment_years);
+            const auto year = [&schedule](int k) { return schedule.by_year[static_cast<std::size_t>(k)]; };
+            ASSERT_EQ(bits_of(year(years - 1).balance), bits_of(row.graduation_debt));
             // The repayment stops at the first balance that is not positive, or at the cap.
-            for (std::size_t k = static_cast<std::size_t>(years); k + 1 < balances.size(); ++k) {
-                ASSERT_GT(balances[k], 0.0);
-            }
+            for (int k = years; k + 1 < schedule.years; ++k) ASSERT_GT(year(k).balance, 0.0);
         }
     }
 }

@@ -114,10 +114,12 @@ owned_result* compute(std::string_view rate_text, std::string_view loan_text, st
         const double payment_amount = fields[2].value;
         result->text = table_text(loan::project_table(rate, loan_amount, payment_amount));
         for (int row = 0; row < loan::table_rows; ++row) {
-            const std::vector<double> balances =
-                loan::project_balances(rate, loan_amount, payment_amount, loan::first_study_years + row);
-            result->view.balance_counts[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(balances.size());
-            result->balances.insert(result->balances.end(), balances.begin(), balances.end());
+            const loan::row_schedule schedule =
+                loan::project_schedule(rate, loan_amount, payment_amount, loan::first_study_years + row);
+            result->view.balance_counts[static_cast<std::size_t>(row)] = schedule.years;
+            for (int k = 0; k < schedule.years; ++k) {
+                result->balances.push_back(schedule.by_year[static_cast<std::size_t>(k)].balance);
+            }
         }
     }
     result->view.text = result->text.data();
