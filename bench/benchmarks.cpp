@@ -29,10 +29,10 @@
 #include "amount_text.hpp"
 #include "bits.hpp"
 #include "exact_reference.hpp"
-#include "fused_arithmetic.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
 #include "projection.hpp"
+#include "projection_testing.hpp"
 
 #if LDBL_MANT_DIG == 64
 #include "x87_projection.hpp"
@@ -124,34 +124,53 @@ void run_tables(benchmark::State& state, Table table)
     state.counters["years_per_table"] = static_cast<double>(reference().repayment_years) / static_cast<double>(count);
 }
 
-void table_software(benchmark::State& state, loan::arithmetic_path path)
+using loan::testing::arithmetic_path;
+
+void table_software(benchmark::State& state, arithmetic_path path)
 {
-    run_tables(state, [path](const scenario& s) { return loan::project_table_by(path, s.rate, s.loan, s.payment); });
+    run_tables(state,
+               [path](const scenario& s) { return loan::testing::project_table_by(path, s.rate, s.loan, s.payment); });
 }
 
 // The repayment loops alone: the graduation debts of every row, worked out
-// once, then timed per repayment year. The chain is the projection's own,
-// each year depending on the year before, and never a fixed point.
+// once, then timed per repayment year, every year run (no early end), so that
+// this measures one year's arithmetic. The chain is the projection's own, each
+// year depending on the year before, and never a fixed point.
 struct repayment_case {
-    loan::extended factor;
-    std::optional<loan::fused_factor> fused;
+    std::optional<loan::fused_terms> fused;
+    loan::integer_terms exact;
     double rate;
     double debt;
     double payment;
-    int years;
+    int years;  // every year run, to the end or the cap
 };
+
+int reference_years_to_the_end(const loan::extended& factor, double debt, double payment)
+{
+    const auto store = [](const loan::extended& x) {
+        return loan_test::reference_to_extended(loan_test::reference_to_double(x));
+    };
+    loan::extended balance = loan_test::reference_to_extended(debt);
+    int years = 0;
+    while (loan_test::reference_to_double(balance) > 0 && years < loan::max_payment_years) {
+        balance = store(loan_test::reference_multiply(factor, balance));
+        balance = store(loan_test::reference_subtract(balance, loan_test::reference_to_extended(payment)));
+        ++years;
+    }
+    return years;
+}
 
 const std::vector<repayment_case>& repayment_cases()
 {
     static const std::vector<repayment_case> cases = [] {
         std::vector<repayment_case> c;
         for (const scenario& s : scenarios()) {
+            const loan::integer_terms exact = loan::integer_terms_of(s.rate, s.loan, s.payment);
             for (int row = 0; row < loan::table_rows; ++row) {
                 const loan::projection_row r =
                     loan_test::reference_project_row(s.rate, s.loan, s.payment, loan::first_study_years + row);
-                const loan::extended factor = loan::yearly_factor(s.rate);
-                c.push_back(
-                    {factor, loan::fused_factor_of(factor), s.rate, r.graduation_debt, s.payment, r.payment_years});
+                c.push_back({loan::fused_terms_of(exact), exact, s.rate, r.graduation_debt, s.payment,
+                             reference_years_to_the_end(exact.factor, r.graduation_debt, s.payment)});
             }
         }
         return c;
@@ -178,18 +197,12 @@ void run_repayments(benchmark::State& state, Loop loop)
     state.SetItemsProcessed(state.iterations() * years);
 }
 
+constexpr loan::repayment_end every_year = loan::repayment_end::after_every_year;
+
 void repayment_year_integer(benchmark::State& state)
 {
     run_repayments(state, [](const repayment_case& c) {
-        const loan::extended payment = loan::to_extended(c.payment);
-        loan::extended debt = loan::to_extended(c.debt);
-        int years = 0;
-        while (loan::is_positive(debt) && years < loan::max_payment_years) {
-            debt = loan::round_to_double_precision(loan::multiply(c.factor, debt));
-            debt = loan::round_to_double_precision(loan::subtract(debt, payment));
-            ++years;
-        }
-        return years;
+        return loan::testing::payment_years_by(arithmetic_path::integer, c.rate, c.debt, c.payment, every_year);
     });
 }
 
@@ -200,7 +213,7 @@ void repayment_year_fused(benchmark::State& state)
         return;
     }
     run_repayments(state, [](const repayment_case& c) {
-        return loan::fused_payment_years(c.fused.value(), c.debt, c.payment, loan::max_payment_years);
+        return loan::testing::fused_payment_years(c.fused.value(), c.debt, every_year);
     });
     // How many of these years the integer path does again, per million.
     std::int64_t years = 0;
@@ -208,8 +221,8 @@ void repayment_year_fused(benchmark::State& state)
     for (const repayment_case& c : repayment_cases()) {
         double debt = c.debt;
         for (int year = 0; year < c.years; ++year, ++years) {
-            if (!loan::fused_year_decided(*c.fused, debt, c.payment)) ++redone;
-            debt = loan::fused_subtract(loan::fused_multiply(*c.fused, debt), c.payment);
+            if (!loan::testing::fused_repayment_year_decided(*c.fused, debt)) ++redone;
+            debt = loan::testing::fused_repayment_year(*c.fused, debt);
         }
     }
     state.counters["redone_per_million"] = 1e6 * static_cast<double>(redone) / static_cast<double>(years);
@@ -224,7 +237,10 @@ void table_x87(benchmark::State& state)
 void repayment_year_x87(benchmark::State& state)
 {
     run_repayments(state, [](const repayment_case& c) {
-        return loan_x87::count_payment_years(loan_x87::yearly_factor(c.rate), c.debt, c.payment);
+        const long double factor = loan_x87::yearly_factor(c.rate);
+        return loan::count_payment_years(
+            [factor, &c](double debt) { return loan_x87::repayment_year(factor, debt, c.payment); }, c.debt,
+            every_year);
     });
 }
 #endif
@@ -370,8 +386,8 @@ private:
 
 }  // namespace
 
-BENCHMARK_CAPTURE(table_software, integer, loan::arithmetic_path::integer)->Name("table/integer");
-BENCHMARK_CAPTURE(table_software, fused, loan::arithmetic_path::fused)->Name("table/fused");
+BENCHMARK_CAPTURE(table_software, integer, arithmetic_path::integer)->Name("table/integer");
+BENCHMARK_CAPTURE(table_software, fused, arithmetic_path::fused)->Name("table/fused");
 BENCHMARK(repayment_year_integer)->Name("repayment_year/integer");
 BENCHMARK(repayment_year_fused)->Name("repayment_year/fused");
 #ifdef LOAN_PROJECTION_BENCH_X87

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -13,57 +14,33 @@ namespace loan {
 
 namespace {
 
-// Below this the digits are exact; from it on they are rounded to about 20.
-constexpr double exact_limit = 1e19;
 // Integer and fraction digits together never exceed this many.
 constexpr std::size_t digit_limit = 40;
 // Digits kept before the zeros, when the decimal-exponent estimate is exact.
 constexpr int kept_digits = 19;
 
-void append_whole_number(amount_chars& text, std::uint64_t value)
+// The decimal digits of value, written backwards so that they end just
+// before `end`; returns where they start. Two digits a step, from a table of
+// the hundred pairs, since amounts usually have four to six.
+char* put_whole_number(std::uint64_t value, char* end)
 {
-    char reversed[20];  // 2^64 has 20 digits
-    std::size_t n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0) text.push_back(reversed[--n]);
-}
-
-// |value| < 10^19: the exact binary value rounded to a whole number of cents.
-// The integer part fits 64 bits and 100 times the fraction fits 60 bits, so
-// plain integer arithmetic is exact.
-amount_chars small_amount_text(std::uint64_t bits)
-{
-    const auto [significand, exponent] = double_format::integer_form_of(bits);
-    std::uint64_t whole = 0;
-    std::uint64_t cents = 0;
-    if (exponent >= 0) {
-        whole = significand << exponent;
-    } else if (-exponent <= 62) {
-        const int shift = -exponent;
-        whole = significand >> shift;
-        const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
-        const std::uint64_t scaled = (significand & mask) * 100;
-        cents = scaled >> shift;
-        const std::uint64_t rest = scaled & mask;
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (cents & 1) != 0)) ++cents;
-        if (cents == 100) {
-            cents = 0;
-            ++whole;
-        }
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (value >= 100) {
+        const std::size_t pair = 2 * (value % 100);
+        value /= 100;
+        *--end = pairs[pair + 1];
+        *--end = pairs[pair];
     }
-    // Otherwise |value| < 2^-10: 100 times it is below half a cent, so 0.00.
-
-    amount_chars text;
-    if (double_format::is_negative(bits) && (whole | cents) != 0) text.push_back('-');
-    append_whole_number(text, whole);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + cents / 10));
-    text.push_back(static_cast<char>('0' + cents % 10));
-    return text;
+    if (value >= 10) {
+        *--end = pairs[2 * value + 1];
+        *--end = pairs[2 * value];
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
 }
 
 // The first `count` digits of `digits`, the rest rounded off to nearest, ties
@@ -71,10 +48,11 @@ amount_chars small_amount_text(std::uint64_t bits)
 // count + 1 digits.
 amount_chars round_digits(std::string_view digits, std::size_t count)
 {
-    assert(count >= 1 && count < digits.size() && count < max_amount_text_length);
+    assert(count >= 1 && count <= digits.size() && count < max_amount_text_length);
     amount_chars kept;
     kept.append(digits.substr(0, count));
     const std::string_view rest = digits.substr(count);
+    if (rest.empty()) return kept;
     const bool above_half =
         rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos);
     const bool tie = rest[0] == '5' && !above_half;
@@ -128,6 +106,42 @@ void append_large_amount(amount_chars& text, std::uint64_t bits)
 
 }  // namespace
 
+char* put_small_amount(double value, char* end)
+{
+    // The exact binary value rounded to a whole number of cents. The integer
+    // part fits 64 bits and 100 times the fraction fits 60 bits, so plain
+    // integer arithmetic is exact.
+    assert(std::fabs(value) < small_amount_limit);
+    const std::uint64_t bits = double_format::bits_of(value);
+    const auto [significand, exponent] = double_format::integer_form_of(bits);
+    std::uint64_t whole = 0;
+    std::uint64_t cents = 0;
+    if (exponent >= 0) {
+        whole = significand << exponent;
+    } else if (-exponent <= 62) {
+        const int shift = -exponent;
+        whole = significand >> shift;
+        const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+        const std::uint64_t scaled = (significand & mask) * 100;
+        cents = scaled >> shift;
+        const std::uint64_t rest = scaled & mask;
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (cents & 1) != 0)) ++cents;
+        if (cents == 100) {
+            cents = 0;
+            ++whole;
+        }
+    }
+    // Otherwise |value| < 2^-10: 100 times it is below half a cent, so 0.00.
+
+    *--end = static_cast<char>('0' + cents % 10);
+    *--end = static_cast<char>('0' + cents / 10);
+    *--end = '.';
+    end = put_whole_number(whole, end);
+    if (double_format::is_negative(bits) && (whole | cents) != 0) *--end = '-';
+    return end;
+}
+
 amount_chars amount_text(double value)
 {
     using namespace double_format;
@@ -140,7 +154,12 @@ amount_chars amount_text(double value)
         return text;
     }
     const std::uint64_t magnitude_bits = bits & ~sign_bit;
-    if (std::bit_cast<double>(magnitude_bits) < exact_limit) return small_amount_text(bits);
+    if (std::bit_cast<double>(magnitude_bits) < small_amount_limit) {
+        char digits[max_small_amount_length];
+        const char* start = put_small_amount(value, digits + sizeof digits);
+        text.append(std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
+        return text;
+    }
     if (negative) text.push_back('-');
     append_large_amount(text, magnitude_bits);
     return text;

@@ -19,6 +19,16 @@ using amount_chars = fixed_text<max_amount_text_length>;
 
 amount_chars amount_text(double value);
 
+// Below this magnitude the text is exact: a sign, up to 19 digits, the point
+// and two decimals.
+inline constexpr double small_amount_limit = 1e19;
+inline constexpr std::size_t max_small_amount_length = 1 + 19 + 3;
+
+// For |value| < small_amount_limit: the same text as amount_text, written so
+// that it ends just before `end`; returns where it starts. For writing it
+// straight into its place in a line.
+char* put_small_amount(double value, char* end);
+
 // floor(log10(2^e)) for |e| <= 1650: 78913 / 2^18 is log10(2) to enough digits
 // that the floor is exact over that range (tested over all of it). The shift
 // of a negative product rounds towards minus infinity, as C++20 defines it.

@@ -38,7 +38,7 @@ void byte_writer::send(std::span<const char> bytes)
     error_ = write_(bytes);
 }
 
-void byte_writer::write(std::string_view text)
+void byte_writer::write_further(std::string_view text)
 {
     if (text.empty()) return;
     line_open_ = text.back() != '\n';
@@ -53,12 +53,6 @@ void byte_writer::write(std::string_view text)
         text.remove_prefix(n);
         if (used_ == buffer_.size()) flush();
     }
-}
-
-void byte_writer::end_line()
-{
-    write("\r\n");
-    flush();
 }
 
 void byte_writer::flush()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -74,9 +75,23 @@ class byte_writer {
 public:
     byte_writer(write_function write, output_grouping grouping);
 
-    void write(std::string_view text);
+    // Inline for the common piece, which fits the buffer; the rest in write_further.
+    void write(std::string_view text)
+    {
+        if (grouping_ == output_grouping::by_line && !text.empty() && text.size() < buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, text.data(), text.size());
+            used_ += text.size();
+            line_open_ = text.back() != '\n';
+            return;
+        }
+        write_further(text);
+    }
     // Carriage return and line feed, then a flush.
-    void end_line();
+    void end_line()
+    {
+        write("\r\n");
+        flush();
+    }
     void flush();
     // 0 while every write has succeeded, else the errno value of the first failure.
     [[nodiscard]] int error() const { return error_; }
@@ -84,6 +99,7 @@ public:
     [[nodiscard]] bool line_open() const { return line_open_; }
 
 private:
+    void write_further(std::string_view text);
     void send(std::span<const char> bytes);
 
     write_function write_;

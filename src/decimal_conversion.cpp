@@ -1,12 +1,25 @@
 #include "decimal_conversion.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 
 #include "big_integer.hpp"
 #include "double_format.hpp"
 #include "wide_integer.hpp"
+
+// Where double arithmetic rounds each operation once, to nearest (no excess
+// precision, no value-changing optimisation), one division or multiplication
+// converts the common short numbers. Builds that want integer arithmetic only
+// leave it out.
+#if FLT_EVAL_METHOD == 0 && !defined(__FAST_MATH__) && !defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
+#define LOAN_PROJECTION_EXACT_DOUBLE_DIVISION 1
+#else
+#define LOAN_PROJECTION_EXACT_DOUBLE_DIVISION 0
+#endif
 
 namespace loan {
 
@@ -15,14 +28,23 @@ namespace {
 // The largest double is below 10^309: a number whose leading digit stands at
 // 10^309 or above is out of range.
 constexpr std::int64_t largest_leading_power = 308;
-// A number below 10^-324 is less than half the smallest subnormal (2^-1074,
-// about 4.9e-324), so it rounds to zero.
+// A number whose leading digit stands below 10^-325 is less than 10^-325,
+// below half the smallest subnormal (2^-1075, about 2.5e-324), so it rounds to
+// zero. (Numbers from 10^-325 on that also round to zero take the exact path.)
 constexpr std::int64_t smallest_leading_power = -325;
 // Up to 19 digits always fit 64 bits.
 constexpr std::size_t fast_digits = 19;
-// 5^27 < 2^63: the powers of five a single word holds, with its top bit free
-// for the normalisation of the divisor.
+// 5^27 < 2^64 < 5^28: the powers of five that fit a single word, as the
+// one-word product and quotient below need.
 constexpr int fast_power_limit = 27;
+
+#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
+// Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr std::uint64_t max_exact_integer = std::uint64_t{1} << 53;
+constexpr int max_exact_power_of_ten = 22;
+constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+#endif
 
 std::uint64_t power_of_five(int power)
 {
@@ -136,6 +158,8 @@ conversion_result exact_big(std::string_view digits, std::int64_t power, bool ne
 
 conversion_result decimal_to_double(std::string_view digits, std::int64_t power, bool negative)
 {
+    assert(digits.size() <= max_conversion_digits && (digits.empty() || digits.front() != '0'));
+    assert(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }));
     // Trailing zeros only scale: without them more numbers take the fast path.
     while (!digits.empty() && digits.back() == '0') {
         digits.remove_suffix(1);
@@ -148,6 +172,15 @@ conversion_result decimal_to_double(std::string_view digits, std::int64_t power,
 
     if (digits.size() <= fast_digits && power >= -fast_power_limit && power <= fast_power_limit) {
         const std::uint64_t w = value_of_digits(digits);
+#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
+        // Both operands exact doubles, so one IEEE operation rounds their
+        // exact quotient or product once, to nearest: the answer itself.
+        if (w <= max_exact_integer && power >= -max_exact_power_of_ten && power <= max_exact_power_of_ten) {
+            const double scaled = power < 0 ? static_cast<double>(w) / powers_of_ten[-power]
+                                            : static_cast<double>(w) * powers_of_ten[power];
+            return {conversion_status::number, negative ? -scaled : scaled};
+        }
+#endif
         if (power >= 0) return exact_product(w, static_cast<int>(power), negative);
         return exact_quotient(w, static_cast<int>(-power), negative);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace loan::double_format {
@@ -49,11 +50,45 @@ inline constexpr integer_form integer_form_of(std::uint64_t bits)
     return {(bits & fraction_mask) | implicit_bit, field - exponent_bias - fraction_bits};
 }
 
+// A 64-bit significand keeps this many bits below a double's 53.
+inline constexpr int extra_bits = 64 - significand_bits;
+
+// The top 53 of the 64 bits of `significand` (top bit set), rounded to nearest
+// with ties to even, where `sticky` says that a nonzero fraction below bit 0
+// was cut off. 2^53 when the rounding carries out of the 53 bits.
+inline std::uint64_t rounded_significand(std::uint64_t significand, bool sticky)
+{
+    assert(significand >> 63 == 1);
+    constexpr std::uint64_t half = std::uint64_t{1} << (extra_bits - 1);
+    const std::uint64_t kept = significand >> extra_bits;
+    const std::uint64_t rest = significand & (2 * half - 1);
+    const bool up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
+    return kept + (up ? 1 : 0);
+}
+
+// Below the normal range and beyond the largest double: rounded once to a
+// subnormal's fewer bits, or infinity.
+double nearest_double_outside_normal_range(bool negative, std::uint64_t significand, int exponent, bool sticky);
+
 // The double nearest to (significand + fraction) * 2^(exponent - 63), where
 // `significand` has its top bit set and `sticky` says whether a nonzero
 // fraction below its lowest bit was cut off. Ties go to even; results below the
 // normal range keep only a subnormal's bits, rounded once; results beyond the
-// largest finite double become infinity.
-double nearest_double(bool negative, std::uint64_t significand, int exponent, bool sticky);
+// largest finite double become infinity. The one way this program makes a
+// double from a wider significand.
+inline double nearest_double(bool negative, std::uint64_t significand, int exponent, bool sticky)
+{
+    assert(significand >> 63 == 1);
+    if (exponent < min_normal_exponent || exponent > max_exponent) {
+        return nearest_double_outside_normal_range(negative, significand, exponent, sticky);
+    }
+    // The rounded significand carries the leading one at the implicit bit's
+    // place, so adding it to the field one below the exponent's lands on the
+    // right field: a rounding up to 2^53 moves to the next binade, and past the
+    // largest exponent to the infinity pattern.
+    const auto field = static_cast<std::uint64_t>(exponent + exponent_bias - 1);
+    const std::uint64_t sign = negative ? sign_bit : 0;
+    return std::bit_cast<double>(sign | ((field << fraction_bits) + rounded_significand(significand, sticky)));
+}
 
 }  // namespace loan::double_format

@@ -66,31 +66,16 @@ extended multiply_rare(extended a, extended b)
     return special(zero, negative);
 }
 
-// Not finite, or beyond the range of normal doubles.
-double to_double_rare(extended value)
+double special_to_double(extended value)
 {
     using namespace double_format;
+    assert(value.kind != extended_class::finite);
     const std::uint64_t sign = value.negative ? sign_bit : 0;
-    switch (value.kind) {
-    case extended_class::zero:
-        return std::bit_cast<double>(sign);
-    case extended_class::infinite:
-        return std::bit_cast<double>(sign | infinity_bits);
-    case extended_class::nan:
-        return std::bit_cast<double>(sign | quiet_nan_bits);
-    case extended_class::finite:
-        break;
-    }
-    // A subnormal result is rounded once, from the 64-bit value, at its own precision.
-    return nearest_double(value.negative, value.significand, value.exponent, false);
+    if (value.kind == extended_class::infinite) return std::bit_cast<double>(sign | infinity_bits);
+    if (value.kind == extended_class::nan) return std::bit_cast<double>(sign | quiet_nan_bits);
+    return std::bit_cast<double>(sign);
 }
 
 }  // namespace detail
-
-bool same_bits(extended a, extended b)
-{
-    if (a.kind != b.kind || a.negative != b.negative) return false;
-    return a.kind != extended_class::finite || (a.significand == b.significand && a.exponent == b.exponent);
-}
 
 }  // namespace loan

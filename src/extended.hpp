@@ -7,6 +7,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -29,9 +30,6 @@ struct extended {
     extended_class kind = extended_class::zero;
 };
 
-// Bitwise identity, so that tests can compare results exactly.
-bool same_bits(extended a, extended b);
-
 // The operations below are defined here, inline, because the projection's
 // innermost loop consists of them: finite operands and results in the double
 // range take the inline path, everything else (zeros, infinities, NaN,
@@ -43,21 +41,22 @@ inline constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 extended to_extended_rare(double value);
 extended add_rare(extended a, extended b);
 extended multiply_rare(extended a, extended b);
-double to_double_rare(extended value);
+// Zero, infinity or NaN.
+double special_to_double(extended value);
 
 // Rounds (high:low) * 2^bit0_exponent, plus a nonzero fraction below bit 0
-// when sticky is set, to 64 significant bits.
+// when sticky is set, to 64 significant bits. (high:low) is not zero.
 inline extended round_to_64(bool negative, std::uint64_t high, std::uint64_t low, std::int32_t bit0_exponent,
                             bool sticky)
 {
-    // The callers never pass zero; the guard keeps the shifts below defined.
-    if ((high | low) == 0) return {0, 0, negative, extended_class::zero};
+    assert((high | low) != 0);
     if (high == 0) {  // after a cancellation: move up a whole word first
         high = low;
         low = 0;
         bit0_exponent -= 64;
     }
-    // high is nonzero, so fewer than 64 leading zeros; the mask says so to tools.
+    // high is nonzero, so fewer than 64 leading zeros; the mask says so to
+    // tools, and keeps the shifts defined whatever the caller passes.
     const int shift = std::countl_zero(high) & 63;
     if (shift > 0) {
         high = (high << shift) | (low >> (64 - shift));
@@ -154,20 +153,6 @@ inline extended multiply(extended a, extended b)
 
 namespace detail {
 
-// The significand bits below a double's 53.
-inline constexpr int extra_bits = 64 - double_format::significand_bits;
-
-// In the range of normal doubles: the top 53 of the 64 significand bits,
-// rounded to nearest, ties to even; 2^53 when the rounding carries out.
-inline std::uint64_t double_significand(std::uint64_t significand)
-{
-    constexpr std::uint64_t half = std::uint64_t{1} << (extra_bits - 1);
-    std::uint64_t kept = significand >> extra_bits;
-    const std::uint64_t rest = significand & (2 * half - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-    return kept;
-}
-
 inline bool in_normal_double_range(extended value)
 {
     return value.kind == extended_class::finite && value.exponent >= double_format::min_normal_exponent &&
@@ -178,31 +163,24 @@ inline bool in_normal_double_range(extended value)
 
 inline double to_double(extended value)
 {
-    if (!detail::in_normal_double_range(value)) return detail::to_double_rare(value);
-    using namespace double_format;
-    const std::uint64_t kept = detail::double_significand(value.significand);
-    // Adding the significand with its leading one onto the exponent field one
-    // below the target carries correctly: a rounding up to 2^53 moves to the
-    // next exponent, and past the largest exponent to the infinity pattern.
-    const auto field = static_cast<std::uint64_t>(value.exponent + exponent_bias - 1);
-    const std::uint64_t sign = value.negative ? sign_bit : 0;
-    return std::bit_cast<double>(sign | ((field << fraction_bits) + kept));
+    if (value.kind != extended_class::finite) return detail::special_to_double(value);
+    return double_format::nearest_double(value.negative, value.significand, value.exponent, false);
 }
 
 // The same rounding as to_double, with the result kept in this type: equal to
 // to_extended(to_double(value)), without the trip through the double format
-// that would lengthen the projection's chain of dependent operations.
+// that would lengthen a chain of dependent operations.
 inline extended round_to_double_precision(extended value)
 {
-    if (!detail::in_normal_double_range(value)) return to_extended(detail::to_double_rare(value));
-    const std::uint64_t kept = detail::double_significand(value.significand);
-    if (kept >> 53 != 0) {  // carried out into the next binade
+    if (!detail::in_normal_double_range(value)) return to_extended(to_double(value));
+    const std::uint64_t kept = double_format::rounded_significand(value.significand, false);
+    if (kept >> double_format::significand_bits != 0) {  // carried out into the next binade
         if (value.exponent == double_format::max_exponent) return {0, 0, value.negative, extended_class::infinite};
         ++value.exponent;
         value.significand = detail::top_bit;
         return value;
     }
-    value.significand = kept << detail::extra_bits;
+    value.significand = kept << double_format::extra_bits;
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace loan {
@@ -26,12 +27,15 @@ struct fixed_text {
     void append(std::string_view text)
     {
         assert(text.size() <= capacity - length);
-        for (const char c : text) chars[length++] = c;
+        if (text.empty()) return;
+        std::memcpy(chars.data() + length, text.data(), text.size());
+        length += text.size();
     }
     void append(std::size_t count, char c)
     {
         assert(count <= capacity - length);
-        for (std::size_t i = 0; i < count; ++i) chars[length++] = c;
+        std::memset(chars.data() + length, c, count);
+        length += count;
     }
 };
 

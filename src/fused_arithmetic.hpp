@@ -1,16 +1,18 @@
-// The repayment year on the processor's fused multiply-add: the same bits as
-// the extended type (each result rounded to 64 bits, then to a double), decided
-// from a double result and its exact error. Where that rounding could land on
-// or near a midpoint between two doubles, or a value is zero, subnormal, huge
-// or not finite, the integer path of the extended type decides instead. Used
-// only where the hardware has the instruction and the compiler keeps double
-// arithmetic exact; everywhere else these functions take the integer path.
+// The projection's years on the processor's fused multiply-add: the same bits
+// as the integer path (each result rounded to 64 bits, then to a double),
+// decided from a double result and a bound on its error. Where the rounding
+// could land on or near a midpoint between two doubles, or a value is zero,
+// subnormal, huge or not finite, the integer path does that year instead.
+// Only where the hardware has the instruction and the compiler keeps double
+// arithmetic exact; elsewhere fused_path_available() is false.
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
 #include <optional>
 
-#include "extended.hpp"
+#include "integer_path.hpp"
+#include "projection_algorithm.hpp"
 
 // Whether this build carries the fused path: never with excess precision
 // (FLT_EVAL_METHOD != 0, as on 32-bit x87), with value-changing optimisations,
@@ -32,29 +34,30 @@ namespace loan {
 // and the processor has the instruction. Decided once.
 bool fused_path_available();
 
-// A 64-bit factor as two doubles, high + low, exactly.
-struct fused_factor {
-    double high;  // the factor rounded to double
-    double low;   // the factor minus high, exact
-    extended exact;
+// The exponent fields from lowest to lowest + span.
+struct exponent_window {
+    std::uint32_t lowest;
+    std::uint32_t span;
+};
+
+// A row's terms in the form the fused path takes.
+struct fused_terms {
+    double factor_high;  // the 64-bit factor rounded to double
+    double factor_low;   // the factor minus factor_high, exactly
+    double loan;
+    double payment;
+    // The exponent fields of debts whose exact sum with the loan, or
+    // difference with the payment, has at most 64 bits.
+    exponent_window loan_window;
+    exponent_window payment_window;
+    integer_terms exact;  // for the years the integer path does
 };
 
 // Nothing for a factor outside the range where the splitting and the error
 // terms are exact (not finite, or beyond 2^+-500).
-std::optional<fused_factor> fused_factor_of(const extended& factor);
+std::optional<fused_terms> fused_terms_of(const integer_terms& exact);
 
-// to_double(multiply(factor.exact, to_extended(debt))).
-double fused_multiply(const fused_factor& factor, double debt);
-// to_double(subtract(to_extended(debt), to_extended(payment))).
-double fused_subtract(double debt, double payment);
-
-// Whether the fused path settles this repayment year by itself, without the
-// integer path; false wherever the fused path is not compiled. For tests and
-// benchmarks that watch how often the fallback runs.
-bool fused_year_decided(const fused_factor& factor, double debt, double payment);
-
-// The repayment loop: while the debt is positive and fewer than max_years
-// have run, a year's interest, then the payment. Returns the years run.
-int fused_payment_years(const fused_factor& factor, double debt, double payment, int max_years);
+// table_of on the fused path; call only where fused_path_available().
+projection_rows fused_table(const fused_terms& terms);
 
 }  // namespace loan

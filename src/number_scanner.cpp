@@ -10,9 +10,10 @@ namespace loan {
 
 namespace {
 
-// Halfway points between adjacent doubles have at most 767 significant
-// digits, so a token cut after more digits than that, with one nonzero digit
-// appended when anything nonzero was cut, rounds exactly as the whole token.
+// Halfway points between adjacent doubles have at most 768 significant
+// digits ((2^53 - 1) * 2^-1075 has that many), so a token cut after at least
+// that many digits, with one nonzero digit appended when anything nonzero was
+// cut, rounds exactly as the whole token.
 constexpr std::size_t kept_digits = max_conversion_digits - 1;
 // Decimal exponents are saturated here: far beyond any double, far below overflow.
 constexpr std::int64_t exponent_limit = 1'000'000'000'000'000;
@@ -31,7 +32,9 @@ std::int64_t saturate(std::int64_t v)
 // The significant digits of a token and the power of ten that scales them:
 // value = digits * 10^scale.
 struct significant_digits {
-    std::array<char, max_conversion_digits> digits{};
+    // Only the first `count` are ever read; left uninitialised, since most
+    // tokens use a handful of the 801.
+    std::array<char, max_conversion_digits> digits;
     std::size_t count = 0;
     bool cut_nonzero = false;
     std::int64_t scale = 0;
@@ -65,7 +68,7 @@ struct significant_digits {
 
 // The first bytes of the token as typed, for quoting it in a message.
 struct token_echo {
-    std::array<char, quoted_limit> head{};
+    std::array<char, quoted_limit> head;  // the first `length` are read
     std::size_t length = 0;
 
     void add(int c)

@@ -1,122 +1,86 @@
 #include "projection.hpp"
 
-#include <optional>
+#include <cassert>
+#include <cstddef>
 
 #include "fused_arithmetic.hpp"
+#include "integer_path.hpp"
+#include "projection_testing.hpp"
 
 namespace loan {
 
 namespace {
 
-// One borrowing year: the year's loan is added, then the whole balance earns
-// a year's interest; the result is stored as a double.
-extended borrowing_year(const extended& factor, const extended& debt, const extended& loan)
+projection_rows integer_table(const integer_terms& terms)
 {
-    return round_to_double_precision(multiply(factor, add(debt, loan)));
+    return table_of([&terms](double debt) { return integer_borrowing_year(terms, debt); },
+                    [&terms](double debt) { return integer_repayment_year(terms, debt); });
 }
 
-// One repayment year: interest first, then the whole payment, each result
-// stored as a double.
-extended repayment_year(const extended& factor, const extended& debt, const extended& payment)
+// A year never lowers the debt's order only while the factor is at least
+// zero, which the early end of the repayment loops relies on.
+void check_rate(double interest_rate)
 {
-    const extended with_interest = round_to_double_precision(multiply(factor, debt));
-    return round_to_double_precision(subtract(with_interest, payment));
-}
-
-// Every value below holds a double's value, kept in extended form between the
-// steps so that the loops do not convert back and forth.
-int count_payment_years(const extended& factor, extended debt, const extended& payment)
-{
-    int payment_years = 0;
-    while (is_positive(debt) && payment_years < max_payment_years) {
-        debt = repayment_year(factor, debt, payment);
-        ++payment_years;
-    }
-    return payment_years;
-}
-
-// What a table's repayment loops need, in the form the fastest path here takes.
-struct repayment_terms {
-    extended factor;
-    extended payment;
-    double payment_amount;
-    std::optional<fused_factor> fused;  // set where the fused path runs
-};
-
-repayment_terms repayment_terms_of(const extended& factor, double payment_amount, arithmetic_path path)
-{
-    repayment_terms terms{factor, to_extended(payment_amount), payment_amount, std::nullopt};
-    if (path == arithmetic_path::fused && fused_path_available()) terms.fused = fused_factor_of(factor);
-    return terms;
-}
-
-int count_payment_years(const repayment_terms& terms, const extended& debt)
-{
-    if (terms.fused) return fused_payment_years(*terms.fused, to_double(debt), terms.payment_amount, max_payment_years);
-    return count_payment_years(terms.factor, debt, terms.payment);
+    assert(interest_rate >= 0);
+    static_cast<void>(interest_rate);
 }
 
 }  // namespace
 
-extended yearly_factor(double interest_rate)
-{
-    const extended percent = to_extended(0.01);
-    return add(multiply(percent, to_extended(interest_rate)), to_extended(1.0));
-}
-
-projection_row project_row(double interest_rate, double loan_amount, double payment_amount, int study_years)
-{
-    // The factor depends only on the rate, so forming it once gives the same
-    // bits as forming it afresh at every use.
-    const extended factor = yearly_factor(interest_rate);
-    const extended loan = to_extended(loan_amount);
-    extended debt = to_extended(+0.0);
-    for (int i = 0; i < study_years; ++i) debt = borrowing_year(factor, debt, loan);
-    return {study_years, to_double(debt),
-            count_payment_years(repayment_terms_of(factor, payment_amount, arithmetic_path::fused), debt)};
-}
-
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
 {
-    return project_table_by(arithmetic_path::fused, interest_rate, loan_amount, payment_amount);
-}
-
-projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
-{
-    // The debt after i study years is the same in every row, so the borrowing
-    // runs once, each row taking it up where its study ends.
-    const extended factor = yearly_factor(interest_rate);
-    const extended loan = to_extended(loan_amount);
-    const repayment_terms terms = repayment_terms_of(factor, payment_amount, path);
-    projection_rows rows{};
-    extended debt = to_extended(+0.0);
-    for (int i = 0; i < first_study_years - 1; ++i) debt = borrowing_year(factor, debt, loan);
-    for (int row = 0; row < table_rows; ++row) {
-        debt = borrowing_year(factor, debt, loan);
-        rows[static_cast<std::size_t>(row)] = {first_study_years + row, to_double(debt),
-                                               count_payment_years(terms, debt)};
+    check_rate(interest_rate);
+    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
+    if (fused_path_available()) {
+        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) return fused_table(*fused);
     }
-    return rows;
+    return integer_table(terms);
 }
 
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
-    const extended factor = yearly_factor(interest_rate);
-    const extended loan = to_extended(loan_amount);
-    const extended payment = to_extended(payment_amount);
+    check_rate(interest_rate);
+    assert(study_years >= 0 && study_years <= last_study_years);
+    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
     row_schedule schedule{study_years, 0, {}};
-    extended debt = to_extended(+0.0);
-    for (int i = 0; i < study_years; ++i) {
-        debt = borrowing_year(factor, debt, loan);
-        const double balance = to_double(debt);
-        schedule.by_year[static_cast<std::size_t>(schedule.years++)] = {balance, balance};
-    }
-    for (int year = 0; is_positive(debt) && year < max_payment_years; ++year) {
-        const extended with_interest = round_to_double_precision(multiply(factor, debt));
-        debt = round_to_double_precision(subtract(with_interest, payment));
-        schedule.by_year[static_cast<std::size_t>(schedule.years++)] = {to_double(with_interest), to_double(debt)};
-    }
+    const auto record = [&schedule](double with_interest, double balance) {
+        schedule.by_year[static_cast<std::size_t>(schedule.years++)] = {with_interest, balance};
+    };
+    const double graduation_debt =
+        run_study_years([&terms](double debt) { return integer_borrowing_year(terms, debt); }, study_years,
+                        [&record](int /*year*/, double debt) { record(debt, debt); });
+    count_payment_years(
+        [&terms, &record](double debt) {
+            const double with_interest = integer_interest_year(terms, debt);
+            const double balance = integer_payment(terms, with_interest);
+            record(with_interest, balance);
+            return balance;
+        },
+        graduation_debt, repayment_end::after_every_year);
     return schedule;
 }
+
+namespace testing {
+
+projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
+{
+    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
+    if (path == arithmetic_path::fused && fused_path_available()) {
+        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) return fused_table(*fused);
+    }
+    return integer_table(terms);
+}
+
+int payment_years_by(arithmetic_path path, double interest_rate, double debt, double payment_amount, repayment_end end)
+{
+    const integer_terms terms = integer_terms_of(interest_rate, 0.0, payment_amount);
+    if (path == arithmetic_path::fused && fused_path_available()) {
+        if (const std::optional<fused_terms> fused = fused_terms_of(terms))
+            return fused_payment_years(*fused, debt, end);
+    }
+    return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
+}
+
+}  // namespace testing
 
 }  // namespace loan

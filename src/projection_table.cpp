@@ -1,6 +1,8 @@
 #include "projection_table.hpp"
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace loan {
 
@@ -16,20 +18,27 @@ void append_right_aligned(row_line& line, std::string_view text, std::size_t wid
     line.append(text);
 }
 
+// The digits of value, ending just before `end`.
+void put_digits(unsigned value, char* end)
+{
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+}
+
 void append_whole_number(row_line& line, int value, std::size_t width)
 {
-    fixed_text<max_whole_number_length> text;
     // Digits of the magnitude, in unsigned arithmetic so that INT_MIN has one.
     unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    char reversed[max_whole_number_length];
-    std::size_t n = 0;
+    char text[max_whole_number_length];
+    std::size_t start = sizeof text;
     do {
-        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        text[--start] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) text.push_back('-');
-    while (n > 0) text.push_back(reversed[--n]);
-    append_right_aligned(line, text.view(), width);
+    if (value < 0) text[--start] = '-';
+    append_right_aligned(line, std::string_view(text + start, sizeof text - start), width);
 }
 
 }  // namespace
@@ -37,6 +46,22 @@ void append_whole_number(row_line& line, int value, std::size_t width)
 row_line row_text(const projection_row& row)
 {
     row_line line;
+    // The common row, whose three texts fit their fields, is written straight
+    // into place: spaces, then each text ending at its field's end.
+    constexpr std::size_t debt_end = study_years_width + graduation_debt_width;
+    constexpr std::size_t line_length = debt_end + payment_years_width;
+    constexpr int field_limit = 100'000;  // five digits fit either whole-number field
+    constexpr double debt_limit = 1e16;   // a sign, 16 digits and .00 fit 20 characters
+    if (row.study_years >= 0 && row.study_years < field_limit && row.payment_years >= 0 &&
+        row.payment_years < field_limit && std::fabs(row.graduation_debt) < debt_limit) {
+        char* const start = line.chars.data();
+        std::memset(start, ' ', line_length);
+        put_digits(static_cast<unsigned>(row.study_years), start + study_years_width);
+        put_small_amount(row.graduation_debt, start + debt_end);
+        put_digits(static_cast<unsigned>(row.payment_years), start + line_length);
+        line.length = line_length;
+        return line;
+    }
     append_whole_number(line, row.study_years, study_years_width);
     append_right_aligned(line, amount_text(row.graduation_debt).view(), graduation_debt_width);
     append_whole_number(line, row.payment_years, payment_years_width);

@@ -1,5 +1,7 @@
 #include "wide_integer.hpp"
 
+#include <cassert>
+
 namespace loan {
 
 namespace {
@@ -24,6 +26,7 @@ wide_product multiply_wide_portable(std::uint64_t a, std::uint64_t b)
 
 wide_quotient divide_wide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor)
 {
+    assert(divisor >> 63 == 1 && high < divisor);
     // Knuth's algorithm D for two quotient digits of 32 bits: each digit is
     // estimated from the divisor's top half and corrected at most twice.
     const std::uint64_t d1 = divisor >> 32;

@@ -17,7 +17,6 @@
 #include "bits.hpp"
 #include "exact_reference.hpp"
 #include "extended.hpp"
-#include "projection.hpp"
 #include "test_scale.hpp"
 #include "x87_reference.hpp"
 
@@ -31,26 +30,6 @@ using loan_test::bits_of;
 extended finite(bool negative, std::uint64_t significand, std::int32_t exponent)
 {
     return {significand, exponent, negative, extended_class::finite};
-}
-
-TEST(extended, yearly_factor_keeps_the_double_percent_constant)
-{
-    // 1 + 0.01 * rate with 0.01 the double nearest one hundredth:
-    // 1.05000000000000000104083408558608425664715468883514404296875 for 5 and
-    // 2.000000000000000020816681711721685132943093776702880859375 for 100.
-    struct row {
-        double rate;
-        extended expected;
-    };
-    const row rows[] = {
-        {5.0, finite(false, 0x8666666666666670U, 0)},
-        {100.0, finite(false, 0x8000000000000060U, 1)},
-        {0.0, finite(false, 0x8000000000000000U, 0)},
-        {-0.0, finite(false, 0x8000000000000000U, 0)},
-    };
-    for (const row& r : rows) {
-        EXPECT_TRUE(loan::same_bits(loan::yearly_factor(r.rate), r.expected)) << r.rate;
-    }
 }
 
 TEST(extended, conversions_and_rounding_to_double)
@@ -108,14 +87,14 @@ TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
             for (const bool negative : {false, true}) {
                 const extended v = finite(negative, s, e);
                 const extended expected = loan::to_extended(loan::to_double(v));
-                EXPECT_TRUE(loan::same_bits(loan::round_to_double_precision(v), expected))
+                EXPECT_TRUE(loan_test::same_bits(loan::round_to_double_precision(v), expected))
                     << std::hex << s << std::dec << " " << e;
             }
         }
     }
     for (const extended special :
          {extended{}, loan::to_extended(-0.0), loan::to_extended(std::numeric_limits<double>::infinity())}) {
-        EXPECT_TRUE(loan::same_bits(loan::round_to_double_precision(special), special));
+        EXPECT_TRUE(loan_test::same_bits(loan::round_to_double_precision(special), special));
     }
     EXPECT_FALSE(loan::is_positive(loan::to_extended(0.0)));
     EXPECT_FALSE(loan::is_positive(loan::to_extended(-0.0)));
@@ -221,7 +200,7 @@ TEST(extended, edge_cases_of_each_rounding_step)
             result = loan::multiply(r.a, r.b);
             break;
         }
-        EXPECT_TRUE(loan::same_bits(result, r.expected))
+        EXPECT_TRUE(loan_test::same_bits(result, r.expected))
             << r.what << ": got " << std::hex << result.significand << std::dec << " * 2^" << result.exponent;
     }
 }
@@ -260,7 +239,7 @@ protected:
             reference = loan_test::reference_multiply(a, b);
             break;
         }
-        ASSERT_TRUE(loan::same_bits(mine, reference))
+        ASSERT_TRUE(loan_test::same_bits(mine, reference))
             << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": got " << describe(mine)
             << ", exact reference " << describe(reference);
         ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(loan_test::reference_to_double(reference))) << describe(mine);

@@ -11,7 +11,9 @@
 
 #include "bits.hpp"
 #include "exact_reference.hpp"
+#include "integer_path.hpp"
 #include "projection.hpp"
+#include "projection_testing.hpp"
 #include "x87_reference.hpp"
 
 namespace {
@@ -27,16 +29,58 @@ struct case_row {
     int payment_years;
 };
 
+using loan::testing::arithmetic_path;
+
+constexpr arithmetic_path both_paths[] = {arithmetic_path::integer, arithmetic_path::fused};
+
+loan::projection_row row_of(const loan::projection_rows& table, int study_years)
+{
+    return table[static_cast<std::size_t>(study_years - loan::first_study_years)];
+}
+
+// Each row as the program's table gives it, and by both paths.
 void expect_rows(const case_row* begin, const case_row* end)
 {
     for (const case_row* c = begin; c != end; ++c) {
-        const loan::projection_row row = loan::project_row(c->rate, c->loan, c->payment, c->study_years);
-        EXPECT_EQ(row.study_years, c->study_years);
-        EXPECT_EQ(bits_of(row.graduation_debt), bits_of(c->graduation_debt))
-            << "rate " << c->rate << " loan " << c->loan << " years " << c->study_years << ": got " << std::hexfloat
-            << row.graduation_debt << " want " << c->graduation_debt;
-        EXPECT_EQ(row.payment_years, c->payment_years)
-            << "rate " << c->rate << " loan " << c->loan << " payment " << c->payment << " years " << c->study_years;
+        const loan::projection_rows tables[] = {
+            loan::project_table(c->rate, c->loan, c->payment),
+            loan::testing::project_table_by(arithmetic_path::integer, c->rate, c->loan, c->payment),
+            loan::testing::project_table_by(arithmetic_path::fused, c->rate, c->loan, c->payment),
+        };
+        for (const loan::projection_rows& table : tables) {
+            const loan::projection_row row = row_of(table, c->study_years);
+            EXPECT_EQ(row.study_years, c->study_years);
+            EXPECT_EQ(bits_of(row.graduation_debt), bits_of(c->graduation_debt))
+                << "rate " << c->rate << " loan " << c->loan << " years " << c->study_years << ": got " << std::hexfloat
+                << row.graduation_debt << " want " << c->graduation_debt;
+            EXPECT_EQ(row.payment_years, c->payment_years) << "rate " << c->rate << " loan " << c->loan << " payment "
+                                                           << c->payment << " years " << c->study_years;
+        }
+    }
+}
+
+loan::extended factor_of_bits(std::uint64_t significand, std::int32_t exponent)
+{
+    return {significand, exponent, false, loan::extended_class::finite};
+}
+
+TEST(projection, yearly_factor_keeps_the_double_percent_constant)
+{
+    // 1 + 0.01 * rate with 0.01 the double nearest one hundredth:
+    // 1.05000000000000000104083408558608425664715468883514404296875 for 5 and
+    // 2.000000000000000020816681711721685132943093776702880859375 for 100.
+    struct row {
+        double rate;
+        loan::extended expected;
+    };
+    const row rows[] = {
+        {5.0, factor_of_bits(0x8666666666666670U, 0)},
+        {100.0, factor_of_bits(0x8000000000000060U, 1)},
+        {0.0, factor_of_bits(0x8000000000000000U, 0)},
+        {-0.0, factor_of_bits(0x8000000000000000U, 0)},
+    };
+    for (const row& r : rows) {
+        EXPECT_TRUE(loan_test::same_bits(loan::yearly_factor(r.rate), r.expected)) << r.rate;
     }
 }
 
@@ -167,34 +211,106 @@ TEST(projection, matches_the_exact_reference_on_random_inputs)
     }
 }
 
-TEST(projection, table_rows_balances_and_both_paths_agree)
+TEST(projection, table_schedules_and_both_paths_agree)
 {
-    // The table computes the borrowing once for all rows, the rows and the
-    // balances each on their own, and the repayment loops run on the integer
-    // path or the fused one: all must give the same bits.
+    // The table computes the study years once for all rows, the schedules
+    // each row on its own, and the loops run on the integer path or the fused
+    // one: all must give the same bits.
     std::mt19937_64 random(44);
     for (int i = 0; i < 3000; ++i) {
         const random_scenario s = scenario_from(random, i);
         const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
         const loan::projection_rows by_integers =
-            loan::project_table_by(loan::arithmetic_path::integer, s.rate, s.loan, s.payment);
+            loan::testing::project_table_by(arithmetic_path::integer, s.rate, s.loan, s.payment);
         for (int years = loan::first_study_years; years <= loan::last_study_years; ++years) {
-            const loan::projection_row& row = table[static_cast<std::size_t>(years - loan::first_study_years)];
-            const loan::projection_row& integer_row =
-                by_integers[static_cast<std::size_t>(years - loan::first_study_years)];
+            const loan::projection_row row = row_of(table, years);
+            const loan::projection_row integer_row = row_of(by_integers, years);
+            ASSERT_EQ(row.study_years, years);
             ASSERT_EQ(bits_of(row.graduation_debt), bits_of(integer_row.graduation_debt));
             ASSERT_EQ(row.payment_years, integer_row.payment_years) << s.rate << " " << s.loan << " " << s.payment;
-            const loan::projection_row alone = loan::project_row(s.rate, s.loan, s.payment, years);
             const loan::row_schedule schedule = loan::project_schedule(s.rate, s.loan, s.payment, years);
-            ASSERT_EQ(row.study_years, years);
-            ASSERT_EQ(bits_of(row.graduation_debt), bits_of(alone.graduation_debt));
-            ASSERT_EQ(row.payment_years, alone.payment_years);
             ASSERT_EQ(schedule.study_years, years);
             ASSERT_EQ(schedule.years, years + row.payment_years);
             const auto year = [&schedule](int k) { return schedule.by_year[static_cast<std::size_t>(k)]; };
             ASSERT_EQ(bits_of(year(years - 1).balance), bits_of(row.graduation_debt));
             // The repayment stops at the first balance that is not positive, or at the cap.
             for (int k = years; k + 1 < schedule.years; ++k) ASSERT_GT(year(k).balance, 0.0);
+        }
+    }
+}
+
+// Scenarios as the benchmarks make them: rates of 0 to 12 % and loans of 500
+// to 20,000 in cents, payments of `low` to `high` times the loan.
+random_scenario mix_scenario(std::mt19937_64& random, double low, double high)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double rate = std::floor(unit(random) * 1201) / 100;
+    const double loan_amount = std::floor(50000 + unit(random) * 1950000) / 100;
+    const double payment =
+        std::floor(loan_amount * std::exp(std::log(low) + unit(random) * std::log(high / low)) * 100) / 100;
+    return {rate, loan_amount, payment};
+}
+
+TEST(projection, repayment_ends_early_only_where_the_cap_is_certain)
+{
+    // The table stops a repayment loop at the first year that leaves a
+    // positive debt no lower than it was; the exact reference runs every
+    // year. Edges first: no interest and no payment; a payment that exactly
+    // meets the interest, and one unit in the last place above and below it;
+    // payments of the smallest double; an infinite debt; debts that grow from
+    // the first year; negative payments; overflow during repayment.
+    const double level = 510.51;  // with rate 10 and loan 1000, 5105.1 returns every year
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const random_scenario edges[] = {
+        {0, 1000, 0},
+        {0, 1000, smallest},
+        {0, 1000, 0x1p-40},
+        {0, 0x1p-1074, smallest},
+        {10, 1000, level},
+        {10, 1000, std::nextafter(level, 0.0)},
+        {10, 1000, std::nextafter(level, 1e9)},
+        {10, 1000, level + 0x1p-40},
+        {5, 1000, 0},
+        {5, 1000, smallest},
+        {5, 1e308, 100},
+        {5, 1e308, 1e308},
+        {0, 1000, -1},
+        {5, 1000, -1e308},
+        {100000, 1000, 100},
+        {3, -1000, 100},
+        {3, 0, 100},
+        {12, 20000, 2400},
+    };
+    for (const random_scenario& s : edges) {
+        SCOPED_TRACE(::testing::Message() << s.rate << " " << s.loan << " " << std::hexfloat << s.payment);
+        const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
+        for (const loan::projection_row& row : table) {
+            const auto reference = loan_test::reference_project_row(s.rate, s.loan, s.payment, row.study_years);
+            EXPECT_EQ(row.payment_years, reference.payment_years) << row.study_years;
+        }
+    }
+    // Then the benchmarks' typical and cap-heavy mixes, against the exact
+    // reference and, on many more, against the program's own loops run to
+    // the end on both paths.
+    std::mt19937_64 random(45);
+    for (const auto& [low, high] : {std::pair{0.3, 4.0}, std::pair{0.05, 1.0}}) {
+        for (int i = 0; i < 3000; ++i) {
+            const random_scenario s = mix_scenario(random, low, high);
+            const loan::projection_rows table = loan::project_table(s.rate, s.loan, s.payment);
+            for (const loan::projection_row& row : table) {
+                if (i < 300) {
+                    ASSERT_EQ(
+                        row.payment_years,
+                        loan_test::reference_project_row(s.rate, s.loan, s.payment, row.study_years).payment_years)
+                        << s.rate << " " << s.loan << " " << s.payment << " " << row.study_years;
+                }
+                for (const arithmetic_path path : both_paths) {
+                    ASSERT_EQ(row.payment_years,
+                              loan::testing::payment_years_by(path, s.rate, row.graduation_debt, s.payment,
+                                                              loan::repayment_end::after_every_year))
+                        << s.rate << " " << s.loan << " " << s.payment << " " << row.study_years;
+                }
+            }
         }
     }
 }
@@ -209,8 +325,9 @@ TEST(projection, matches_the_x87_reference_on_random_inputs)
     std::mt19937_64 random(42);
     for (int i = 0; i < 20000; ++i) {
         const auto [r, l, p] = scenario_from(random, i);
+        const loan::projection_rows table = loan::project_table(r, l, p);
         for (int years = 4; years <= 10; ++years) {
-            const auto mine = loan::project_row(r, l, p, years);
+            const auto mine = row_of(table, years);
             const auto reference = loan_test::x87_project_row(r, l, p, years);
             ASSERT_EQ(bits_of(mine.graduation_debt), bits_of(reference.graduation_debt))
                 << r << " " << l << " " << p << " " << years;
