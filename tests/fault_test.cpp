@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -50,7 +51,9 @@ struct program_run {
     std::string out;
     std::string err;
     long peak_kib = 0;
-    double cpu_seconds = 0;
+    // The read system calls the process made, as the kernel counts them
+    // (/proc/PID/io), or -1 where the system does not say.
+    long read_calls = -1;
 };
 
 std::string scratch(const std::string& name) { return std::string(LOAN_PROJECTION_SCRATCH_DIR) + "/" + name; }
@@ -59,6 +62,19 @@ std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The "syscr" count of /proc/PID/io: every read system call, whether it
+// delivered bytes or failed with EAGAIN. -1 where the file is missing.
+long read_calls_of(pid_t process)
+{
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    for (std::string key; io >> key;) {
+        long value = -1;
+        io >> value;
+        if (key == "syscr:") return value;
+    }
+    return -1;
 }
 
 // Runs the program with standard input from `input_path` (or closed when it is
@@ -111,13 +127,16 @@ program_run run_program(
         close(pipe_ends[1]);
     }
     program_run run;
+    // The process is left unreaped at first, so that its counters can still
+    // be read once it has ended.
+    siginfo_t ended{};
+    waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
+    run.read_calls = read_calls_of(child);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.peak_kib = usage.ru_maxrss;
-    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (target == output_target::file) run.out = slurp(out_path);
     run.err = slurp(err_path);
     return run;
@@ -281,8 +300,12 @@ TEST(faults, non_blocking_input_that_arrives_late_is_waited_for)
     EXPECT_EQ(run.out, rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt);
     EXPECT_EQ(run.err, "");
     EXPECT_GE(elapsed, std::chrono::milliseconds(600));
-    // Waiting, not spinning: far less processor time than the time waited.
-    EXPECT_LT(run.cpu_seconds, 0.3);
+    // Waiting, not spinning: a program that retried its read while nothing
+    // was there would make thousands of read calls in 600 ms, however busy
+    // the machine; one that waits makes a few (the loader's included).
+    ASSERT_GE(run.read_calls, 0) << "this system does not count read calls";
+    EXPECT_LT(run.read_calls, 200);
+    std::cout << run.read_calls << " read calls\n";
 }
 
 TEST(faults, a_non_blocking_output_with_a_slow_reader_loses_nothing)

@@ -130,7 +130,7 @@ double random_nearby(std::mt19937_64& random, double near)
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if LOAN_PROJECTION_FUSED_PATH && defined(__x86_64__)
 // Whether the processor has fused multiply-add and the system saves the
 // registers it uses, asked of the processor directly.
 bool processor_has_usable_fma()
