@@ -1,9 +1,10 @@
 // The question-and-answer loop: rate prompt, rate, amounts prompt, two amounts,
-// table, and again until a negative rate or the end of the input. A read that
-// fails, a number beyond the double range, a failed read of the input or a
-// failed write ends the dialogue with exit status 1 and a one-line message; no
-// table is ever computed from a value that was not read. Works on abstract byte
-// streams; writes no standard error itself.
+// table, and again until a negative rate or the end of the input. Input that
+// is not a number, a number beyond the double range, input that cannot be
+// read and output that cannot be written each end the dialogue with exit
+// status 1 and a one-line message; no table is ever computed from a value
+// that was not read. Works on abstract byte streams; writes no standard error
+// itself.
 #pragma once
 
 #include <string>

@@ -388,3 +388,16 @@ TEST_F(differential, double_rounding_cases)
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+namespace {
+
+// The test builds check the program's preconditions: a significand without
+// its top bit set is not a 64-bit value this rounding may take.
+TEST(extended_death, preconditions_are_checked)
+{
+    EXPECT_DEATH(static_cast<void>(loan::double_format::nearest_double(false, 1, 0, false)), "");
+}
+
+}  // namespace
+#endif
