@@ -146,4 +146,130 @@ amount_chars amount_text(double value)
     return text;
 }
 
+namespace {
+
+// value / 2^bits, rounded down.
+big_integer shifted_right(const big_integer& value, int bits)
+{
+    const auto words = static_cast<std::size_t>(bits / 32);
+    const int shift = bits % 32;
+    big_integer result;
+    for (std::size_t i = words; i < value.size; ++i) {
+        std::uint64_t pair = value.words[i];
+        if (i + 1 < value.size) pair |= std::uint64_t{value.words[i + 1]} << 32;
+        result.words[i - words] = static_cast<std::uint32_t>(pair >> shift);
+    }
+    result.size = value.size > words ? value.size - words : 0;
+    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    return result;
+}
+
+// value mod 2^bits.
+big_integer low_bits(const big_integer& value, int bits)
+{
+    big_integer result = value;
+    const auto words = static_cast<std::size_t>(bits / 32);
+    if (words >= result.size) return result;
+    const int rest = bits % 32;
+    result.words[words] &= rest == 0 ? 0U : (std::uint32_t{1} << rest) - 1;
+    for (std::size_t i = words + 1; i < result.size; ++i) result.words[i] = 0;
+    result.size = words + 1;
+    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    return result;
+}
+
+std::uint64_t low_64_bits(const big_integer& value)
+{
+    std::uint64_t result = 0;
+    for (std::size_t i = std::min<std::size_t>(value.size, 2); i > 0; --i) result = result << 32 | value.words[i - 1];
+    return result;
+}
+
+// The text of whole + fraction / 2^fraction_bits for whole < 10^19 + 1 and
+// fraction < 2^fraction_bits: the fraction rounded to cents, ties to even.
+amount_chars exact_small_amount_text(bool negative, std::uint64_t whole, const big_integer& fraction, int fraction_bits)
+{
+    std::uint64_t cents = 0;
+    if (!is_zero(fraction)) {
+        big_integer scaled = fraction;
+        multiply_add(scaled, 100, 0);
+        cents = low_64_bits(shifted_right(scaled, fraction_bits));
+        big_integer half = big_integer_of(1);
+        shift_left(half, fraction_bits - 1);
+        const int rest = compare(low_bits(scaled, fraction_bits), half);
+        if (rest > 0 || (rest == 0 && (cents & 1) != 0)) ++cents;
+        if (cents == 100) {
+            cents = 0;
+            ++whole;
+        }
+    }
+    amount_chars text;
+    if (negative && (whole | cents) != 0) text.push_back('-');
+    append_whole_number(text, whole);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + cents / 10));
+    text.push_back(static_cast<char>('0' + cents % 10));
+    return text;
+}
+
+}  // namespace
+
+amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int exponent)
+{
+    big_integer whole = magnitude;
+    big_integer fraction;
+    int fraction_bits = 0;
+    if (exponent >= 0) {
+        shift_left(whole, exponent);
+    } else {
+        fraction_bits = -exponent;
+        whole = shifted_right(magnitude, fraction_bits);
+        fraction = low_bits(magnitude, fraction_bits);
+    }
+    const big_integer limit = big_integer_of(10'000'000'000'000'000'000U);
+    if (compare(whole, limit) < 0)
+        return exact_small_amount_text(negative, low_64_bits(whole), fraction, fraction_bits);
+
+    // As for a large double: the significant digits end at 10^zeros_after.
+    // The fraction's first decimal digit, and a 1 after it for anything
+    // below that, decide the rounding as all its digits would.
+    const int binary_exponent = bit_length(whole) - 1;
+    const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
+    decimal_text digits = decimal_digits(whole);
+    const std::size_t integer_length = digits.length;
+    if (!is_zero(fraction)) {
+        big_integer tenths = fraction;
+        multiply_add(tenths, 10, 0);
+        digits.push_back(static_cast<char>('0' + low_64_bits(shifted_right(tenths, fraction_bits))));
+        if (!is_zero(low_bits(tenths, fraction_bits))) digits.push_back('1');
+    }
+    amount_chars significant;
+    if (digits.length == integer_length - zeros_after) {
+        significant.append(digits.view());
+    } else {
+        significant = round_digits(digits.view(), integer_length - zeros_after);
+    }
+    const std::size_t integer_digits = significant.length + zeros_after;
+
+    amount_chars text;
+    if (negative) text.push_back('-');
+    if (integer_digits <= digit_limit) {
+        text.append(significant.view());
+        text.append(zeros_after, '0');
+        text.push_back('.');
+        text.append(std::min<std::size_t>(2, digit_limit - integer_digits), '0');
+        return text;
+    }
+    text.push_back(significant.chars[0]);
+    text.push_back('.');
+    text.append(significant.view().substr(1));
+    text.append(digit_limit - significant.length, '0');
+    text.append("e+");
+    const std::size_t e = integer_digits - 1;
+    if (e >= 100) text.push_back(static_cast<char>('0' + e / 100));
+    text.push_back(static_cast<char>('0' + e / 10 % 10));
+    text.push_back(static_cast<char>('0' + e % 10));
+    return text;
+}
+
 }  // namespace loan

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "big_integer.hpp"
 #include "fixed_text.hpp"
 
 namespace loan {
@@ -18,6 +19,13 @@ inline constexpr std::size_t max_amount_text_length = 1 + 41 + 2 + 3;
 using amount_chars = fixed_text<max_amount_text_length>;
 
 amount_chars amount_text(double value);
+
+// The text of an exact value that need not be a double, such as a sum of
+// doubles: (-1)^negative * magnitude * 2^exponent, rounded and laid out by the
+// same rules. From 10^19 on the digits are kept as for a double of the same
+// binary exponent, the bits below the point counting towards the rounding. For
+// a value that is a double, the same text as amount_text.
+amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int exponent);
 
 // floor(log10(2^e)) for |e| <= 1650: 78913 / 2^18 is log10(2) to enough digits
 // that the floor is exact over that range (tested over all of it). The shift
