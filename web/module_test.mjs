@@ -68,5 +68,22 @@ scenarios.forEach((fields, i) => {
     if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.table}\n--- console:\n${expected}`);
   }
 });
-console.log(`${scenarios.length} scenarios, ${failures} differ`);
+// A field takes a number exactly when the console takes it as the rate:
+// the same tokens read, the same refused (a negative rate gives no table in
+// either). Each token alone in the rate field, as one line of console input.
+const tokens = ["5", "+5", "-0", "0", ".5", "5.", "5e3", "5E+3", "5e-3", "1e-400", "00012.50", "1e400", "-1e400", "5e",
+                "5e+", "e5", ".", "-", "+.", "-.5", "5..", "5%", "0x10", "inf", "nan", "1,000", "\t5\t", " 5", "+-5",
+                "5.e2", ".e2", "-1", "1" + "0".repeat(400), "0." + "0".repeat(400) + "1"];
+let tokenFailures = 0;
+for (const token of tokens) {
+  const console_ = spawnSync(programPath, [], { input: `${token}\n1000 500\n-1\n` });
+  const consoleTable = console_.status === 0 && console_.stdout.toString("latin1").includes("Study Years");
+  const page = compute(core, layout, [token, "1000", "500"], layout.first_study_years);
+  if (page.ready !== consoleTable) {
+    ++tokenFailures;
+    console.error(`token ${JSON.stringify(token)}: the console ${consoleTable ? "takes" : "refuses"} it, the page does not`);
+  }
+}
+failures += tokenFailures;
+console.log(`${scenarios.length} scenarios and ${tokens.length} tokens, ${failures} differ`);
 process.exit(failures === 0 ? 0 : 1);
