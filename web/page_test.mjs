@@ -9,7 +9,8 @@
 // Usage: node page_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { startBrowser } from "./devtools.mjs";
 
 const options = Object.fromEntries(process.argv.slice(2).map((arg) => arg.replace(/^--/, "").split(/=(.*)/s, 2)));
@@ -462,9 +463,17 @@ for (let i = 0; i < 9; ++i) {
 }
 const sorted = (times) => [...times].sort((a, b) => a - b);
 const firstMedian = sorted(painted)[4];
+const load = loadavg()[0];
 console.log(`first table painted after the start of loading, 9 loads: ${sorted(painted).map((t) => t.toFixed(1)).join(" ")} ms; ` +
-            `in the document: ${sorted(inDocument).map((t) => t.toFixed(1)).join(" ")} ms`);
-check(firstMedian < 100, `the first table is painted ${firstMedian.toFixed(1)} ms after loading starts (median), under 100 ms`);
+            `in the document: ${sorted(inDocument).map((t) => t.toFixed(1)).join(" ")} ms; ` +
+            `load average ${load.toFixed(2)} on ${cpus().length} cores`);
+// A browser's frames wait for processor time like anything else: on a
+// machine busier than its cores the time is shown but not judged.
+if (load < cpus().length) {
+  check(firstMedian < 100, `the first table is painted ${firstMedian.toFixed(1)} ms after loading starts (median), under 100 ms`);
+} else {
+  console.log(`NOT JUDGED: the first table's time, with the machine busier than its ${cpus().length} cores`);
+}
 // An edit: the field changed, the core run, the table, notes, schedule and
 // chart redrawn, and the layout brought up to date before the clock stops.
 // The first 30 edits warm the script up and are not counted.
@@ -491,6 +500,22 @@ check(lastTable.length === 9 && (await evaluate("location.search")) === "?rate=5
       (await evaluate("document.querySelectorAll('#chart path.series').length")) === 7,
       "the timed edits did their work: the last edit's table, address and chart");
 check(editMedian < 16, `an edit with its chart redrawn takes under 16 ms (median ${editMedian.toFixed(2)} ms)`);
+// The same as a person types: keys into the payment field, and the Event
+// Timing API's count of those whose handling and next frame took 16 ms or
+// more (the shortest it reports).
+await evaluate(`window.slowEvents = []; new PerformanceObserver((list) => window.slowEvents.push(...list.getEntries()
+  .filter((e) => e.name === "input").map((e) => e.duration)))
+  .observe({type: "event", durationThreshold: 16, buffered: false})`);
+await evaluate("document.getElementById('payment').focus()");
+for (let i = 0; i < 40; ++i) {
+  await press("Backspace", "Backspace", 8);
+  await typeKeys(String(i % 10));
+}
+await sleep(300);
+const slow = sorted(await json("window.slowEvents"));
+console.log(`typed: ${slow.length} of 80 edits in the payment field took 16 ms or more to their next frame` +
+            `${slow.length ? ` (median of those ${slow[Math.floor(slow.length / 2)]} ms, Event Timing's 8 ms steps)` : ""}; ` +
+            `load average ${loadavg()[0].toFixed(2)}`);
 
 check(consoleMessages.length === 0, "no console message in the whole session", consoleMessages.slice(0, 5).join("\n     "));
 
