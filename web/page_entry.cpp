@@ -142,22 +142,21 @@ std::string bad_field_message(field_name field, const loan::scan_result& scan, i
         if (field == field_name::loan) return "Enter the amount borrowed each study year, such as 1000.";
         return "Enter the amount repaid each repayment year, such as 500.";
     case loan::scan_status::out_of_range:
-        return "This number is too large: the largest that works is about 1.8 \u00d7 10^308.";
+        return "Too large: the largest that works is about 1.8 \u00d7 10^308.";
     case loan::scan_status::no_exponent_digits:
-        return "Add digits after the e of the exponent, as in 1e3, or leave out the e.";
+        return "Add digits after the e, as in 1e3, or leave out the e.";
     case loan::scan_status::no_digits:
         return "Add digits: " + quoted(scan.typed) + " alone is not a number.";
     case loan::scan_status::number:
     case loan::scan_status::not_a_number:
         break;
     }
-    if (after == ',') return "Write the number without commas, with a point for decimals, such as 1000 or 4.5.";
+    if (after == ',') return "Leave out commas; a point marks decimals, as in 4.5.";
     if (after == '%') return rate ? "Leave out the % sign: 5 means 5 % a year." : "Leave out the % sign.";
     if (number_first && after == '.') return "Use at most one point in a number.";
     if (!rate && (after == '$' || after >= 0x80)) return "Write the amount without a currency sign, such as 1000.";
     if (is_printable(after)) {
-        return "Use only digits and one point, such as 4.5: " + quoted(std::string(1, static_cast<char>(after))) +
-               " cannot be part of a number.";
+        return quoted(std::string(1, static_cast<char>(after))) + " cannot be part of a number: use digits and one point.";
     }
     return "Use only digits and one point, such as 4.5.";
 }

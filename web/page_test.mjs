@@ -121,7 +121,7 @@ const invalid = () => json("['rate', 'loan', 'payment'].map((f) => document.getE
 // Where the fields and the table stand, to show that nothing moves. (The
 // words under the table come and go with the table, and move what is below.)
 const rectangles = () => json(`["#rate", "#loan", "#payment", "#summary", "#table-frame"]
-  .map((s) => { const r = document.querySelector(s).getBoundingClientRect(); return [s, r.top, r.left, r.width]; })`);
+  .map((s) => { const r = document.querySelector(s).getBoundingClientRect(); return [s, r.top + scrollY, r.left, r.width]; })`);
 
 // ---------------------------------------------------------------- fields
 await viewport(800, 1000);
@@ -144,7 +144,7 @@ await typeKeys("1e");
 check(JSON.stringify(await messages()) === '["","",""]', "a half-typed exponent is not judged while typed");
 await tab();
 const judged = await messages();
-check(judged[1] === "Add digits after the e of the exponent, as in 1e3, or leave out the e." && judged[0] === "" &&
+check(judged[1] === "Add digits after the e, as in 1e3, or leave out the e." && judged[0] === "" &&
       judged[2] === "", "leaving the loan field judges it, and only it", JSON.stringify(judged));
 check(JSON.stringify(await invalid()) === '[null,"true",null]', "the loan field alone is marked");
 check((await json("['rate', 'loan', 'payment'].map((f) => document.getElementById(f).getAttribute('aria-describedby'))"))
@@ -180,11 +180,11 @@ check((await messages())[0] === "The interest rate cannot be negative: enter 0 o
 
 // Bad fields given in the address: each message in its own field only.
 for (const [fields, at, message] of [
-  [["abc", "1000", "500"], 0, "Use only digits and one point, such as 4.5: “a” cannot be part of a number."],
+  [["abc", "1000", "500"], 0, "“a” cannot be part of a number: use digits and one point."],
   [["5%", "1000", "500"], 0, "Leave out the % sign: 5 means 5 % a year."],
-  [["5", "1,000", "500"], 1, "Write the number without commas, with a point for decimals, such as 1000 or 4.5."],
-  [["5", "1000", "5e"], 2, "Add digits after the e of the exponent, as in 1e3, or leave out the e."],
-  [["5", "1000", "1e400"], 2, "This number is too large: the largest that works is about 1.8 × 10^308."],
+  [["5", "1,000", "500"], 1, "Leave out commas; a point marks decimals, as in 4.5."],
+  [["5", "1000", "5e"], 2, "Add digits after the e, as in 1e3, or leave out the e."],
+  [["5", "1000", "1e400"], 2, "Too large: the largest that works is about 1.8 × 10^308."],
   [["-1", "1000", "500"], 0, "The interest rate cannot be negative: enter 0 or more."],
   [["5", "$1000", "500"], 1, "Write the amount without a currency sign, such as 1000."],
   [["5", "1000 500", "500"], 1, "Enter one number only."],
@@ -358,20 +358,29 @@ check((await evaluate("(() => { const f = document.getElementById('table-frame')
       (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
       (await evaluate("getComputedStyle(document.getElementById('scroll-cue')).display")) !== "none",
       "long amounts scroll, and the page says so");
-await open();
-const phoneRectangles = await rectangles();
-const roomy = [];
-for (const [field, typed] of [["rate", "5%"], ["loan", "$1000"], ["payment", "1,000.50"], ["rate", "x"],
-                              ["payment", "1e400"], ["loan", "1000 500"], ["payment", "1e"]]) {
-  await evaluate(`document.getElementById('${field}').focus()`);
-  await clearField();
-  await typeKeys(typed);
-  await tab();
-  roomy.push(await evaluate(`(() => { const m = document.getElementById('${field}-message');
-    return m.textContent !== "" && m.scrollHeight <= m.clientHeight + 1; })()`));
+// Every kind of message in every field fits the room kept for it, and
+// nothing moves, at a phone's width and on a desktop's three columns.
+async function messagesFit(width) {
+  await open();
+  const before = await rectangles();
+  const roomy = [];
+  for (const field of ["rate", "loan", "payment"]) {
+    for (const typed of ["5%", "$1000", "1,000.50", "x", "1e400", "1000 500", "1e", "-", "5..5", " "]) {
+      await evaluate(`document.getElementById('${field}').focus()`);
+      await clearField();
+      await typeKeys(typed);
+      await tab();
+      if (typed === " ") await press("Enter", "Enter", 13);
+      roomy.push(await evaluate(`(() => { const m = document.getElementById('${field}-message');
+        return m.textContent !== "" && m.scrollHeight <= m.clientHeight + 1 ? "" : "${field} ${typed}: " + m.textContent; })()`));
+    }
+  }
+  check(roomy.every((r) => r === ""), `every message fits the room kept for it at ${width} px`, roomy.filter(Boolean).join("; "));
+  check(JSON.stringify(await rectangles()) === JSON.stringify(before), `nothing moves at ${width} px when messages appear`);
 }
-check(roomy.every(Boolean), "every message fits the room kept for it at 360 px", JSON.stringify(roomy));
-check(JSON.stringify(await rectangles()) === JSON.stringify(phoneRectangles), "nothing moves at 360 px when messages appear");
+await messagesFit(360);
+await viewport(800, 1000);
+await messagesFit(800);
 
 // ---------------------------------------------------------------- dark, contrast and axe-core
 await viewport(800, 1000);
