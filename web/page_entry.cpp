@@ -156,7 +156,8 @@ std::string bad_field_message(field_name field, const loan::scan_result& scan, i
     if (number_first && after == '.') return "Use at most one point in a number.";
     if (!rate && (after == '$' || after >= 0x80)) return "Write the amount without a currency sign, such as 1000.";
     if (is_printable(after)) {
-        return quoted(std::string(1, static_cast<char>(after))) + " cannot be part of a number: use digits and one point.";
+        return quoted(std::string(1, static_cast<char>(after))) +
+               " cannot be part of a number: use digits and one point.";
     }
     return "Use only digits and one point, such as 4.5.";
 }
