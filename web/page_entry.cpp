@@ -370,7 +370,7 @@ owned_result* schedules_csv(const field_texts& texts)
     const field_reading payment = read_field(texts.payment, field_name::payment);
     if (!rate.message.empty() || !loan_field.message.empty() || !payment.message.empty()) return result;
     std::string& csv = result->text;
-    append_csv_line(csv, {"Study years", "Year", "Balance", "Borrowed", "Repaid", "Interest"});
+    append_csv_line(csv, {"Study years", "Year", "Balance", "Loan", "Payment", "Interest"});
     const loan::amount_chars loan_text = loan::amount_text(loan_field.value);
     const loan::amount_chars payment_text = loan::amount_text(payment.value);
     for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {

@@ -289,6 +289,8 @@ for (const [name, fields] of Object.entries(tableScenarios)) {
   }
 }
 await open(query(tableScenarios.typical));
+// The chart is drawn for its frame's width once the page has laid out.
+await sleep(200);
 {
   const plan = await json("({left: page.plan.left, right: page.plan.right, lastYear: page.plan.lastYear, top: page.plan.labels.filter((l) => l.kind === 'tick')[0]})");
   const labels = JSON.parse(await evaluate(chartCheck)).texts;
@@ -300,6 +302,7 @@ await open(query(tableScenarios.typical));
         marks.filter((m) => m === "rect").length === 1, "repaid rows end in dots, a row that stays in a square, rows that leave in triangles",
         JSON.stringify(marks));
   // The pointer over year 4 of the first row shows its balance.
+  await evaluate("document.getElementById('chart').scrollIntoView()");
   const point = await json("(() => { const p = page.plan.lines[0].points[3]; const svg = document.getElementById('chart'); const box = svg.getBoundingClientRect(); const k = box.width / page.plan.width; return {x: box.left + p.x * k, y: box.top + p.y * k}; })()");
   await call("Input.dispatchMouseEvent", { type: "mouseMoved", x: point.x, y: point.y });
   check((await text("#chart-tip")) === "4 years of study, year 4: 4525.63", "the pointer on a point shows its year and balance",
@@ -338,7 +341,7 @@ const csvPath = `${options.work}/downloads/loan-projection.csv`;
 for (let i = 0; i < 100 && !existsSync(csvPath); ++i) await sleep(50);
 {
   const csv = existsSync(csvPath) ? readFileSync(csvPath, "utf8") : "";
-  const expected = ["Study years,Year,Balance,Borrowed,Repaid,Interest",
+  const expected = ["Study years,Year,Balance,Loan,Payment,Interest",
     ...references.typical.flatMap((row) => row.years.map((y) => [row.study_years, ...y].join(",")))].join("\r\n") + "\r\n";
   check(csv === expected, "Download CSV gives every study length's schedule, RFC 4180, as the page shows it",
         csv.slice(0, 200));
