@@ -1,7 +1,6 @@
 // Headless Chromium driven over its DevTools pipe (file descriptors 3 and 4):
 // one browser started once, one page in it, commands and events. Needs only
-// Node.js and the browser. Used by the page's tests and by
-// tools/screenshot-web-page.sh.
+// Node.js and the browser. Used by the page's tests (page_test.mjs).
 import { spawn } from "node:child_process";
 
 export async function startBrowser(chromium, profile) {
