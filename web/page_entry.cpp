@@ -323,7 +323,10 @@ owned_result* compute(const field_texts& texts, int chosen_study_years)
             }
             json.close('}');
             for (int year = 0; year < schedule.years; ++year) result->balances.push_back(balance_at(schedule, year));
-            if (study_years == chosen_study_years) chosen = schedule;
+            // The chosen row's schedule; the first row's for a choice out of range.
+            const bool chosen_in_range =
+                chosen_study_years >= loan::first_study_years && chosen_study_years <= loan::last_study_years;
+            if (study_years == (chosen_in_range ? chosen_study_years : loan::first_study_years)) chosen = schedule;
         }
         json.close(']');
         if (chosen.study_years != 0) write_schedule(json, chosen, loan_amount, payment_amount);
