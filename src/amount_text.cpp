@@ -43,6 +43,18 @@ char* put_whole_number(std::uint64_t value, char* end)
     return end;
 }
 
+// whole.cents, with a minus sign when negative and not zero, written so that
+// it ends just before `end`; returns where it starts.
+char* put_cents_text(bool negative, std::uint64_t whole, std::uint64_t cents, char* end)
+{
+    *--end = static_cast<char>('0' + cents % 10);
+    *--end = static_cast<char>('0' + cents / 10);
+    *--end = '.';
+    end = put_whole_number(whole, end);
+    if (negative && (whole | cents) != 0) *--end = '-';
+    return end;
+}
+
 // The first `count` digits of `digits`, the rest rounded off to nearest, ties
 // to even. A carry out of the first digit adds a digit, so the result may hold
 // count + 1 digits.
@@ -70,21 +82,12 @@ amount_chars round_digits(std::string_view digits, std::size_t count)
     return kept;
 }
 
-// |value| >= 10^19, an integer. The significant digits are the value scaled by
-// 10^-(k - 18) and rounded to an integer, where k = floor(log10(2^b)) is the
-// decimal exponent estimated from the binary exponent b. When the estimate is
-// one low (values just above a power of ten) this keeps 20 digits, else 19.
-void append_large_amount(amount_chars& text, std::uint64_t bits)
+// A magnitude of 10^19 or more given by its significant digits and the number
+// of zeros after them: the integer digits and up to two decimals, or exponent
+// form beyond 40 digits.
+void append_significant(amount_chars& text, const amount_chars& significant, std::size_t zeros_after)
 {
-    const auto [significand, exponent] = double_format::integer_form_of(bits);
-    const int binary_exponent = exponent + double_format::fraction_bits;
-    big_integer value = big_integer_of(significand);
-    shift_left(value, exponent);
-    const decimal_text all = decimal_digits(value);
-    const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
-    const amount_chars significant = round_digits(all.view(), all.length - zeros_after);
     const std::size_t integer_digits = significant.length + zeros_after;
-
     if (integer_digits <= digit_limit) {
         text.append(significant.view());
         text.append(zeros_after, '0');
@@ -97,11 +100,27 @@ void append_large_amount(amount_chars& text, std::uint64_t bits)
     text.append(significant.view().substr(1));
     text.append(digit_limit - significant.length, '0');
     text.append("e+");
-    // integer_digits - 1 is at most 308: two or three digits.
+    // integer_digits - 1 is at most a few hundred: two or three digits.
     const std::size_t e = integer_digits - 1;
+    assert(e < 1000);
     if (e >= 100) text.push_back(static_cast<char>('0' + e / 100));
     text.push_back(static_cast<char>('0' + e / 10 % 10));
     text.push_back(static_cast<char>('0' + e % 10));
+}
+
+// |value| >= 10^19, an integer. The significant digits are the value scaled by
+// 10^-(k - 18) and rounded to an integer, where k = floor(log10(2^b)) is the
+// decimal exponent estimated from the binary exponent b. When the estimate is
+// one low (values just above a power of ten) this keeps 20 digits, else 19.
+void append_large_amount(amount_chars& text, std::uint64_t bits)
+{
+    const auto [significand, exponent] = double_format::integer_form_of(bits);
+    const int binary_exponent = exponent + double_format::fraction_bits;
+    big_integer value = big_integer_of(significand);
+    shift_left(value, exponent);
+    const decimal_text all = decimal_digits(value);
+    const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
+    append_significant(text, round_digits(all.view(), all.length - zeros_after), zeros_after);
 }
 
 }  // namespace
@@ -134,12 +153,7 @@ char* put_small_amount(double value, char* end)
     }
     // Otherwise |value| < 2^-10: 100 times it is below half a cent, so 0.00.
 
-    *--end = static_cast<char>('0' + cents % 10);
-    *--end = static_cast<char>('0' + cents / 10);
-    *--end = '.';
-    end = put_whole_number(whole, end);
-    if (double_format::is_negative(bits) && (whole | cents) != 0) *--end = '-';
-    return end;
+    return put_cents_text(double_format::is_negative(bits), whole, cents, end);
 }
 
 amount_chars amount_text(double value)
@@ -162,6 +176,70 @@ amount_chars amount_text(double value)
     }
     if (negative) text.push_back('-');
     append_large_amount(text, magnitude_bits);
+    return text;
+}
+
+namespace {
+
+// The text of whole + fraction / 2^fraction_bits for whole < 10^19 + 1 and
+// fraction < 2^fraction_bits: the fraction rounded to cents, ties to even.
+amount_chars exact_small_amount_text(bool negative, std::uint64_t whole, const big_integer& fraction, int fraction_bits)
+{
+    std::uint64_t cents = 0;
+    if (!is_zero(fraction)) {
+        big_integer scaled = fraction;
+        multiply_add(scaled, 100, 0);
+        cents = low_64_bits(shifted_right(scaled, fraction_bits));
+        big_integer half = big_integer_of(1);
+        shift_left(half, fraction_bits - 1);
+        const int rest = compare(low_bits(scaled, fraction_bits), half);
+        if (rest > 0 || (rest == 0 && (cents & 1) != 0)) ++cents;
+        if (cents == 100) {
+            cents = 0;
+            ++whole;
+        }
+    }
+    char digits[max_small_amount_length + 1];  // whole may reach 10^19
+    const char* start = put_cents_text(negative, whole, cents, digits + sizeof digits);
+    amount_chars text;
+    text.append(std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
+    return text;
+}
+
+}  // namespace
+
+amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int exponent)
+{
+    big_integer whole = magnitude;
+    big_integer fraction;
+    int fraction_bits = 0;
+    if (exponent >= 0) {
+        shift_left(whole, exponent);
+    } else {
+        fraction_bits = -exponent;
+        whole = shifted_right(magnitude, fraction_bits);
+        fraction = low_bits(magnitude, fraction_bits);
+    }
+    const big_integer limit = big_integer_of(10'000'000'000'000'000'000U);
+    if (compare(whole, limit) < 0)
+        return exact_small_amount_text(negative, low_64_bits(whole), fraction, fraction_bits);
+
+    // As for a large double: the significant digits end at 10^zeros_after.
+    // The fraction's first decimal digit, and a 1 after it for anything
+    // below that, decide the rounding as all its digits would.
+    const int binary_exponent = bit_length(whole) - 1;
+    const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
+    decimal_text digits = decimal_digits(whole);
+    const std::size_t integer_length = digits.length;
+    if (!is_zero(fraction)) {
+        big_integer tenths = fraction;
+        multiply_add(tenths, 10, 0);
+        digits.push_back(static_cast<char>('0' + low_64_bits(shifted_right(tenths, fraction_bits))));
+        if (!is_zero(low_bits(tenths, fraction_bits))) digits.push_back('1');
+    }
+    amount_chars text;
+    if (negative) text.push_back('-');
+    append_significant(text, round_digits(digits.view(), integer_length - zeros_after), zeros_after);
     return text;
 }
 

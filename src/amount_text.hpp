@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "big_integer.hpp"
 #include "fixed_text.hpp"
 
 namespace loan {
@@ -28,6 +29,13 @@ inline constexpr std::size_t max_small_amount_length = 1 + 19 + 3;
 // that it ends just before `end`; returns where it starts. For writing it
 // straight into its place in a line.
 char* put_small_amount(double value, char* end);
+
+// The text of an exact value that need not be a double, such as a sum of
+// doubles: (-1)^negative * magnitude * 2^exponent, rounded and laid out by the
+// same rules. From 10^19 on the digits are kept as for a double of the same
+// binary exponent, the bits below the point counting towards the rounding. For
+// a value that is a double, the same text as amount_text.
+amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int exponent);
 
 // floor(log10(2^e)) for |e| <= 1650: 78913 / 2^18 is log10(2) to enough digits
 // that the floor is exact over that range (tested over all of it). The shift

@@ -165,4 +165,41 @@ decimal_text decimal_digits(big_integer value)
     return text;
 }
 
+// value / 2^bits, rounded down.
+big_integer shifted_right(const big_integer& value, int bits)
+{
+    const auto words = static_cast<std::size_t>(bits / 32);
+    const int shift = bits % 32;
+    big_integer result;
+    for (std::size_t i = words; i < value.size; ++i) {
+        std::uint64_t pair = value.words[i];
+        if (i + 1 < value.size) pair |= std::uint64_t{value.words[i + 1]} << 32;
+        result.words[i - words] = static_cast<std::uint32_t>(pair >> shift);
+    }
+    result.size = value.size > words ? value.size - words : 0;
+    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    return result;
+}
+
+// value mod 2^bits.
+big_integer low_bits(const big_integer& value, int bits)
+{
+    big_integer result = value;
+    const auto words = static_cast<std::size_t>(bits / 32);
+    if (words >= result.size) return result;
+    const int rest = bits % 32;
+    result.words[words] &= rest == 0 ? 0U : (std::uint32_t{1} << rest) - 1;
+    for (std::size_t i = words + 1; i < result.size; ++i) result.words[i] = 0;
+    result.size = words + 1;
+    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    return result;
+}
+
+std::uint64_t low_64_bits(const big_integer& value)
+{
+    std::uint64_t result = 0;
+    for (std::size_t i = std::min<std::size_t>(value.size, 2); i > 0; --i) result = result << 32 | value.words[i - 1];
+    return result;
+}
+
 }  // namespace loan

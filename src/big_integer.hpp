@@ -38,6 +38,13 @@ void subtract(big_integer& a, const big_integer& b);
 // value = value / divisor; returns the remainder.
 std::uint32_t divide(big_integer& value, std::uint32_t divisor);
 
+// value / 2^bits, rounded down.
+big_integer shifted_right(const big_integer& value, int bits);
+// value mod 2^bits.
+big_integer low_bits(const big_integer& value, int bits);
+// value mod 2^64.
+std::uint64_t low_64_bits(const big_integer& value);
+
 // The top 64 bits of a nonzero value, its highest set bit moved to bit 63 (a
 // value of fewer bits is shifted up), and whether any bit below them is set.
 struct leading_bits {

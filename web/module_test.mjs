@@ -1,8 +1,9 @@
 // The page's WebAssembly module against the native console program: for many
 // seeded random scenarios (amounts in cents, exponent forms, white space, huge
-// and overflowing amounts), the table text the module returns must equal, byte
-// for byte, the table the console writes for the same input, and each row's
-// balances must count its study and repayment years.
+// and overflowing amounts, every number form the console reads), the table
+// text the module returns must equal, byte for byte, the table the console
+// writes for the same input, and each row's balances must count its study and
+// repayment years.
 // The module is called through the page's own script, web/page_core.js.
 // Usage: node module_test.mjs PAGE_WASM PAGE_CORE_JS CONSOLE_PROGRAM [SCENARIOS]
 import { readFileSync } from "node:fs";
@@ -24,7 +25,7 @@ const pick = (items) => items[Math.floor(random() * items.length)];
 function amount(scale) {
   const value = (Math.floor(random() * scale * 100) / 100).toFixed(2);
   return pick([value, value, ` ${value}\t`, `${value}e0`, `${Number(value) / 1000}e3`, "0", "-0", "1e20", "1e308",
-               "123456789012345678901234567890", "-250.5"]);
+               "123456789012345678901234567890", "-250.5", `+${value}`, `${value}E-0`, ".5", "5.", "1e304"]);
 }
 
 const scenarios = [];
@@ -36,8 +37,9 @@ for (let i = 0; i < count; ++i) {
 const { instance } = await WebAssembly.instantiate(readFileSync(modulePath), {});
 const core = instance.exports;
 core._initialize();
-const { compute } = vm.runInNewContext(`${readFileSync(coreScriptPath, "utf8")}; ({ compute })`,
-                                       { TextEncoder, TextDecoder });
+const { compute, moduleLayout } = vm.runInNewContext(`${readFileSync(coreScriptPath, "utf8")}; ({ compute, moduleLayout })`,
+                                                     { TextEncoder, TextDecoder });
+const layout = moduleLayout(core);
 
 // The console reads each scenario's three numbers as one line each; the
 // fields never hold line ends, so the tokens are the same.
@@ -55,12 +57,33 @@ if (chunks.length !== scenarios.length) {
 let failures = 0;
 scenarios.forEach((fields, i) => {
   const expected = chunks[i].slice(2, chunks[i].indexOf("\r\n\r\n")).replaceAll("\r\n", "\n");
-  const page = compute(core, fields);
-  const years = expected.split("\n").slice(2).map((line) => Number(line.trim().split(/ +/).at(-1)));
-  const countsRight = page.balances.every((b, row) => b.length === 4 + row + years[row]);
-  if (page.status !== 0 || page.text !== expected || !countsRight) {
-    if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.text}\n--- console:\n${expected}`);
+  const page = compute(core, layout, fields, layout.first_study_years);
+  // A row's study years fill its first six characters; its payment years
+  // end it, after a long amount too.
+  const lines = expected.split("\n").slice(2);
+  const countsRight = page.ready && page.rows.length === layout.rows && page.rows.every((row, i) =>
+    row.study_years === Number(lines[i].slice(0, 6)) && row.payment_years === Number(lines[i].split(" ").at(-1)) &&
+    row.balances.length === row.study_years + row.payment_years);
+  if (!page.ready || page.table !== expected || !countsRight) {
+    if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.table}\n--- console:\n${expected}`);
   }
 });
-console.log(`${scenarios.length} scenarios, ${failures} differ`);
+// A field takes a number exactly when the console takes it as the rate:
+// the same tokens read, the same refused (a negative rate gives no table in
+// either). Each token alone in the rate field, as one line of console input.
+const tokens = ["5", "+5", "-0", "0", ".5", "5.", "5e3", "5E+3", "5e-3", "1e-400", "00012.50", "1e400", "-1e400", "5e",
+                "5e+", "e5", ".", "-", "+.", "-.5", "5..", "5%", "0x10", "inf", "nan", "1,000", "\t5\t", " 5", "+-5",
+                "5.e2", ".e2", "-1", "1" + "0".repeat(400), "0." + "0".repeat(400) + "1"];
+let tokenFailures = 0;
+for (const token of tokens) {
+  const console_ = spawnSync(programPath, [], { input: `${token}\n1000 500\n-1\n` });
+  const consoleTable = console_.status === 0 && console_.stdout.toString("latin1").includes("Study Years");
+  const page = compute(core, layout, [token, "1000", "500"], layout.first_study_years);
+  if (page.ready !== consoleTable) {
+    ++tokenFailures;
+    console.error(`token ${JSON.stringify(token)}: the console ${consoleTable ? "takes" : "refuses"} it, the page does not`);
+  }
+}
+failures += tokenFailures;
+console.log(`${scenarios.length} scenarios and ${tokens.length} tokens, ${failures} differ`);
 process.exit(failures === 0 ? 0 : 1);

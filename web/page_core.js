@@ -1,12 +1,26 @@
 // The page's side of the WebAssembly module's interface, shared by the page
-// (embedded at build time) and by the Node.js test of the module. `core` is
-// the module's exports; every address is in its 32-bit memory.
+// (embedded at build time) and by the Node.js tests. `core` is the module's
+// exports; every address is in its 32-bit memory. The module describes its
+// own layout (rows, study years, where a result's fields lie), read once by
+// moduleLayout; nothing of it is written here.
 
-// Runs the core on the three field texts; returns {status, text, balances,
-// badField}. Status 0: a table, lines joined by LF, and each row's balances
-// year by year; 1: a bad field (0, 1 or 2) and its message; 2: a negative rate.
-function compute(core, texts) {
-  const rows = 7;
+function readText(core, address, length) {
+  return new TextDecoder().decode(new Uint8Array(core.memory.buffer, address, length));
+}
+
+function moduleLayout(core) {
+  const address = core.page_layout();
+  const bytes = new Uint8Array(core.memory.buffer, address);
+  const layout = JSON.parse(readText(core, address, bytes.indexOf(0)));
+  core.page_release(address);
+  // Room for one amount's text, kept for the page's lifetime.
+  layout.amountBuffer = core.page_allocate(layout.max_amount_text_length);
+  return layout;
+}
+
+// Calls `run` with the three field texts copied into the module's memory, as
+// (address, length) pairs, and releases them after.
+function withFieldTexts(core, texts, run) {
   const encoder = new TextEncoder();
   const encoded = texts.map((t) => encoder.encode(t));
   const addresses = encoded.map((bytes) => {
@@ -14,22 +28,47 @@ function compute(core, texts) {
     new Uint8Array(core.memory.buffer, address, bytes.length).set(bytes);
     return address;
   });
-  const result = core.page_compute(addresses[0], encoded[0].length, addresses[1], encoded[1].length,
-                                   addresses[2], encoded[2].length);
-  const view = new DataView(core.memory.buffer);
-  const status = view.getInt32(result, true);
-  const textLength = view.getInt32(result + 4, true);
-  const textAddress = view.getUint32(result + 8, true);
-  const text = new TextDecoder().decode(new Uint8Array(core.memory.buffer, textAddress, textLength));
-  const balances = [];
-  let at = view.getUint32(result + 40, true);
-  for (let row = 0; row < rows; ++row) {
-    const count = view.getInt32(result + 12 + 4 * row, true);
-    balances.push(Array.from(new Float64Array(core.memory.buffer.slice(at, at + 8 * count))));
-    at += 8 * count;
+  try {
+    return run(addresses.flatMap((address, i) => [address, encoded[i].length]));
+  } finally {
+    addresses.forEach((address) => core.page_release(address));
   }
-  const badField = view.getInt32(result + 44, true);
+}
+
+// A result's text and balances, then the result released.
+function takeResult(core, layout, result) {
+  const offsets = layout.result;
+  const view = new DataView(core.memory.buffer);
+  const text = readText(core, view.getUint32(result + offsets.text, true), view.getInt32(result + offsets.text_length, true));
+  const count = view.getInt32(result + offsets.balance_count, true);
+  const at = view.getUint32(result + offsets.balances, true);
+  const balances = new Float64Array(core.memory.buffer.slice(at, at + 8 * count));
   core.page_release_result(result);
-  addresses.forEach((address) => core.page_release(address));
-  return {status, text, balances, badField};
+  return {text, balances};
+}
+
+// The core's judgement of the three field texts and, when all three hold
+// numbers (`ready`), the console's table (lines joined by LF), each row's
+// outcome and its balances year by year, and the schedule of `studyYears`.
+function compute(core, layout, texts, studyYears) {
+  const {text, balances} = takeResult(core, layout,
+    withFieldTexts(core, texts, (fields) => core.page_compute(...fields, studyYears)));
+  const result = JSON.parse(text);
+  let at = 0;
+  for (const row of result.rows ?? []) {
+    row.balances = balances.subarray(at, at + row.years);
+    at += row.years;
+  }
+  return result;
+}
+
+// Every row's schedule as CSV (RFC 4180, CR LF line ends, a header line);
+// empty when a field does not hold a number.
+function schedulesCsv(core, layout, texts) {
+  return takeResult(core, layout, withFieldTexts(core, texts, (fields) => core.page_csv(...fields))).text;
+}
+
+// An amount as the table writes it.
+function amountText(core, layout, value) {
+  return readText(core, layout.amountBuffer, core.page_amount_text(value, layout.amountBuffer));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace loan_test {
@@ -271,6 +272,163 @@ loan::projection_row reference_project_row(double interest_rate, double loan_amo
         ++payment_years;
     }
     return {study_years, graduation_debt, payment_years};
+}
+
+std::vector<reference_year> reference_schedule(double interest_rate, double loan_amount, double payment_amount,
+                                               int study_years)
+{
+    const auto store = [](const extended& x) { return reference_to_extended(reference_to_double(x)); };
+    const extended factor =
+        reference_add(reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
+                      reference_to_extended(1.0));
+    const extended loan = reference_to_extended(loan_amount);
+    const extended payment = reference_to_extended(payment_amount);
+    std::vector<reference_year> years;
+    extended debt = reference_to_extended(0.0);
+    for (int i = 0; i < study_years; ++i) {
+        debt = store(reference_multiply(factor, reference_add(debt, loan)));
+        years.push_back({reference_to_double(debt), reference_to_double(debt)});
+    }
+    for (int paid = 0; reference_to_double(debt) > 0 && paid < loan::max_payment_years; ++paid) {
+        const extended with_interest = store(reference_multiply(factor, debt));
+        debt = store(reference_subtract(with_interest, payment));
+        years.push_back({reference_to_double(with_interest), reference_to_double(debt)});
+    }
+    return years;
+}
+
+namespace {
+
+// The units of a finite double in 2^-1074, and its sign.
+exact units_of(double value)
+{
+    if (value == 0) return {};
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // value = fraction * 2^exponent with 2^53 * fraction an integer.
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // Subnormals have trailing zero bits below 2^-1074 in this form.
+    const std::int64_t shift = exponent - 53 + 1074;
+    const auto units =
+        shift >= 0 ? shifted_left(from_u64(significand), shift) : shifted_right(from_u64(significand), -shift);
+    return {value < 0, units, 0};
+}
+
+// value / divisor, returning the remainder.
+std::uint32_t divide_in_place(std::vector<std::uint32_t>& value, std::uint32_t divisor)
+{
+    std::uint64_t rest = 0;
+    for (std::size_t i = value.size(); i-- > 0;) {
+        const std::uint64_t current = (rest << 32) | value[i];
+        value[i] = static_cast<std::uint32_t>(current / divisor);
+        rest = current % divisor;
+    }
+    trim(value);
+    return static_cast<std::uint32_t>(rest);
+}
+
+std::string decimal_of(std::vector<std::uint32_t> value)
+{
+    std::string digits;
+    while (!value.empty()) {
+        const std::uint32_t digit = divide_in_place(value, 10);
+        digits.insert(digits.begin(), static_cast<char>('0' + digit));
+    }
+    return digits.empty() ? "0" : digits;
+}
+
+// Rounds the digit string at `count` digits to nearest, ties to even; the
+// digits after `count` are dropped. May grow by one digit.
+std::string rounded_digits(const std::string& digits, std::size_t count)
+{
+    std::string kept = digits.substr(0, count);
+    const std::string rest = digits.substr(count);
+    const bool above =
+        !rest.empty() && (rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos));
+    const bool tie = !rest.empty() && rest[0] == '5' && !above;
+    const bool odd = !kept.empty() && (kept.back() - '0') % 2 != 0;
+    if (above || (tie && odd)) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
+            kept.insert(kept.begin(), '1');
+        } else {
+            ++kept[i - 1];
+        }
+    }
+    return kept;
+}
+
+std::string without_leading_zeros(const std::string& digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "" : digits.substr(first);
+}
+
+}  // namespace
+
+std::string reference_amount_text(const std::vector<signed_term>& terms)
+{
+    bool positive_infinity = false;
+    bool negative_infinity = false;
+    exact total;
+    for (const signed_term& term : terms) {
+        if (std::isnan(term.value)) {
+            if (terms.size() == 1) return std::signbit(term.value) ? "-NAN" : "+NAN";
+            return "+NAN";
+        }
+        const bool negative = std::signbit(term.value) != term.subtract;
+        if (std::isinf(term.value)) {
+            (negative ? negative_infinity : positive_infinity) = true;
+            continue;
+        }
+        exact units = units_of(std::fabs(term.value));
+        units.negative = negative;
+        if (!is_zero(units)) total = exact_sum(total, units);
+    }
+    if (positive_infinity && negative_infinity) return "+NAN";
+    if (positive_infinity) return "+INF";
+    if (negative_infinity) return "-INF";
+    if (is_zero(total)) return "0.00";
+
+    // value = magnitude * 2^-1074 = (magnitude / 2^t) * 5^s / 10^s with
+    // s = 1074 - t, t the trailing zero bits (at most 1074 of them count).
+    std::int64_t trailing = 0;
+    while (trailing < 1074 && !bit_at(total.magnitude, trailing)) ++trailing;
+    std::vector<std::uint32_t> scaled = shifted_right(total.magnitude, trailing);
+    const std::int64_t s = 1074 - trailing;
+    for (std::int64_t i = 0; i < s; ++i) scaled = product(scaled, {5});
+    std::string digits = decimal_of(scaled);
+    if (digits.size() < static_cast<std::size_t>(s) + 1)
+        digits.insert(0, static_cast<std::size_t>(s) + 1 - digits.size(), '0');
+    const std::string integer = without_leading_zeros(digits.substr(0, digits.size() - static_cast<std::size_t>(s)));
+    const std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(s)) + "00";
+    const std::string sign = total.negative ? "-" : "";
+
+    if (integer.size() <= 19) {
+        // Below 10^19: whole cents.
+        const std::string all = (integer.empty() ? "0" : integer) + fraction;
+        const std::size_t whole_length = integer.empty() ? 1 : integer.size();
+        std::string cents = rounded_digits(all, whole_length + 2);
+        const bool zero = cents.find_first_not_of('0') == std::string::npos;
+        const std::string whole = without_leading_zeros(cents.substr(0, cents.size() - 2));
+        return (zero ? "" : sign) + (whole.empty() ? "0" : whole) + "." + cents.substr(cents.size() - 2);
+    }
+    // The decimal exponent of the value's leading power of two, by counting
+    // the digits of that power.
+    const std::int64_t binary_exponent = bit_length(total.magnitude) - 1 - 1074;
+    std::vector<std::uint32_t> power = shifted_left({1}, binary_exponent);
+    const auto decimal_exponent = static_cast<std::int64_t>(decimal_of(power).size()) - 1;
+    const auto zeros_after = static_cast<std::size_t>(decimal_exponent - 18);
+    const std::string significant = rounded_digits(integer + fraction, integer.size() - zeros_after);
+    const std::size_t integer_digits = significant.size() + zeros_after;
+    if (integer_digits <= 40) {
+        return sign + significant + std::string(zeros_after, '0') + "." +
+               std::string(std::min<std::size_t>(2, 40 - integer_digits), '0');
+    }
+    const std::string exponent = std::to_string(integer_digits - 1);
+    return sign + significant.substr(0, 1) + "." + significant.substr(1) + std::string(40 - significant.size(), '0') +
+           "e+" + (exponent.size() < 2 ? "0" : "") + exponent;
 }
 
 }  // namespace loan_test

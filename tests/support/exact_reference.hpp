@@ -5,6 +5,9 @@
 // with the program's arithmetic; an independent witness on every platform.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "extended.hpp"
 #include "projection.hpp"
 
@@ -21,5 +24,27 @@ loan::extended reference_to_extended(double value);
 // A row of the projection, every step through the operations above.
 loan::projection_row reference_project_row(double interest_rate, double loan_amount, double payment_amount,
                                            int study_years);
+
+// The same row year by year: the balance with the year's interest (in a study
+// year after the loan and its interest, in a repayment year before the
+// payment) and at the year's end; study years first, then repayment years
+// while the balance is positive and below the cap.
+struct reference_year {
+    double with_interest;
+    double balance;
+};
+std::vector<reference_year> reference_schedule(double interest_rate, double loan_amount, double payment_amount,
+                                               int study_years);
+
+// The exact sum of the terms, each added or subtracted, rounded to cents and
+// written by the amount rules, all in decimal digits (the exact value of a
+// double m * 2^-s is m * 5^s * 10^-s): a witness for the program's binary
+// way. One term gives the text of that double. Infinities carry through; a
+// NaN, or infinities of both signs, give NAN.
+struct signed_term {
+    bool subtract;
+    double value;
+};
+std::string reference_amount_text(const std::vector<signed_term>& terms);
 
 }  // namespace loan_test

@@ -1,0 +1,114 @@
+#include "exact_sum.hpp"
+
+#include <limits>
+
+#include "big_integer.hpp"
+#include "double_format.hpp"
+
+namespace loan {
+
+namespace {
+
+using double_format::lowest_bit_exponent;
+
+// The top bit of the 2176 is the sign; a double's highest bit lies at most at
+// 971 + 52 - (-1074) = 2097, which leaves 77 bits of headroom for carries.
+static_assert(exact_sum::word_count * 64 - 1 - (2097 + 1) >= 77);
+
+void add_infinity(exact_sum& sum, bool negative)
+{
+    const sum_class infinity = negative ? sum_class::negative_infinity : sum_class::positive_infinity;
+    if (sum.kind == sum_class::finite) {
+        sum.kind = infinity;
+    } else if (sum.kind != infinity) {
+        sum.kind = sum_class::not_a_number;
+    }
+}
+
+// sum += (negative ? -1 : 1) * value, for a finite value given by its bits.
+void add_signed(exact_sum& sum, bool negative, std::uint64_t bits)
+{
+    const auto [significand, exponent] = double_format::integer_form_of(bits);
+    if (significand == 0) return;
+    const auto position = static_cast<std::size_t>(exponent - lowest_bit_exponent);
+    const std::size_t word = position / 64;
+    const unsigned shift = position % 64;
+    // The significand's 53 bits spread over at most two words.
+    const std::uint64_t low = significand << shift;
+    const std::uint64_t high = shift == 0 ? 0 : significand >> (64 - shift);
+    if (!negative) {
+        std::uint64_t carry = 0;
+        for (std::size_t i = word; i < exact_sum::word_count; ++i) {
+            const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
+            const std::uint64_t before = sum.units[i];
+            sum.units[i] = before + term + carry;
+            carry = (sum.units[i] < before || (carry != 0 && sum.units[i] == before)) ? 1 : 0;
+            if (i > word && carry == 0 && term == 0) break;
+        }
+    } else {
+        std::uint64_t borrow = 0;
+        for (std::size_t i = word; i < exact_sum::word_count; ++i) {
+            const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
+            const std::uint64_t before = sum.units[i];
+            sum.units[i] = before - term - borrow;
+            borrow = (before < term || (borrow != 0 && before == term)) ? 1 : 0;
+            if (i > word && borrow == 0 && term == 0) break;
+        }
+    }
+}
+
+void add_value(exact_sum& sum, bool negate, double value)
+{
+    const std::uint64_t bits = double_format::bits_of(value);
+    const bool negative = double_format::is_negative(bits) != negate;
+    if (double_format::exponent_field(bits) == double_format::exponent_field_mask) {
+        if ((bits & double_format::fraction_mask) != 0) {
+            sum.kind = sum_class::not_a_number;
+        } else {
+            add_infinity(sum, negative);
+        }
+        return;
+    }
+    add_signed(sum, negative, bits & ~double_format::sign_bit);
+}
+
+}  // namespace
+
+void add(exact_sum& sum, double value) { add_value(sum, false, value); }
+
+void subtract(exact_sum& sum, double value) { add_value(sum, true, value); }
+
+amount_chars amount_text(const exact_sum& sum)
+{
+    switch (sum.kind) {
+    case sum_class::positive_infinity:
+        return amount_text(std::numeric_limits<double>::infinity());
+    case sum_class::negative_infinity:
+        return amount_text(-std::numeric_limits<double>::infinity());
+    case sum_class::not_a_number:
+        return amount_text(std::numeric_limits<double>::quiet_NaN());
+    case sum_class::finite:
+        break;
+    }
+    // The magnitude, from two's complement, in the big integer's 32-bit words.
+    const bool negative = (sum.units[exact_sum::word_count - 1] >> 63) != 0;
+    std::array<std::uint64_t, exact_sum::word_count> magnitude = sum.units;
+    if (negative) {
+        std::uint64_t carry = 1;
+        for (std::uint64_t& word : magnitude) {
+            word = ~word + carry;
+            carry = (carry != 0 && word == 0) ? 1 : 0;
+        }
+    }
+    big_integer value;
+    static_assert(2 * exact_sum::word_count <= big_integer::capacity);
+    for (std::size_t i = 0; i < exact_sum::word_count; ++i) {
+        value.words[2 * i] = static_cast<std::uint32_t>(magnitude[i]);
+        value.words[2 * i + 1] = static_cast<std::uint32_t>(magnitude[i] >> 32);
+    }
+    value.size = 2 * exact_sum::word_count;
+    while (value.size > 0 && value.words[value.size - 1] == 0) --value.size;
+    return exact_amount_text(negative, value, lowest_bit_exponent);
+}
+
+}  // namespace loan
