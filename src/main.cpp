@@ -7,11 +7,13 @@
 int main()
 {
     loan::prepare_standard_streams();
-    loan::byte_reader input(loan::read_standard_input);
-    loan::byte_writer output(loan::write_standard_output, loan::standard_output_is_terminal()
-                                                              ? loan::output_grouping::immediate
-                                                              : loan::output_grouping::by_line);
+    loan::terminal_cursor cursor = loan::standard_terminal_cursor();
+    loan::byte_reader input = loan::standard_input_reader(cursor);
+    loan::byte_writer output = loan::standard_output_writer(cursor);
     const loan::dialogue_outcome outcome = loan::run_dialogue(input, output);
-    if (!outcome.message.empty()) loan::write_standard_error_line(outcome.message, output.line_open());
+    if (loan::is_closed_output(output.error())) loan::end_for_closed_output();
+    // The shell's prompt, or the message, must not go on after ours.
+    if (cursor.after_text()) output.end_line();
+    if (!outcome.message.empty()) loan::write_standard_error_line(outcome.message);
     return outcome.exit_status;
 }
