@@ -2,7 +2,8 @@
 // floods of white space in bounded memory, binary bytes, a full disk, a closed
 // pipe (a quiet end, whatever the parent did with SIGPIPE), a file-size limit,
 // standard input closed, a directory or a non-blocking pipe, a non-blocking
-// slow reader, and thousands of scenarios on one line.
+// slow reader, thousands of scenarios on one line, and command-line arguments
+// that must leave standard input unread.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -235,6 +236,46 @@ TEST(faults, a_closed_pipe_ends_the_program_quietly)
         std::remove(path.c_str());
         EXPECT_EQ(run.status, 128 + SIGPIPE) << r.name;
         EXPECT_EQ(run.err, "") << r.name;
+    }
+}
+
+TEST(faults, arguments_leave_standard_input_unread)
+{
+    // Help, version and a wrong argument read nothing: what was sent to the
+    // program is still in the pipe afterwards.
+    struct row {
+        std::vector<std::string> arguments;
+        int status;
+        bool has_output;
+        std::string err;
+    };
+    const row rows[] = {
+        {{"--help"}, 0, true, ""},
+        {{"--version"}, 0, true, ""},
+        {{"--bogus"}, 2, false, "loan-projection: unrecognized option '--bogus' (try 'loan-projection --help')\n"},
+        {{"extra"}, 2, false, "loan-projection: extra operand 'extra' (try 'loan-projection --help')\n"},
+    };
+    const std::string sent = "5 1000 500 -1\n";
+    for (const row& r : rows) {
+        int input[2] = {-1, -1};
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(write(input[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        close(input[1]);
+        const program_run run = run_program(
+            "arguments", "/dev/null", output_target::file,
+            [input] {
+                dup2(input[0], 0);
+                close(input[0]);
+            },
+            r.arguments);
+        char left[64];
+        const ssize_t n = read(input[0], left, sizeof left);
+        close(input[0]);
+        EXPECT_EQ(std::string(left, n > 0 ? static_cast<std::size_t>(n) : 0), sent) << r.arguments[0];
+        EXPECT_EQ(run.status, r.status) << r.arguments[0];
+        EXPECT_EQ(!run.out.empty(), r.has_output) << r.arguments[0];
+        EXPECT_EQ(run.out.find("Enter"), std::string::npos) << r.arguments[0];
+        EXPECT_EQ(run.err, r.err) << r.arguments[0];
     }
 }
 
