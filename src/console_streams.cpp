@@ -49,8 +49,13 @@ long system_read(int fd, char* data, std::size_t size)
 long system_write(int fd, const char* data, std::size_t size)
 {
     const long n = _write(fd, data, static_cast<unsigned>(size));
-    // A pipe whose reader has gone: the C library may not say EPIPE for both.
-    if (n < 0 && (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_NO_DATA)) errno = EPIPE;
+    // A pipe whose reader has gone: Windows says ERROR_NO_DATA or
+    // ERROR_BROKEN_PIPE, Wine ERROR_PIPE_NOT_CONNECTED, and the C library
+    // turns only some of them into EPIPE (the last into EINVAL).
+    if (n < 0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) errno = EPIPE;
+    }
     return n;
 }
 bool is_terminal(int fd) { return _isatty(fd) != 0; }
