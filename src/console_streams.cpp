@@ -109,7 +109,10 @@ void prepare_standard_streams()
     _setmode(output_fd, _O_BINARY);
     _setmode(error_fd, _O_BINARY);
 #else
-    // Should this fail, the signal still ends the process, only without a message.
+    // A closed output then shows as EPIPE, and end_for_closed_output ends the
+    // process the same way whatever the parent did with SIGPIPE; a file-size
+    // limit shows as EFBIG and is reported. Should this fail, the signals still
+    // end the process, only without a message.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif

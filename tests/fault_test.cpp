@@ -202,12 +202,18 @@ TEST(faults, binary_bytes_fail_cleanly)
 
 TEST(faults, output_that_cannot_be_written_is_reported)
 {
-    const std::string name = "full";
-    const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
-    const program_run run = run_program(name, path, output_target::full_device);
-    std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\n");
+    // The dialogue, and the help text.
+    const std::vector<std::vector<std::string>> argument_lists = {{}, {"--help"}};
+    for (const auto& arguments : argument_lists) {
+        const std::string name = "full";
+        const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
+        const program_run run = run_program(
+            name, path, output_target::full_device, [] {}, arguments);
+        std::remove(path.c_str());
+        EXPECT_EQ(run.status, 1) << arguments.size();
+        EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\n")
+            << arguments.size();
+    }
 }
 
 TEST(faults, a_closed_pipe_ends_the_program_quietly)
