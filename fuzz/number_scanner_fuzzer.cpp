@@ -3,7 +3,7 @@
 // most one point, then an exponent only after a digit. A complete token must
 // scan to strtod's correctly rounded value (beyond the double range: out of
 // range), a broken one must fail, and the unread rest must be what the grammar
-// leaves.
+// leaves. The quoted token must be the token as typed.
 #include <bit>
 #include <clocale>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
@@ -85,6 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(result.status == loan::scan_status::number);
     require(std::bit_cast<std::uint64_t>(result.value) == std::bit_cast<std::uint64_t>(expected));
+    // A number directly followed by a byte that is not white space is quoted
+    // as typed (its first 32 bytes and "..." when longer than 40), for a
+    // message about that byte.
+    const bool followed = i < text.size() && std::string_view(" \t\n\v\f").find(text[i]) == std::string_view::npos;
+    const std::string quoted = token.size() <= 40 ? token : token.substr(0, 32) + "...";
+    require(result.typed == (followed ? quoted : std::string()));
     return 0;
 }
 

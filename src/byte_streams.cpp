@@ -28,6 +28,12 @@ int byte_reader::peek_further()
     return end_of_input;
 }
 
+std::string_view byte_reader::buffered() const
+{
+    const std::string_view rest(block_.data() + position_, length_ - position_);
+    return rest.substr(0, rest.find(end_of_file_mark));
+}
+
 byte_writer::byte_writer(write_function write, output_grouping grouping) : write_(std::move(write)), grouping_(grouping)
 {
 }

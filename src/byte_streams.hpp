@@ -54,6 +54,10 @@ public:
     }
     // 0, or the errno value of the read that ended the input.
     [[nodiscard]] int error() const { return error_; }
+    // The bytes already fetched and not consumed, from the one peek returned
+    // to the end of the block or an end-of-file mark, carriage returns still
+    // in. Never waits for input: a message may quote them.
+    [[nodiscard]] std::string_view buffered() const;
 
 private:
     int peek_further();

@@ -1,11 +1,11 @@
 // The process's standard input, output and error as raw byte streams. All
 // text translation is the program's own (CR dropped on input, CR LF written
-// on output), so on Windows the streams are put in binary mode. Reads return
-// whatever one system read delivers (a line at a time at a terminal); a
-// descriptor left non-blocking by a parent is waited on, never busy-polled.
+// in the table), so on Windows the streams are put in binary mode. Reads
+// return whatever one system read delivers (a line at a time at a terminal);
+// a descriptor left non-blocking by a parent is waited on, never busy-polled.
+// Messages, help and version texts end their lines as the platform does.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -13,23 +13,56 @@
 
 namespace loan {
 
+// The line end of messages and of the help and version texts: LF, and CR LF
+// on Windows. The dialogue's own output always ends its lines in CR LF.
+#ifdef _WIN32
+inline constexpr std::string_view text_line_end = "\r\n";
+#else
+inline constexpr std::string_view text_line_end = "\n";
+#endif
+
 // Binary mode on Windows; elsewhere a write to a closed pipe or past a file
-// size limit becomes an error the dialogue can report, instead of a signal
-// that ends the process silently.
+// size limit becomes an error the program handles, instead of a signal.
 void prepare_standard_streams();
 
-bool standard_output_is_terminal();
+// Where the cursor of the terminal that standard output writes to stands:
+// after the program's output and, when standard input is that terminal too,
+// after the echo of what was typed (Enter ends a line, Ctrl-D does not).
+struct terminal_cursor {
+    bool output_is_terminal = false;
+    bool input_is_terminal = false;
+    bool at_line_start = true;
 
-// At most block.size() bytes; a count of 0 at the end of input, or the errno
-// value of a failed read.
-read_result read_standard_input(std::span<char> block);
+    void shown(std::span<const char> bytes)
+    {
+        if (!bytes.empty()) at_line_start = bytes.back() == '\n';
+    }
+    // Whether a line end is needed before anyone else writes to the terminal.
+    [[nodiscard]] bool after_text() const { return output_is_terminal && !at_line_start; }
+};
 
-// Writes all bytes; returns 0 or the errno value of the failure.
-int write_standard_output(std::span<const char> bytes);
+terminal_cursor standard_terminal_cursor();
 
-// One message line (the CR LF is added) on standard error, best effort. When
-// a prompt is still open on the terminal both streams share, the message
-// starts on a line of its own.
-void write_standard_error_line(std::string_view text, bool prompt_open);
+// Standard input for the dialogue: at most block_size bytes a read.
+byte_reader standard_input_reader(terminal_cursor& cursor);
+
+// Standard output for the dialogue: written the moment it is produced at a
+// terminal, else collected and written at every line end.
+byte_writer standard_output_writer(terminal_cursor& cursor);
+
+// Whether a write failed because the reader of standard output went away.
+bool is_closed_output(int error);
+
+// Ends the process as the default action of SIGPIPE does (on Windows, with
+// status 141), without a message: what a filter does when its reader is gone.
+[[noreturn]] void end_for_closed_output();
+
+// Writes the help or version text; returns the exit status: 0, or 1 with a
+// message when the text cannot be written (and quietly as above on a closed
+// pipe).
+int write_standard_output_text(std::string_view text);
+
+// One message line on standard error, the line end added; best effort.
+void write_standard_error_line(std::string_view text);
 
 }  // namespace loan

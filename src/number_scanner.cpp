@@ -18,7 +18,8 @@ constexpr std::size_t kept_digits = max_conversion_digits - 1;
 // Decimal exponents are saturated here: far beyond any double, far below overflow.
 constexpr std::int64_t exponent_limit = 1'000'000'000'000'000;
 // A token quoted in a message keeps this many bytes; a longer one is shown as
-// its first quoted_head bytes, "..." and its exponent letter and sign.
+// its first quoted_head bytes, "..." and, when it lacks exponent digits, its
+// exponent letter and sign.
 constexpr std::size_t quoted_limit = 40;
 constexpr std::size_t quoted_head = 32;
 
@@ -149,7 +150,9 @@ scan_result scan_number(byte_reader& input)
     const std::string_view digits = mantissa.finish();
     const conversion_result result = decimal_to_double(digits, saturate(mantissa.scale + exponent), negative);
     if (result.status == conversion_status::out_of_range) return {scan_status::out_of_range, 0.0, c, {}};
-    return {scan_status::number, result.value, c, {}};
+    // Only then can a message need the token: most numbers end at white space.
+    if (c == end_of_input || is_white_space(c)) return {scan_status::number, result.value, c, {}};
+    return {scan_status::number, result.value, c, echo.quoted({})};
 }
 
 }  // namespace loan

@@ -26,8 +26,10 @@ struct scan_result {
     double value;
     // The byte that ended the scan and is still unread, or end_of_input.
     int stop;
-    // For no_digits and no_exponent_digits: the token as typed, shortened in
-    // the middle ("...") when it is long. Empty otherwise.
+    // For no_digits and no_exponent_digits, and for a number directly followed
+    // by a byte that is not white space (the next read may fail on that byte
+    // and quote the run): the token as typed, shortened in the middle ("...")
+    // when it is long. Empty otherwise.
     std::string typed;
 };
 

@@ -67,20 +67,16 @@ TEST(dialogue, conversations)
              rate_prompt,
          0, ""},
         // Failed reads: no table, a message, status 1.
-        {"5%\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the loan amount, found '%'"},
-        {"5\n1000,500\n", rate_prompt + amounts_prompt, 1, "loan-projection: expected the payment amount, found ','"},
+        {"5%\n", rate_prompt + amounts_prompt, 1,
+         "loan-projection: in \"5%\", 5 was read as the interest rate; '%' is not part of a number, so the loan "
+         "amount cannot begin there"},
+        {"5\n1000, 500\n", rate_prompt + amounts_prompt, 1,
+         "loan-projection: in \"1000,\", 1000 was read as the loan amount; ',' is not part of a number (there is "
+         "no digit grouping, and the decimal point is '.'), so the payment amount cannot begin there"},
         {"-\n", rate_prompt, 1, "loan-projection: the interest rate \"-\" has no digits"},
-        {".", rate_prompt, 1, "loan-projection: the interest rate \".\" has no digits"},
-        {"5e\n", rate_prompt, 1, "loan-projection: the interest rate \"5e\" has no digits after the exponent"},
-        {"abc", rate_prompt, 1, "loan-projection: expected the interest rate, found 'a'"},
         {"5 1000", rate_prompt + amounts_prompt, 1,
          "loan-projection: expected the payment amount, found the end of input"},
-        {"5 1000 \x1b[2J", rate_prompt + amounts_prompt, 1,
-         "loan-projection: expected the payment amount, found byte 0x1B"},
         {"5\t\t1000 500\n- 1", one_pass, 1, "loan-projection: the interest rate \"-\" has no digits"},
-        {std::string("\0", 1), rate_prompt, 1, "loan-projection: expected the interest rate, found byte 0x00"},
-        {"5 1000 \xff", rate_prompt + amounts_prompt, 1,
-         "loan-projection: expected the payment amount, found byte 0xFF"},
         {"1e400 1000 500", rate_prompt, 1,
          "loan-projection: the interest rate is out of range: its magnitude exceeds 1.7976931348623157e308"},
         {"5 1000 -1e400", rate_prompt + amounts_prompt, 1,
@@ -134,6 +130,7 @@ TEST(dialogue, messages_name_what_was_typed)
         {"5 1000 +.e", "the payment amount \"+.\" has no digits"},
         {"-.", "the interest rate \"-.\" has no digits"},
         {"+", "the interest rate \"+\" has no digits"},
+        {".", "the interest rate \".\" has no digits"},
         // A long token is shortened in the middle and keeps its ending.
         {"5 " + long_mantissa + ".25e-",
          "the loan amount \"" + std::string(32, '7') + "...e-\" has no digits after the exponent"},
@@ -144,9 +141,88 @@ TEST(dialogue, messages_name_what_was_typed)
         {"5 1000 \n\n", "expected the payment amount, found the end of input"},
         {"5 1000 \t,", "expected the payment amount, found ','"},
         {"\x7f", "expected the interest rate, found byte 0x7F"},
+        {"abc", "expected the interest rate, found 'a'"},
+        {std::string("\0", 1), "expected the interest rate, found byte 0x00"},
+        {"5 1000 \x1b[2J", "expected the payment amount, found byte 0x1B"},
+        {"5 1000 \xff", "expected the payment amount, found byte 0xFF"},
     };
     for (const row& r : rows) {
         const run_result result = run(r.input);
+        EXPECT_EQ(result.outcome.exit_status, 1) << r.input;
+        EXPECT_EQ(result.outcome.message, "loan-projection: " + r.message) << r.input;
+    }
+}
+
+TEST(dialogue, a_byte_right_after_a_number_is_quoted_with_it)
+{
+    // When the byte that stops a read directly follows the previous number,
+    // the message quotes the run as typed, names the value the number went
+    // to and says why the rest was not read.
+    const std::string not_grouped = " (there is no digit grouping, and the decimal point is '.')";
+    const std::string not_hex = " (there are no hexadecimal numbers)";
+    struct row {
+        std::string input;
+        std::string message;
+        std::size_t chunk = loan::block_size;
+    };
+    const row rows[] = {
+        {"5%\n1000 500\n",
+         "in \"5%\", 5 was read as the interest rate; '%' is not part of a number, so the loan amount "
+         "cannot begin there"},
+        {"5 1,000 500", "in \"1,000\", 1 was read as the loan amount; ',' is not part of a number" + not_grouped +
+                            ", so the payment amount cannot begin there"},
+        {"5,5 1000 500", "in \"5,5\", 5 was read as the interest rate; ',' is not part of a number" + not_grouped +
+                             ", so the loan amount cannot begin there"},
+        {"0x10", "in \"0x10\", 0 was read as the interest rate; 'x' is not part of a number" + not_hex +
+                     ", so the loan amount cannot begin there"},
+        {"5 -0XFF", "in \"-0XFF\", -0 was read as the loan amount; 'X' is not part of a number" + not_hex +
+                        ", so the payment amount cannot begin there"},
+        {"10x",
+         "in \"10x\", 10 was read as the interest rate; 'x' is not part of a number, so the loan amount cannot "
+         "begin there"},
+        // After the table: the payment's run, and the rate that cannot begin.
+        {"5 1000 500$ -1",
+         "in \"500$\", 500 was read as the payment amount; '$' is not part of a number, so the "
+         "interest rate cannot begin there"},
+        {"5 1000 500 5 1000 500 1e2% 1000 500",
+         "in \"1e2%\", 1e2 was read as the interest rate; '%' is not part of a number, so the loan amount cannot "
+         "begin there"},
+        {"5.%",
+         "in \"5.%\", 5. was read as the interest rate; '%' is not part of a number, so the loan amount cannot "
+         "begin there"},
+        // The run ends at white space or a carriage return; a long one is cut.
+        {"5%abc def",
+         "in \"5%abc\", 5 was read as the interest rate; '%' is not part of a number, so the loan amount "
+         "cannot begin there"},
+        {"5%ab\r\ncd",
+         "in \"5%ab\", 5 was read as the interest rate; '%' is not part of a number, so the loan amount "
+         "cannot begin there"},
+        {"5%" + std::string(30, 'a'), "in \"5%" + std::string(24, 'a') +
+                                          "...\", 5 was read as the interest rate; '%' is not part of a number, so the "
+                                          "loan amount cannot begin there"},
+        {std::string(60, '7') + "%", "in \"" + std::string(32, '7') + "...%\", " + std::string(32, '7') +
+                                         "... was read as the interest rate; '%' is not part of a number, so the loan "
+                                         "amount cannot begin there"},
+        // Bytes that are not printable, or would end the quote, are escaped.
+        {"5\xe2\x82\xac",
+         "in \"5\\xE2\\x82\\xAC\", 5 was read as the interest rate; byte 0xE2 is not part of a "
+         "number, so the loan amount cannot begin there"},
+        {"5\"x\\y",
+         "in \"5\\\"x\\\\y\", 5 was read as the interest rate; '\"' is not part of a number, so the loan "
+         "amount cannot begin there"},
+        // Only the bytes already read are quoted: the message never waits for more.
+        {"5%abc",
+         "in \"5%\", 5 was read as the interest rate; '%' is not part of a number, so the loan amount cannot "
+         "begin there",
+         1},
+        // Anything between the number and the byte: the message names the byte alone.
+        {"5 %", "expected the loan amount, found '%'"},
+        {"5\n%", "expected the loan amount, found '%'"},
+        {"5\x1a%", "expected the loan amount, found the end of input"},
+        {"5+x", "the loan amount \"+\" has no digits"},
+    };
+    for (const row& r : rows) {
+        const run_result result = run(r.input, loan::output_grouping::by_line, r.chunk);
         EXPECT_EQ(result.outcome.exit_status, 1) << r.input;
         EXPECT_EQ(result.outcome.message, "loan-projection: " + r.message) << r.input;
     }

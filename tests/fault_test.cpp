@@ -1,8 +1,9 @@
 // The real program under hostile input and broken streams: huge tokens and
 // floods of white space in bounded memory, binary bytes, a full disk, a closed
-// pipe, a file-size limit, standard input closed, a directory or a
-// non-blocking pipe, a non-blocking slow reader, and thousands of scenarios on
-// one line.
+// pipe (a quiet end, whatever the parent did with SIGPIPE), a file-size limit,
+// standard input closed, a directory or a non-blocking pipe, a non-blocking
+// slow reader, thousands of scenarios on one line, and command-line arguments
+// that must leave standard input unread.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "expected_text.hpp"
 
@@ -81,10 +84,11 @@ long read_calls_of(pid_t process)
 // empty) and returns its status, output, messages and peak resident memory.
 // Output files are named after `name`, so that tests may run in parallel.
 // `in_child` runs in the child just before the program starts, to change its
-// streams or limits.
+// streams, limits or signals. The status of a program ended by a signal is
+// 128 plus the signal's number, as a shell shows it.
 program_run run_program(
     const std::string& name, const std::string& input_path, output_target target = output_target::file,
-    const std::function<void()>& in_child = [] {})
+    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& arguments = {})
 {
     const std::string out_path = scratch(name + ".out");
     const std::string err_path = scratch(name + ".err");
@@ -118,7 +122,10 @@ program_run run_program(
         dup2(err, 2);
         close(err);
         in_child();
-        execl(LOAN_PROJECTION_PROGRAM, LOAN_PROJECTION_PROGRAM, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(LOAN_PROJECTION_PROGRAM)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(LOAN_PROJECTION_PROGRAM, argv.data());
         _exit(127);
     }
     if (target == output_target::closed_pipe) {
@@ -188,7 +195,7 @@ TEST(faults, fifty_megabyte_inputs_are_read_in_bounded_memory)
         {"leading_zeros", "5 0.", '0', "1e50000004 500 -1", 0, one_pass, ""},
         {"white_space", "5", '\n', " 1000 500 -1", 0, one_pass, ""},
         {"huge_number", "5 ", '9', " 500 -1", 1, rate_prompt + amounts_prompt,
-         "loan-projection: the loan amount is out of range: its magnitude exceeds 1.7976931348623157e308\r\n"},
+         "loan-projection: the loan amount is out of range: its magnitude exceeds 1.7976931348623157e308\n"},
     };
     for (const row& r : rows) {
         const auto path = make_input(std::string(r.name) + ".in", r.head, r.fill, fifty_megabytes, r.tail);
@@ -209,28 +216,91 @@ TEST(faults, binary_bytes_fail_cleanly)
     std::remove(path.c_str());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, rate_prompt + amounts_prompt);
-    EXPECT_EQ(run.err, "loan-projection: expected the payment amount, found byte 0x7F\r\n");
+    EXPECT_EQ(run.err, "loan-projection: expected the payment amount, found byte 0x7F\n");
 }
 
 TEST(faults, output_that_cannot_be_written_is_reported)
 {
+    // The dialogue, and the help text.
+    const std::vector<std::vector<std::string>> argument_lists = {{}, {"--help"}};
+    for (const auto& arguments : argument_lists) {
+        const std::string name = "full";
+        const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
+        const program_run run = run_program(
+            name, path, output_target::full_device, [] {}, arguments);
+        std::remove(path.c_str());
+        EXPECT_EQ(run.status, 1) << arguments.size();
+        EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\n")
+            << arguments.size();
+    }
+}
+
+TEST(faults, a_closed_pipe_ends_the_program_quietly)
+{
+    // Nobody reads the pipe: the first write fails, and the program ends as
+    // SIGPIPE ends a filter, whether the parent left the signal to its default
+    // action, ignored it (inherited across exec) or blocked it.
     struct row {
-        output_target target;
         const char* name;
-        const char* message;
+        void (*in_child)();
     };
     const row rows[] = {
-        {output_target::full_device, "full",
-         "loan-projection: cannot write to standard output: No space left on device\r\n"},
-        // Nobody reads the pipe: the first write fails with a broken pipe.
-        {output_target::closed_pipe, "pipe", "loan-projection: cannot write to standard output: Broken pipe\r\n"},
+        {"pipe_default", [] { std::signal(SIGPIPE, SIG_DFL); }},
+        {"pipe_ignored", [] { std::signal(SIGPIPE, SIG_IGN); }},
+        {"pipe_blocked",
+         [] {
+             sigset_t pipe_signal;
+             sigemptyset(&pipe_signal);
+             sigaddset(&pipe_signal, SIGPIPE);
+             sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+         }},
     };
     for (const row& r : rows) {
         const auto path = make_input(std::string(r.name) + ".in", "5 1000 500 -1", ' ', 0, "");
-        const program_run run = run_program(r.name, path, r.target);
+        const program_run run = run_program(r.name, path, output_target::closed_pipe, r.in_child);
         std::remove(path.c_str());
-        EXPECT_EQ(run.status, 1) << r.name;
-        EXPECT_EQ(run.err, r.message);
+        EXPECT_EQ(run.status, 128 + SIGPIPE) << r.name;
+        EXPECT_EQ(run.err, "") << r.name;
+    }
+}
+
+TEST(faults, arguments_leave_standard_input_unread)
+{
+    // Help, version and a wrong argument read nothing: what was sent to the
+    // program is still in the pipe afterwards.
+    struct row {
+        std::vector<std::string> arguments;
+        int status;
+        bool has_output;
+        std::string err;
+    };
+    const row rows[] = {
+        {{"--help"}, 0, true, ""},
+        {{"--version"}, 0, true, ""},
+        {{"--bogus"}, 2, false, "loan-projection: unrecognized option '--bogus' (try 'loan-projection --help')\n"},
+        {{"extra"}, 2, false, "loan-projection: extra operand 'extra' (try 'loan-projection --help')\n"},
+    };
+    const std::string sent = "5 1000 500 -1\n";
+    for (const row& r : rows) {
+        int input[2] = {-1, -1};
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(write(input[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        close(input[1]);
+        const program_run run = run_program(
+            "arguments", "/dev/null", output_target::file,
+            [input] {
+                dup2(input[0], 0);
+                close(input[0]);
+            },
+            r.arguments);
+        char left[64];
+        const ssize_t n = read(input[0], left, sizeof left);
+        close(input[0]);
+        EXPECT_EQ(std::string(left, n > 0 ? static_cast<std::size_t>(n) : 0), sent) << r.arguments[0];
+        EXPECT_EQ(run.status, r.status) << r.arguments[0];
+        EXPECT_EQ(!run.out.empty(), r.has_output) << r.arguments[0];
+        EXPECT_EQ(run.out.find("Enter"), std::string::npos) << r.arguments[0];
+        EXPECT_EQ(run.err, r.err) << r.arguments[0];
     }
 }
 
@@ -242,8 +312,8 @@ TEST(faults, an_input_that_cannot_be_read_is_reported)
         const char* message;
     };
     const row rows[] = {
-        {"closed_stdin", "", "loan-projection: cannot read standard input: Bad file descriptor\r\n"},
-        {"directory_stdin", "/", "loan-projection: cannot read standard input: Is a directory\r\n"},
+        {"closed_stdin", "", "loan-projection: cannot read standard input: Bad file descriptor\n"},
+        {"directory_stdin", "/", "loan-projection: cannot read standard input: Is a directory\n"},
     };
     for (const row& r : rows) {
         const program_run run = run_program(r.name, r.input_path);
@@ -265,7 +335,7 @@ TEST(faults, a_file_size_limit_is_reported)
     });
     std::remove(path.c_str());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: File too large\r\n");
+    EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: File too large\n");
     EXPECT_EQ(run.out.size(), 1000U);
 }
 

@@ -19,9 +19,11 @@ using loan_test::bits_of;
 struct scan_case {
     std::string input;
     scan_status status;
-    double value;         // compared bit for bit when status is number
-    std::string rest;     // what the next read sees
-    std::string typed{};  // the quoted token of a number begun but not finished
+    double value;      // compared bit for bit when status is number
+    std::string rest;  // what the next read sees
+    // The token as typed: of a number begun but not finished, or of a number
+    // directly followed by a byte that is not white space.
+    std::string typed{};
 };
 
 const double max_double = std::numeric_limits<double>::max();
@@ -41,12 +43,12 @@ const scan_case cases[] = {
     {" \t\n\v\f 7\n", scan_status::number, 7, "\n"},
     {"\r\n\r5\r\n", scan_status::number, 5, "\n"},
     {"12 34", scan_status::number, 12, " 34"},
-    {"5%", scan_status::number, 5, "%"},
-    {"1000,500", scan_status::number, 1000, ",500"},
-    {"1..2", scan_status::number, 1, ".2"},
-    {"1.2.3", scan_status::number, 1.2, ".3"},
-    {"1e5.5", scan_status::number, 1e5, ".5"},
-    {"0x10", scan_status::number, 0, "x10"},
+    {"5%", scan_status::number, 5, "%", "5"},
+    {"1000,500", scan_status::number, 1000, ",500", "1000"},
+    {"1..2", scan_status::number, 1, ".2", "1."},
+    {"1.2.3", scan_status::number, 1.2, ".3", "1.2"},
+    {"1e5.5", scan_status::number, 1e5, ".5", "1e5"},
+    {"0x10", scan_status::number, 0, "x10", "0"},
     {"00000000000000000000001.5", scan_status::number, 1.5, ""},
     {"5\x1a"
      "6",

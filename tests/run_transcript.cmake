@@ -1,6 +1,8 @@
 # Runs the program once on CASE.in and compares standard output with CASE.out,
 # standard error with CASE.err (empty when there is no such file) and the exit
-# status with EXPECTED_STATUS, byte for byte.
+# status with EXPECTED_STATUS, byte for byte. The expected messages are kept
+# with LF line ends; with TEXT_LINE_END=CRLF (Windows) they are expected with
+# CR LF. The table on standard output is CR LF everywhere.
 get_filename_component(name "${CASE}" NAME)
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(actual_out "${WORK_DIR}/${name}.out")
@@ -24,6 +26,12 @@ foreach(stream out err)
     file(READ "${expected_file}" expected HEX)
   else()
     set(expected "")
+  endif()
+  if(stream STREQUAL "err" AND TEXT_LINE_END STREQUAL "CRLF" AND EXISTS "${expected_file}")
+    # Messages are printable text: read as text, they keep every byte.
+    file(READ "${expected_file}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(HEX "${text}" expected)
   endif()
   file(READ "${WORK_DIR}/${name}.${stream}" actual HEX)
   if(NOT expected STREQUAL actual)

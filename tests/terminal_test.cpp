@@ -1,6 +1,8 @@
 // The program at a real (pseudo-)terminal: the prompt shows before any input,
-// a blank line does not repeat it, the table follows Enter, and a message
-// never shares the line of a prompt.
+// a blank line does not repeat it, the table follows Enter, and whatever ends
+// the dialogue, the terminal's cursor is left at the start of a line: after a
+// prompt the program ends the line itself (the end of the input, a message, a
+// negative rate typed ahead), after the user's Enter it writes nothing more.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,24 +15,31 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "expected_text.hpp"
 
 namespace {
 
+using loan_test::amounts_prompt;
 using loan_test::rate_prompt;
+using loan_test::table_5_1000_500;
+using std::chrono::milliseconds;
 
-class terminal_session : public ::testing::Test {
-protected:
-    void SetUp() override
+// Ctrl-D: at the start of a line the terminal's end of input; after text it
+// hands that text to the program without a line end.
+const std::string end_of_input_key = "\x04";
+
+// The program on a new pseudo-terminal as its standard input, output and
+// error; everything it and the terminal's echo show is read from the master.
+class terminal_session {
+public:
+    terminal_session()
     {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master_, 0);
-        ASSERT_EQ(grantpt(master_), 0);
-        ASSERT_EQ(unlockpt(master_), 0);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         const std::string slave_name = ptsname(master_);
         child_ = fork();
-        ASSERT_GE(child_, 0);
         if (child_ == 0) {
             setsid();
             const int slave = open(slave_name.c_str(), O_RDWR);
@@ -51,8 +60,10 @@ protected:
             _exit(127);
         }
     }
+    terminal_session(const terminal_session&) = delete;
+    terminal_session& operator=(const terminal_session&) = delete;
 
-    void TearDown() override
+    ~terminal_session()
     {
         if (child_ > 0 && !reaped_) {
             kill(child_, SIGKILL);
@@ -61,14 +72,15 @@ protected:
         if (master_ >= 0) close(master_);
     }
 
-    // Reads from the terminal until `text` has appeared or the time is up;
-    // returns everything read.
-    std::string read_until(const std::string& text, std::chrono::milliseconds limit)
+    [[nodiscard]] bool started() const { return child_ > 0; }
+
+    // Reads from the terminal until everything seen so far ends in `text`
+    // or the time is up; returns everything seen.
+    const std::string& read_until(const std::string& text, milliseconds limit = milliseconds(5000))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (seen_.find(text) == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        while (!seen_.ends_with(text)) {
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -80,76 +92,112 @@ protected:
         return seen_;
     }
 
-    std::string take_seen()
-    {
-        std::string s;
-        s.swap(seen_);
-        return s;
-    }
-
     void type(const std::string& keys)
     {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // Waits for the program to end, reading what it still shows; its exit
+    // status, or -1.
     int exit_status()
     {
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (waitpid(child_, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) return -1;
-            read_until("\x01never", std::chrono::milliseconds(50));
+            read_until("\x01never", milliseconds(50));
         }
         reaped_ = true;
+        // What the program wrote last may still wait in the terminal.
+        read_until("\x01never", milliseconds(50));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    [[nodiscard]] const std::string& seen() const { return seen_; }
+
+private:
     int master_ = -1;
     pid_t child_ = -1;
     bool reaped_ = false;
     std::string seen_;
 };
 
-TEST_F(terminal_session, prompt_blank_line_table_and_stop)
+TEST(terminal, prompt_blank_line_table_and_stop)
 {
-    using std::chrono::milliseconds;
+    terminal_session session;
+    ASSERT_TRUE(session.started());
     // The prompt is on the screen before anything is typed.
-    EXPECT_EQ(read_until(rate_prompt, milliseconds(5000)), rate_prompt);
-    take_seen();
+    EXPECT_EQ(session.read_until(rate_prompt), rate_prompt);
 
     // A blank line is only echoed; the program keeps waiting without a new prompt.
-    type("\n");
-    const std::string after_blank = read_until(rate_prompt, milliseconds(500));
-    EXPECT_EQ(after_blank.find("Enter"), std::string::npos) << after_blank;
-    take_seen();
+    session.type("\n");
+    EXPECT_EQ(session.read_until(rate_prompt + "\n" + rate_prompt, milliseconds(500)), rate_prompt + "\n");
 
-    type("5\n");
-    EXPECT_NE(read_until("amounts: ", milliseconds(5000)).find("Enter loan and payment amounts: "), std::string::npos);
-    take_seen();
+    session.type("5\n");
+    EXPECT_EQ(session.read_until(amounts_prompt), rate_prompt + "\n5\n" + amounts_prompt);
 
-    type("1000 500\n");
-    const std::string table = read_until(rate_prompt, milliseconds(5000));
-    EXPECT_NE(table.find(" Study Years   Graduation Debt  Payment Years \r\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("     4             4525.63             13\r\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("    10            13206.79            100\r\n\r\n" + rate_prompt), std::string::npos)
-        << table;
+    session.type("1000 500\n");
+    EXPECT_EQ(session.read_until(table_5_1000_500 + rate_prompt),
+              rate_prompt + "\n5\n" + amounts_prompt + "1000 500\n" + table_5_1000_500 + rate_prompt);
 
-    type("-1\n");
-    EXPECT_EQ(exit_status(), 0);
+    session.type("-1\n");
+    EXPECT_EQ(session.exit_status(), 0);
+    EXPECT_TRUE(session.seen().ends_with(rate_prompt + "-1\n")) << session.seen();
 }
 
-TEST_F(terminal_session, a_message_starts_on_a_line_of_its_own)
+TEST(terminal, the_cursor_is_left_at_the_start_of_a_line)
 {
-    using std::chrono::milliseconds;
-    EXPECT_EQ(read_until(rate_prompt, milliseconds(5000)), rate_prompt);
-    take_seen();
-    // The amounts prompt is written after the line is read, so it is still
-    // open when the payment turns out not to be a number.
-    type("5 1000 abc\n");
-    const std::string message = "loan-projection: expected the payment amount, found 'a'\r\n";
-    const std::string seen = read_until(message, milliseconds(5000));
-    EXPECT_NE(seen.find("Enter loan and payment amounts: \r\n" + message), std::string::npos) << seen;
-    EXPECT_EQ(exit_status(), 1);
+    const std::string message = "loan-projection: ";
+    struct step {
+        std::string shown;  // what the terminal must show, in the end, before the keys are typed
+        std::string keys;
+    };
+    struct row {
+        std::vector<step> steps;
+        std::string shown;  // everything the terminal shows, echo included
+        int status;
+    };
+    const std::string one_pass = rate_prompt + "5 1000 500\n" + amounts_prompt + table_5_1000_500 + rate_prompt;
+    const row rows[] = {
+        // The end of the input at each prompt: the program ends the prompt's line.
+        {{{rate_prompt, end_of_input_key}}, rate_prompt + "\r\n", 0},
+        {{{rate_prompt, "5\n"}, {amounts_prompt, end_of_input_key}},
+         rate_prompt + "5\n" + amounts_prompt + "\r\n" + message + "expected the loan amount, found the end of input\n",
+         1},
+        {{{rate_prompt, "5 1000 500\n"}, {table_5_1000_500 + rate_prompt, end_of_input_key}}, one_pass + "\r\n", 0},
+        // After one amount and Enter the cursor is already at the start of a line.
+        {{{rate_prompt, "5\n"}, {amounts_prompt, "1000\n" + end_of_input_key}},
+         rate_prompt + "5\n" + amounts_prompt + "1000\n" + message +
+             "expected the payment amount, found the end of input\n",
+         1},
+        // Ctrl-D after text does not end the line; a second one ends the input.
+        {{{rate_prompt, "-1" + end_of_input_key + end_of_input_key}}, rate_prompt + "-1\r\n", 0},
+        // A negative rate typed with Enter: nothing more is written.
+        {{{rate_prompt, "-1\n"}}, rate_prompt + "-1\n", 0},
+        // Typed ahead on one line, the negative rate is read after the next prompt is shown.
+        {{{rate_prompt, "5 1000 500 -1\n"}},
+         rate_prompt + "5 1000 500 -1\n" + amounts_prompt + table_5_1000_500 + rate_prompt + "\r\n",
+         0},
+        // A message never shares the line of a prompt.
+        {{{rate_prompt, "5 1000 abc\n"}},
+         rate_prompt + "5 1000 abc\n" + amounts_prompt + "\r\n" + message + "expected the payment amount, found 'a'\n",
+         1},
+        {{{rate_prompt, "5%\n"}},
+         rate_prompt + "5%\n" + amounts_prompt + "\r\n" + message +
+             "in \"5%\", 5 was read as the interest rate; '%' is not part of a number, so the loan amount cannot "
+             "begin there\n",
+         1},
+    };
+    for (const row& r : rows) {
+        terminal_session session;
+        ASSERT_TRUE(session.started());
+        for (const step& s : r.steps) {
+            session.read_until(s.shown);
+            session.type(s.keys);
+        }
+        EXPECT_EQ(session.exit_status(), r.status) << r.shown;
+        EXPECT_EQ(session.seen(), r.shown);
+    }
 }
 
 }  // namespace
