@@ -4,12 +4,14 @@
 // advance, in the pieces the program writes it: each line with its line end,
 // and each prompt on its own, since the program flushes before every read. No
 // number is read, nothing is computed; the pieces are cut in advance too.
-// Loading them costs one read of the whole file, which the program does not
-// make (about 10 MB for 20,000 scenarios).
+// The file of pieces is mapped into memory, its pages filled at once, so that
+// getting the bytes costs the floor as little as the system allows (about 10
+// MB for 20,000 scenarios, which the program makes instead of reading).
 //
 // Usage: loan-projection-floor --cut OUTPUT > PIECES   (in advance)
 //        loan-projection-floor PIECES < INPUT > OUTPUT  (measured)
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,8 +85,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --cut OUTPUT > PIECES, or %s PIECES < INPUT > OUTPUT\n", argv[0], argv[0]);
         return 2;
     }
-    std::vector<char> pieces;
-    if (!read_file(argv[1], pieces)) return 1;
+    const int file = ::open(argv[1], O_RDONLY);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0) return 1;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+    if (mapped == MAP_FAILED) return 1;
+    const std::string_view pieces(static_cast<const char*>(mapped), size);
 
     char block[loan::block_size];
     while (::read(0, block, sizeof block) > 0) {

@@ -22,7 +22,7 @@ constexpr int kept_digits = 19;
 // The decimal digits of value, written backwards so that they end just
 // before `end`; returns where they start. Two digits a step, from a table of
 // the hundred pairs, since amounts usually have four to six.
-char* put_whole_number(std::uint64_t value, char* end)
+inline char* put_whole_number(std::uint64_t value, char* end)
 {
     static constexpr char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -45,7 +45,7 @@ char* put_whole_number(std::uint64_t value, char* end)
 
 // whole.cents, with a minus sign when negative and not zero, written so that
 // it ends just before `end`; returns where it starts.
-char* put_cents_text(bool negative, std::uint64_t whole, std::uint64_t cents, char* end)
+inline char* put_cents_text(bool negative, std::uint64_t whole, std::uint64_t cents, char* end)
 {
     *--end = static_cast<char>('0' + cents % 10);
     *--end = static_cast<char>('0' + cents / 10);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -52,6 +53,16 @@ public:
     {
         if (position_ < length_) ++position_;
     }
+    // The rest of the current block from the byte peek returned, as fetched:
+    // carriage returns and an end-of-file mark still in. For reading a whole
+    // token at once where it lies in the block.
+    [[nodiscard]] std::string_view block_rest() const { return {block_.data() + position_, length_ - position_}; }
+    // Consumes count bytes of block_rest(), none of them an end-of-file mark.
+    void skip(std::size_t count)
+    {
+        assert(count <= length_ - position_);
+        position_ += count;
+    }
     // 0, or the errno value of the read that ended the input.
     [[nodiscard]] int error() const { return error_; }
     // The bytes already fetched and not consumed, from the one peek returned
@@ -95,6 +106,21 @@ public:
     {
         write("\r\n");
         flush();
+    }
+    // text and a line end, as write(text) then end_line() would.
+    void write_line(std::string_view text)
+    {
+        if (grouping_ == output_grouping::by_line && text.size() + 2 < buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, text.data(), text.size());
+            used_ += text.size();
+            buffer_[used_++] = '\r';
+            buffer_[used_++] = '\n';
+            line_open_ = false;
+            flush();
+            return;
+        }
+        write(text);
+        end_line();
     }
     void flush();
     // 0 while every write has succeeded, else the errno value of the first failure.

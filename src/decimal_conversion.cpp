@@ -34,9 +34,6 @@ constexpr std::int64_t largest_leading_power = 308;
 constexpr std::int64_t smallest_leading_power = -325;
 // Up to 19 digits always fit 64 bits.
 constexpr std::size_t fast_digits = 19;
-// 5^27 < 2^64 < 5^28: the powers of five that fit a single word, as the
-// one-word product and quotient below need.
-constexpr int fast_power_limit = 27;
 
 #if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
 // Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.
@@ -171,20 +168,26 @@ conversion_result decimal_to_double(std::string_view digits, std::int64_t power,
     if (leading < smallest_leading_power) return {conversion_status::number, negative ? -0.0 : 0.0};
 
     if (digits.size() <= fast_digits && power >= -fast_power_limit && power <= fast_power_limit) {
-        const std::uint64_t w = value_of_digits(digits);
-#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
-        // Both operands exact doubles, so one IEEE operation rounds their
-        // exact quotient or product once, to nearest: the answer itself.
-        if (w <= max_exact_integer && power >= -max_exact_power_of_ten && power <= max_exact_power_of_ten) {
-            const double scaled = power < 0 ? static_cast<double>(w) / powers_of_ten[-power]
-                                            : static_cast<double>(w) * powers_of_ten[power];
-            return {conversion_status::number, negative ? -scaled : scaled};
-        }
-#endif
-        if (power >= 0) return exact_product(w, static_cast<int>(power), negative);
-        return exact_quotient(w, static_cast<int>(-power), negative);
+        return word_to_double(value_of_digits(digits), static_cast<int>(power), negative);
     }
     return exact_big(digits, power, negative);
+}
+
+conversion_result word_to_double(std::uint64_t w, int power, bool negative)
+{
+    assert(w < 10'000'000'000'000'000'000U && power >= -fast_power_limit && power <= fast_power_limit);
+    if (w == 0) return {conversion_status::number, negative ? -0.0 : 0.0};
+#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
+    // Both operands exact doubles, so one IEEE operation rounds their exact
+    // quotient or product once, to nearest: the answer itself.
+    if (w <= max_exact_integer && power >= -max_exact_power_of_ten && power <= max_exact_power_of_ten) {
+        const double scaled =
+            power < 0 ? static_cast<double>(w) / powers_of_ten[-power] : static_cast<double>(w) * powers_of_ten[power];
+        return {conversion_status::number, negative ? -scaled : scaled};
+    }
+#endif
+    if (power >= 0) return exact_product(w, power, negative);
+    return exact_quotient(w, -power, negative);
 }
 
 }  // namespace loan

@@ -26,4 +26,13 @@ struct conversion_result {
 // max_conversion_digits of them.
 conversion_result decimal_to_double(std::string_view digits, std::int64_t power, bool negative);
 
+// 5^27 < 2^64 < 5^28: the powers of five that fit a single word, as the
+// one-word product and quotient of word_to_double need.
+inline constexpr int fast_power_limit = 27;
+
+// The same for a number of at most 19 digits given as their value w (below
+// 10^19), with power from -fast_power_limit to fast_power_limit: never out of
+// range.
+conversion_result word_to_double(std::uint64_t w, int power, bool negative);
+
 }  // namespace loan

@@ -66,14 +66,9 @@ read_value read_number(byte_reader& input, byte_writer& output, std::string_view
 void write_table(byte_writer& output, const projection_rows& rows)
 {
     output.end_line();
-    output.write(table_heading);
-    output.end_line();
-    output.write(table_rule);
-    output.end_line();
-    for (const projection_row& row : rows) {
-        output.write(row_text(row).view());
-        output.end_line();
-    }
+    output.write_line(table_heading);
+    output.write_line(table_rule);
+    for (const projection_row& row : rows) output.write_line(row_text(row).view());
 }
 
 }  // namespace

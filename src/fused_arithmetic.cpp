@@ -30,6 +30,12 @@ namespace {
 // and every error term below stay far from the subnormal range.
 constexpr int factor_exponent_limit = 500;
 
+// Results within 2^-899 .. 2^978 (in magnitude), whose exponent fields are
+// 124 to 2000: no error term underflows and nothing overflows. Zeros,
+// subnormals, infinities and NaN fall outside.
+constexpr std::uint64_t lowest_safe_field = 124;
+constexpr std::uint64_t highest_safe_field = 2000;
+
 // Out of line, so that the loops stay small.
 [[gnu::noinline]] double integer_borrowing_again(const integer_terms& terms, double debt)
 {
@@ -48,12 +54,6 @@ struct fast_result {
     double value;
     bool decided;
 };
-
-// Results within 2^-899 .. 2^978 (in magnitude), whose exponent fields are
-// 124 to 2000: no error term underflows and nothing overflows. Zeros,
-// subnormals, infinities and NaN fall outside.
-constexpr std::uint64_t lowest_safe_field = 124;
-constexpr std::uint64_t highest_safe_field = 2000;
 
 inline bool in_safe_range(double c)
 {
@@ -179,8 +179,8 @@ LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& ter
 }
 
 // Should either step be undecided, the integer path does the year again
-// from the start.
-LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& terms, double debt)
+// from the start. Out of line: the loops take the common case below.
+[[gnu::noinline]] LOAN_PROJECTION_FUSED_TARGET double repayment_year_in_full(const fused_terms& terms, double debt)
 {
     const fast_result with_interest = interest_fast(terms, debt);
     if (with_interest.decided) {
@@ -190,22 +190,40 @@ LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& ter
     return integer_repayment_again(terms.exact, debt);
 }
 
+// The common repayment year, where the debt with its interest lies within the
+// payment's window: that window lies inside the safe range, so the one test
+// left for the interest is the residual's, and the payment is exact in 64
+// bits, so the subtraction's own rounding is the answer. The interest is
+// computed as in interest_fast.
+LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& terms, double debt)
+{
+    const double p = terms.factor_high * debt;
+    const double q = std::fma(terms.factor_high, debt, -p);
+    const double t = q + terms.factor_low * debt;
+    const double c = p + t;
+    if (in_window(c, terms.payment_window) && c + ((p - c) + t) * residual_scale == c) return c - terms.payment;
+    return repayment_year_in_full(terms, debt);
+}
+
 #endif
 
 }  // namespace
 
 namespace {
 
-// The exponent fields within 10 of a normal double's, and themselves normal;
-// none for zero, subnormals, infinities and NaN.
+// The exponent fields within 10 of a normal double's that also lie in the
+// safe range; none for zero, subnormals, infinities and NaN.
 exponent_window window_around(double value)
 {
     constexpr int reach = 10;
     constexpr int highest_normal = static_cast<int>(double_format::exponent_field_mask) - 1;
+    constexpr auto lowest_safe = static_cast<int>(lowest_safe_field);
+    constexpr auto highest_safe = static_cast<int>(highest_safe_field);
     const int field = double_format::exponent_field(double_format::bits_of(value));
     if (field == 0 || field > highest_normal) return {0xFFFFFFFFU, 0};
-    const int lowest = field - reach < 1 ? 1 : field - reach;
-    const int highest = field + reach > highest_normal ? highest_normal : field + reach;
+    const int lowest = field - reach < lowest_safe ? lowest_safe : field - reach;
+    const int highest = field + reach > highest_safe ? highest_safe : field + reach;
+    if (lowest > highest) return {0xFFFFFFFFU, 0};
     return {static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(highest - lowest)};
 }
 

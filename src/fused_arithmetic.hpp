@@ -47,7 +47,8 @@ struct fused_terms {
     double loan;
     double payment;
     // The exponent fields of debts whose exact sum with the loan, or
-    // difference with the payment, has at most 64 bits.
+    // difference with the payment, has at most 64 bits, within the range
+    // where the fused path's error terms are exact.
     exponent_window loan_window;
     exponent_window payment_window;
     integer_terms exact;  // for the years the integer path does

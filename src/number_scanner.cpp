@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "decimal_conversion.hpp"
@@ -10,6 +11,8 @@ namespace loan {
 
 namespace {
 
+// At most this many significant digits fit one word.
+constexpr std::size_t fast_digits = 19;
 // Halfway points between adjacent doubles have at most 768 significant
 // digits ((2^53 - 1) * 2^-1075 has that many), so a token cut after at least
 // that many digits, with one nonzero digit appended when anything nonzero was
@@ -97,6 +100,49 @@ int take(byte_reader& input, token_echo& echo, int c)
     return input.peek();
 }
 
+// The token most input holds, read at once from the reader's block: a sign,
+// at most 19 significant digits with at most one point and at most 27
+// decimals, no exponent, ended within the block by white space or an
+// end-of-file mark (carriage returns before it are dropped, as the reader
+// drops them). Such a token needs no echo and converts in one word. Anything
+// else is left untouched for the byte-by-byte scan; nothing is consumed then.
+std::optional<double> scan_common_token(byte_reader& input)
+{
+    const std::string_view bytes = input.block_rest();
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < bytes.size() && (bytes[at] == '+' || bytes[at] == '-')) negative = bytes[at++] == '-';
+    std::uint64_t w = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool any_digit = false;
+    bool point = false;
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c >= '0' && c <= '9') {
+            if (w != 0 || c != '0') {
+                if (significant == static_cast<int>(fast_digits)) return std::nullopt;
+                ++significant;
+            }
+            w = w * 10 + static_cast<std::uint64_t>(c - '0');
+            any_digit = true;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit || decimals > fast_power_limit) return std::nullopt;
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] == carriage_return) ++end;
+    if (end == bytes.size()) return std::nullopt;  // the token may go on in the next block
+    const auto stop = static_cast<unsigned char>(bytes[end]);
+    if (!is_white_space(stop) && stop != static_cast<unsigned char>(end_of_file_mark)) return std::nullopt;
+    input.skip(at);
+    return word_to_double(w, -decimals, negative).value;
+}
+
 }  // namespace
 
 scan_result scan_number(byte_reader& input)
@@ -107,6 +153,9 @@ scan_result scan_number(byte_reader& input)
         c = input.peek();
     }
     if (c == end_of_input) return {scan_status::no_input, 0.0, c, {}};
+    if (const std::optional<double> value = scan_common_token(input)) {
+        return {scan_status::number, *value, input.peek(), {}};
+    }
 
     token_echo echo;
     bool negative = false;

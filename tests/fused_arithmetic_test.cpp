@@ -83,6 +83,15 @@ void check_payment(double debt, double payment)
 #endif
 }
 
+// A whole repayment year: the interest, stored, then the payment, stored.
+void check_repayment(const loan::fused_terms& terms, double debt)
+{
+    const double fused = loan::testing::fused_repayment_year(terms, debt);
+    ASSERT_EQ(bits_of(fused), bits_of(reference_payment(reference_interest(terms.exact.factor, debt), terms.payment)))
+        << std::hexfloat << terms.factor_high << " + " << terms.factor_low << " times " << debt << " less "
+        << terms.payment;
+}
+
 void check_borrowing(const loan::fused_terms& terms, double debt)
 {
     const double fused = loan::testing::fused_borrowing_year(terms, debt);
@@ -171,6 +180,7 @@ TEST(fused_arithmetic, random_operands)
         const loan::fused_terms terms = terms_of(random_factor(random), loan_amount);
         check_interest(terms, debt);
         check_borrowing(terms, debt);
+        check_repayment(terms_of(terms.exact.factor, 0.0, random_nearby(random, debt)), debt);
         // Cancellation: a payment close to the debt, and any payment.
         const double payment =
             i % 3 == 0 ? debt * (1 + std::ldexp(static_cast<double>(random() % 1000), -50)) : random_double(random);
@@ -246,6 +256,10 @@ TEST(fused_arithmetic, products_constructed_on_and_beside_midpoints)
         const int k = static_cast<int>(random() % 40) - 20;
         const double operand = std::ldexp(static_cast<double>(m), k) * (random() % 2 == 0 ? 1 : -1);
         check_interest(terms_of(factor), operand);
+        // And as a repayment year, with a payment of about the same size, so
+        // that the year takes its common path.
+        const double payment = random_nearby(random, std::ldexp(operand, factor_exponent - 3));
+        check_repayment(terms_of(factor, 0.0, payment), operand);
         // operand = debt + loan, with the debt anywhere from half to twice it
         // (the difference is then exact), or nothing owed yet.
         const double debt = i % 8 == 0 ? 0.0 : operand * (0.5 + static_cast<double>(random() % 1024) / 683);
@@ -381,6 +395,7 @@ TEST(fused_arithmetic, edges_where_the_integer_path_takes_over)
                 check_interest(terms, debt);
                 check_borrowing(terms, debt);
                 check_payment(debt, other);
+                check_repayment(terms_of(terms.exact.factor, 0.0, other), debt);
                 if (HasFatalFailure()) return;
             }
         }
