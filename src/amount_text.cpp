@@ -95,7 +95,7 @@ void append_significant(amount_chars& text, const amount_chars& significant, std
         text.append(std::min<std::size_t>(2, digit_limit - integer_digits), '0');
         return;
     }
-    text.push_back(significant.chars[0]);
+    text.push_back(significant.view()[0]);
     text.push_back('.');
     text.append(significant.view().substr(1));
     text.append(digit_limit - significant.length, '0');

@@ -14,27 +14,32 @@ namespace loan {
 
 template <std::size_t capacity>
 struct fixed_text {
-    std::array<char, capacity> chars{};
+    // Only the first `length` are ever read, so the storage is not cleared
+    // (a table line would clear more than it writes); unsigned char, so that
+    // copying the untouched rest is well defined.
+    std::array<unsigned char, capacity> chars;
     std::size_t length = 0;
 
-    [[nodiscard]] std::string_view view() const { return {chars.data(), length}; }
+    [[nodiscard]] char* data() { return reinterpret_cast<char*>(chars.data()); }
+    [[nodiscard]] const char* data() const { return reinterpret_cast<const char*>(chars.data()); }
+    [[nodiscard]] std::string_view view() const { return {data(), length}; }
 
     void push_back(char c)
     {
         assert(length < capacity);
-        chars[length++] = c;
+        chars[length++] = static_cast<unsigned char>(c);
     }
     void append(std::string_view text)
     {
         assert(text.size() <= capacity - length);
         if (text.empty()) return;
-        std::memcpy(chars.data() + length, text.data(), text.size());
+        std::memcpy(data() + length, text.data(), text.size());
         length += text.size();
     }
     void append(std::size_t count, char c)
     {
         assert(count <= capacity - length);
-        std::memset(chars.data() + length, c, count);
+        std::memset(data() + length, c, count);
         length += count;
     }
 };

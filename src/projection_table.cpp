@@ -54,7 +54,7 @@ row_line row_text(const projection_row& row)
     constexpr double debt_limit = 1e16;   // a sign, 16 digits and .00 fit 20 characters
     if (row.study_years >= 0 && row.study_years < field_limit && row.payment_years >= 0 &&
         row.payment_years < field_limit && std::fabs(row.graduation_debt) < debt_limit) {
-        char* const start = line.chars.data();
+        char* const start = line.data();
         std::memset(start, ' ', line_length);
         put_digits(static_cast<unsigned>(row.study_years), start + study_years_width);
         put_small_amount(row.graduation_debt, start + debt_end);

@@ -171,20 +171,39 @@ TEST(fused_arithmetic, runs_where_the_build_and_the_processor_have_it)
 #endif
 }
 
-TEST(fused_arithmetic, random_operands)
+// Random operands, one kind of step a test, so that the suite's runs in
+// parallel share them out.
+TEST(fused_arithmetic, random_interest_and_payments)
 {
     std::mt19937_64 random(81);
     for (long i = 0; i < loan_test::scaled_count(1000000); ++i) {
         const double debt = random_double(random);
-        const double loan_amount = i % 2 == 0 ? random_nearby(random, debt) : random_double(random);
-        const loan::fused_terms terms = terms_of(random_factor(random), loan_amount);
-        check_interest(terms, debt);
-        check_borrowing(terms, debt);
-        check_repayment(terms_of(terms.exact.factor, 0.0, random_nearby(random, debt)), debt);
+        check_interest(terms_of(random_factor(random)), debt);
         // Cancellation: a payment close to the debt, and any payment.
         const double payment =
             i % 3 == 0 ? debt * (1 + std::ldexp(static_cast<double>(random() % 1000), -50)) : random_double(random);
         check_payment(debt, payment);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(fused_arithmetic, random_study_years)
+{
+    std::mt19937_64 random(87);
+    for (long i = 0; i < loan_test::scaled_count(1000000); ++i) {
+        const double debt = random_double(random);
+        const double loan_amount = i % 2 == 0 ? random_nearby(random, debt) : random_double(random);
+        check_borrowing(terms_of(random_factor(random), loan_amount), debt);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(fused_arithmetic, random_repayment_years)
+{
+    std::mt19937_64 random(88);
+    for (long i = 0; i < loan_test::scaled_count(1000000); ++i) {
+        const double debt = random_double(random);
+        check_repayment(terms_of(random_factor(random), 0.0, random_nearby(random, debt)), debt);
         if (HasFatalFailure()) return;
     }
 }
