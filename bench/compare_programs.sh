@@ -7,7 +7,9 @@
 #      scenarios, standard output to /dev/null, and peak resident memory;
 #   3. instructions executed (callgrind) on CALLGRIND_SCENARIOS scenarios,
 #      whole processes, start-up included, and per scenario.
-# MIX (typical or cap-heavy) chooses the scenarios, as for bench/scenarios.sh.
+# MIX (typical or cap-heavy) chooses the scenarios, as for bench/scenarios.sh;
+# PROGRAM measures another build of the program in its place (an earlier
+# version, say), whose output must be the same.
 # Build first: cmake --preset bench && cmake --build --preset bench
 # Usage: [MIX=...] bench/compare_programs.sh [SCENARIOS=20000] [ROUNDS=21] [CALLGRIND_SCENARIOS=2000]
 set -euo pipefail
@@ -16,7 +18,7 @@ scenarios=${1:-20000}
 rounds=${2:-21}
 callgrind_scenarios=${3:-2000}
 build=build/bench
-program=$build/loan-projection
+program=${PROGRAM:-$build/loan-projection}
 floor=$build/bench/loan-projection-floor
 peer=$build/bench/loan-projection-x87
 for file in "$program" "$floor" "$peer" "$build/bench/cpu_times"; do
@@ -60,6 +62,9 @@ if command -v valgrind >/dev/null; then
     printf "instructions on %d scenarios, whole processes: program %d (%.0f a scenario), floor %d (%.0f), x87 peer %d (%.0f)\n",
            n, a, a / n, f, f / n, b, b / n
     printf "instructions, program over x87 peer: %.3f\n", a / b }'
+  # Kept for a closer look: callgrind_annotate --inclusive=yes FILE
+  for name in program floor peer; do cp "$work/callgrind.$name" "$build/callgrind.${MIX:-typical}.$name"; done
+  echo "callgrind's files: $build/callgrind.${MIX:-typical}.{program,floor,peer}"
   # The projection's own share: its functions' instructions, over the
   # repayment years the table shows (the loops stop early where the cap is
   # certain, so fewer years run than are counted).
