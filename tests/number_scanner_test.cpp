@@ -50,6 +50,16 @@ const scan_case cases[] = {
     {"1e5.5", scan_status::number, 1e5, ".5", "1e5"},
     {"0x10", scan_status::number, 0, "x10", "0"},
     {"00000000000000000000001.5", scan_status::number, 1.5, ""},
+    // Either side of what one word and one scaling convert: 19 significant
+    // digits and 27 decimals, and one more of each.
+    {"9999999999999999999 ", scan_status::number, 9999999999999999999.0, " "},
+    {"12345678901234567890 ", scan_status::number, 12345678901234567890.0, " "},
+    {"0.000000000000000000000000001\n", scan_status::number, 1e-27, "\n"},
+    {"0.0000000000000000000000000001\n", scan_status::number, 1e-28, "\n"},
+    {"123456789.0123456789 ", scan_status::number, 123456789.0123456789, " "},
+    {"-0.0 ", scan_status::number, -0.0, " "},
+    {"2.675\r\n", scan_status::number, 2.675, "\n"},
+    {"9007199254740993\t", scan_status::number, 9007199254740993.0, "\t"},
     {"5\x1a"
      "6",
      scan_status::number, 5, ""},

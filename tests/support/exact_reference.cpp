@@ -253,27 +253,6 @@ extended reference_to_extended(double value)
     return {significand, exponent - 1, value < 0, extended_class::finite};
 }
 
-loan::projection_row reference_project_row(double interest_rate, double loan_amount, double payment_amount,
-                                           int study_years)
-{
-    const auto store = [](const extended& x) { return reference_to_extended(reference_to_double(x)); };
-    const extended factor =
-        reference_add(reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
-                      reference_to_extended(1.0));
-    const extended loan = reference_to_extended(loan_amount);
-    const extended payment = reference_to_extended(payment_amount);
-    extended debt = reference_to_extended(0.0);
-    for (int i = 0; i < study_years; ++i) debt = store(reference_multiply(factor, reference_add(debt, loan)));
-    const double graduation_debt = reference_to_double(debt);
-    int payment_years = 0;
-    while (reference_to_double(debt) > 0 && payment_years < loan::max_payment_years) {
-        debt = store(reference_multiply(factor, debt));
-        debt = store(reference_subtract(debt, payment));
-        ++payment_years;
-    }
-    return {study_years, graduation_debt, payment_years};
-}
-
 std::vector<reference_year> reference_schedule(double interest_rate, double loan_amount, double payment_amount,
                                                int study_years)
 {
@@ -295,6 +274,15 @@ std::vector<reference_year> reference_schedule(double interest_rate, double loan
         years.push_back({reference_to_double(with_interest), reference_to_double(debt)});
     }
     return years;
+}
+
+loan::projection_row reference_project_row(double interest_rate, double loan_amount, double payment_amount,
+                                           int study_years)
+{
+    const std::vector<reference_year> years =
+        reference_schedule(interest_rate, loan_amount, payment_amount, study_years);
+    const double graduation_debt = study_years > 0 ? years[static_cast<std::size_t>(study_years - 1)].balance : 0.0;
+    return {study_years, graduation_debt, static_cast<int>(years.size()) - study_years};
 }
 
 namespace {
