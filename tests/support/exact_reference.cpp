@@ -1,6 +1,7 @@
 #include "exact_reference.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -64,18 +65,32 @@ std::vector<std::uint32_t> shifted_left(const std::vector<std::uint32_t>& m, std
     return r;
 }
 
-// The bits from position `from` up.
+// The bits from position `from` up: whole words dropped, then each kept word
+// joined with the low bits of the one above it.
 std::vector<std::uint32_t> shifted_right(const std::vector<std::uint32_t>& m, std::int64_t from)
 {
+    assert(from >= 0);
+    const auto words = static_cast<std::size_t>(from / 32);
+    const auto bits = static_cast<int>(from % 32);
     std::vector<std::uint32_t> r;
-    const std::int64_t length = bit_length(m);
-    for (std::int64_t i = from; i < length; ++i) {
-        const auto word = static_cast<std::size_t>((i - from) / 32);
-        if (r.size() <= word) r.push_back(0);
-        if (bit_at(m, i)) r[word] |= std::uint32_t{1} << ((i - from) % 32);
+    for (std::size_t i = words; i < m.size(); ++i) {
+        std::uint64_t w = m[i] >> bits;
+        if (bits != 0 && i + 1 < m.size()) w |= std::uint64_t{m[i + 1]} << (32 - bits);
+        r.push_back(static_cast<std::uint32_t>(w));
     }
     trim(r);
     return r;
+}
+
+// Whether any of the bits below position `end` is set.
+bool any_bit_below(const std::vector<std::uint32_t>& m, std::int64_t end)
+{
+    const auto words = static_cast<std::size_t>(std::max<std::int64_t>(end, 0) / 32);
+    for (std::size_t i = 0; i < words && i < m.size(); ++i) {
+        if (m[i] != 0) return true;
+    }
+    const auto bits = static_cast<int>(std::max<std::int64_t>(end, 0) % 32);
+    return bits != 0 && words < m.size() && (m[words] & ((std::uint32_t{1} << bits) - 1)) != 0;
 }
 
 int compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
@@ -156,8 +171,7 @@ exact rounded(const exact& x, std::int64_t precision, std::int64_t lowest_unit)
     const std::int64_t drop = unit - x.exponent;  // bits below the kept ones
     std::vector<std::uint32_t> kept = shifted_right(x.magnitude, drop);
     const bool half_bit = bit_at(x.magnitude, drop - 1);
-    bool below_half = false;
-    for (std::int64_t i = 0; i < drop - 1 && !below_half; ++i) below_half = bit_at(x.magnitude, i);
+    const bool below_half = any_bit_below(x.magnitude, drop - 1);
     const bool odd = bit_at(kept, 0);
     if (half_bit && (below_half || odd)) kept = sum(kept, {1});
     if (bit_length(kept) > precision) return {x.negative, shifted_right(kept, 1), unit + 1};  // carried to 2^precision
@@ -256,22 +270,23 @@ extended reference_to_extended(double value)
 std::vector<reference_year> reference_schedule(double interest_rate, double loan_amount, double payment_amount,
                                                int study_years)
 {
-    const auto store = [](const extended& x) { return reference_to_extended(reference_to_double(x)); };
     const extended factor =
         reference_add(reference_multiply(reference_to_extended(0.01), reference_to_extended(interest_rate)),
                       reference_to_extended(1.0));
     const extended loan = reference_to_extended(loan_amount);
     const extended payment = reference_to_extended(payment_amount);
     std::vector<reference_year> years;
-    extended debt = reference_to_extended(0.0);
+    // Every result is stored as a double and read back: the double is
+    // rounded once and kept, as the extended value of it is exact.
+    double balance = 0.0;
     for (int i = 0; i < study_years; ++i) {
-        debt = store(reference_multiply(factor, reference_add(debt, loan)));
-        years.push_back({reference_to_double(debt), reference_to_double(debt)});
+        balance = reference_to_double(reference_multiply(factor, reference_add(reference_to_extended(balance), loan)));
+        years.push_back({balance, balance});
     }
-    for (int paid = 0; reference_to_double(debt) > 0 && paid < loan::max_payment_years; ++paid) {
-        const extended with_interest = store(reference_multiply(factor, debt));
-        debt = store(reference_subtract(with_interest, payment));
-        years.push_back({reference_to_double(with_interest), reference_to_double(debt)});
+    for (int paid = 0; balance > 0 && paid < loan::max_payment_years; ++paid) {
+        const double with_interest = reference_to_double(reference_multiply(factor, reference_to_extended(balance)));
+        balance = reference_to_double(reference_subtract(reference_to_extended(with_interest), payment));
+        years.push_back({with_interest, balance});
     }
     return years;
 }
