@@ -356,11 +356,23 @@ check((await evaluate("(() => { const f = document.getElementById('table-frame')
 const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
   parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
 check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
+// The schedule is measured once it is on screen.
+const scheduleScrolls = async () => {
+  await evaluate("document.getElementById('schedule').scrollIntoView()");
+  await sleep(200);
+  return evaluate("(() => { const f = document.getElementById('schedule-frame'); return f.scrollWidth > f.clientWidth; })()");
+};
+check(!(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
+      "the schedule of typical amounts fits at 360 px");
 await open(query(tableScenarios.long_amounts));
 check((await evaluate("(() => { const f = document.getElementById('table-frame'); return f.scrollWidth > f.clientWidth; })()")) &&
       (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
       (await evaluate("getComputedStyle(document.getElementById('scroll-cue')).display")) !== "none",
       "long amounts scroll, and the page says so");
+check((await scheduleScrolls()) &&
+      (await text("#schedule-scroll-cue")) === "Some amounts are long: scroll the schedule sideways." &&
+      (await evaluate("getComputedStyle(document.getElementById('schedule-scroll-cue')).display")) !== "none",
+      "a schedule of long amounts scrolls, and the page says so once it is on screen");
 // Every kind of message in every field fits the room kept for it, and
 // nothing moves, at a phone's width and on a desktop's three columns.
 async function messagesFit(width) {
