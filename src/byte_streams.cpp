@@ -47,7 +47,6 @@ void byte_writer::send(std::span<const char> bytes)
 void byte_writer::write_further(std::string_view text)
 {
     if (text.empty()) return;
-    line_open_ = text.back() != '\n';
     if (grouping_ == output_grouping::immediate) {
         send(text);
         return;

@@ -96,7 +96,6 @@ public:
         if (grouping_ == output_grouping::by_line && !text.empty() && text.size() < buffer_.size() - used_) {
             std::memcpy(buffer_.data() + used_, text.data(), text.size());
             used_ += text.size();
-            line_open_ = text.back() != '\n';
             return;
         }
         write_further(text);
@@ -115,7 +114,6 @@ public:
             used_ += text.size();
             buffer_[used_++] = '\r';
             buffer_[used_++] = '\n';
-            line_open_ = false;
             flush();
             return;
         }
@@ -125,8 +123,6 @@ public:
     void flush();
     // 0 while every write has succeeded, else the errno value of the first failure.
     [[nodiscard]] int error() const { return error_; }
-    // Whether the last text written left a line unfinished, as a prompt does.
-    [[nodiscard]] bool line_open() const { return line_open_; }
 
 private:
     void write_further(std::string_view text);
@@ -137,7 +133,6 @@ private:
     std::array<char, block_size> buffer_{};
     std::size_t used_ = 0;
     int error_ = 0;
-    bool line_open_ = false;
 };
 
 }  // namespace loan

@@ -32,8 +32,6 @@ constexpr std::int64_t largest_leading_power = 308;
 // below half the smallest subnormal (2^-1075, about 2.5e-324), so it rounds to
 // zero. (Numbers from 10^-325 on that also round to zero take the exact path.)
 constexpr std::int64_t smallest_leading_power = -325;
-// Up to 19 digits always fit 64 bits.
-constexpr std::size_t fast_digits = 19;
 
 #if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
 // Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.

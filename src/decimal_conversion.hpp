@@ -1,7 +1,8 @@
 // The double nearest to a decimal number, correctly rounded (ties to even) for
 // any number of digits, with subnormals and signed zeros below the range and
 // "out of range" from the largest finite double's rounding boundary on. Integer
-// arithmetic only, so no floating-point mode or excess precision can touch it;
+// arithmetic, except one IEEE division or multiplication of exact doubles
+// where the build rounds each double operation once (no excess precision);
 // memory is bounded by the number of digits the caller keeps.
 #pragma once
 
@@ -25,6 +26,9 @@ struct conversion_result {
 // decimal digits without leading zeros (empty for zero), at most
 // max_conversion_digits of them.
 conversion_result decimal_to_double(std::string_view digits, std::int64_t power, bool negative);
+
+// Up to 19 digits always fit 64 bits.
+inline constexpr std::size_t fast_digits = 19;
 
 // 5^27 < 2^64 < 5^28: the powers of five that fit a single word, as the
 // one-word product and quotient of word_to_double need.

@@ -22,8 +22,6 @@ struct exact_sum {
     // The value in units of 2^-1074, least significant word first.
     std::array<std::uint64_t, word_count> units{};
     sum_class kind = sum_class::finite;
-
-    friend bool operator==(const exact_sum&, const exact_sum&) = default;
 };
 
 void add(exact_sum& sum, double value);

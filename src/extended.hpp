@@ -184,10 +184,4 @@ inline extended round_to_double_precision(extended value)
     return value;
 }
 
-// The comparison value > 0 of a double: false for zeros and NaN.
-inline bool is_positive(extended value)
-{
-    return !value.negative && (value.kind == extended_class::finite || value.kind == extended_class::infinite);
-}
-
 }  // namespace loan

@@ -11,8 +11,6 @@ namespace loan {
 
 namespace {
 
-// At most this many significant digits fit one word.
-constexpr std::size_t fast_digits = 19;
 // Halfway points between adjacent doubles have at most 768 significant
 // digits ((2^53 - 1) * 2^-1075 has that many), so a token cut after at least
 // that many digits, with one nonzero digit appended when anything nonzero was

@@ -36,6 +36,12 @@ struct row_schedule {
     std::array<schedule_year, max_schedule_years> by_year;
 };
 
+// The balance at the end of year `year` (0 for the first year).
+inline double balance_at(const row_schedule& schedule, int year)
+{
+    return schedule.by_year[static_cast<std::size_t>(year)].balance;
+}
+
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years);
 
 }  // namespace loan

@@ -6,15 +6,6 @@
 
 namespace loan {
 
-namespace {
-
-double balance_at(const row_schedule& schedule, int year)
-{
-    return schedule.by_year[static_cast<std::size_t>(year)].balance;
-}
-
-}  // namespace
-
 exact_sum year_interest(const row_schedule& schedule, int year, double loan_amount, double payment_amount)
 {
     assert(year >= 0 && year < schedule.years);
@@ -37,13 +28,17 @@ schedule_totals total_schedule(const row_schedule& schedule, double loan_amount,
 {
     assert(schedule.years >= schedule.study_years);
     schedule_totals totals;
-    for (int year = 0; year < schedule.study_years; ++year) add(totals.borrowed, loan_amount);
-    for (int year = schedule.study_years; year < schedule.years; ++year) add(totals.paid, payment_amount);
-    // The sum of the years' interest telescopes to this.
-    const double last_balance = schedule.years > 0 ? balance_at(schedule, schedule.years - 1) : 0.0;
-    add(totals.interest, last_balance);
-    for (int year = 0; year < schedule.study_years; ++year) subtract(totals.interest, loan_amount);
-    for (int year = schedule.study_years; year < schedule.years; ++year) add(totals.interest, payment_amount);
+    // The sum of the years' interest telescopes to the last balance less
+    // every loan plus every payment.
+    add(totals.interest, schedule.years > 0 ? balance_at(schedule, schedule.years - 1) : 0.0);
+    for (int year = 0; year < schedule.study_years; ++year) {
+        add(totals.borrowed, loan_amount);
+        subtract(totals.interest, loan_amount);
+    }
+    for (int year = schedule.study_years; year < schedule.years; ++year) {
+        add(totals.paid, payment_amount);
+        add(totals.interest, payment_amount);
+    }
     return totals;
 }
 

@@ -96,12 +96,6 @@ TEST(extended, rounding_to_double_precision_equals_the_trip_through_double)
          {extended{}, loan::to_extended(-0.0), loan::to_extended(std::numeric_limits<double>::infinity())}) {
         EXPECT_TRUE(loan_test::same_bits(loan::round_to_double_precision(special), special));
     }
-    EXPECT_FALSE(loan::is_positive(loan::to_extended(0.0)));
-    EXPECT_FALSE(loan::is_positive(loan::to_extended(-0.0)));
-    EXPECT_FALSE(loan::is_positive(loan::to_extended(-1e-300)));
-    EXPECT_FALSE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::quiet_NaN())));
-    EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::denorm_min())));
-    EXPECT_TRUE(loan::is_positive(loan::to_extended(std::numeric_limits<double>::infinity())));
 }
 
 TEST(extended, signed_zeros_and_special_values)
@@ -396,7 +390,7 @@ namespace {
 // its top bit set is not a 64-bit value this rounding may take.
 TEST(extended_death, preconditions_are_checked)
 {
-    EXPECT_DEATH(static_cast<void>(loan::double_format::nearest_double(false, 1, 0, false)), "");
+    EXPECT_DEATH(static_cast<void>(loan::double_format::nearest_double(false, 1, 0, false)), "Assertion");
 }
 
 }  // namespace

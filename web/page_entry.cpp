@@ -7,6 +7,7 @@
 // balances in the module's memory; the page releases each result. The module
 // describes its own layout, so that the page's script hard-codes none of it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -210,11 +211,6 @@ std::string table_text(const loan::projection_rows& rows)
 
 std::string_view text_of(const loan::amount_chars& text) { return text.view(); }
 
-double balance_at(const loan::row_schedule& schedule, int year)
-{
-    return schedule.by_year[static_cast<std::size_t>(year)].balance;
-}
-
 // How a row ends, for the words under the table and the chart:
 //   repaid: the last payment leaves a balance of zero or less;
 //   nothing_owed: nothing is owed at graduation, so nothing is repaid;
@@ -236,18 +232,17 @@ std::string_view outcome_of(const loan::row_schedule& schedule)
     return "not_repaid";
 }
 
-// One row of the schedule: year, balance at its end, loan, payment, interest.
-void schedule_row(json_text& json, const loan::row_schedule& schedule, int year, double loan_amount,
-                  double payment_amount)
+// One year of a schedule as the page and its CSV show it: the year, the
+// balance at its end, the loan in a study year, the payment in a repayment
+// year, and the year's interest.
+std::array<std::string, 5> year_fields(const loan::row_schedule& schedule, int year, double loan_amount,
+                                       double payment_amount)
 {
     const bool study = year < schedule.study_years;
-    json.open('[');
-    json.string_value(std::to_string(year + 1));
-    json.string_value(text_of(loan::amount_text(balance_at(schedule, year))));
-    json.string_value(study ? text_of(loan::amount_text(loan_amount)) : std::string_view{});
-    json.string_value(study ? std::string_view{} : text_of(loan::amount_text(payment_amount)));
-    json.string_value(text_of(loan::amount_text(loan::year_interest(schedule, year, loan_amount, payment_amount))));
-    json.close(']');
+    return {std::to_string(year + 1), std::string(text_of(loan::amount_text(balance_at(schedule, year)))),
+            study ? std::string(text_of(loan::amount_text(loan_amount))) : std::string(),
+            study ? std::string() : std::string(text_of(loan::amount_text(payment_amount))),
+            std::string(text_of(loan::amount_text(loan::year_interest(schedule, year, loan_amount, payment_amount))))};
 }
 
 void write_schedule(json_text& json, const loan::row_schedule& schedule, double loan_amount, double payment_amount)
@@ -258,7 +253,13 @@ void write_schedule(json_text& json, const loan::row_schedule& schedule, double 
     json.field("outcome", outcome_of(schedule));
     json.key("years");
     json.open('[');
-    for (int year = 0; year < schedule.years; ++year) schedule_row(json, schedule, year, loan_amount, payment_amount);
+    for (int year = 0; year < schedule.years; ++year) {
+        json.open('[');
+        for (const std::string& field : year_fields(schedule, year, loan_amount, payment_amount)) {
+            json.string_value(field);
+        }
+        json.close(']');
+    }
     json.close(']');
     const loan::schedule_totals totals = loan::total_schedule(schedule, loan_amount, payment_amount);
     const double last = balance_at(schedule, schedule.years - 1);
@@ -277,11 +278,23 @@ struct field_texts {
     std::string_view payment;
 };
 
+using field_readings = std::array<field_reading, 3>;
+
+field_readings read_fields(const field_texts& texts)
+{
+    return {read_field(texts.rate, field_name::rate), read_field(texts.loan, field_name::loan),
+            read_field(texts.payment, field_name::payment)};
+}
+
+bool all_numbers(const field_readings& fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const field_reading& field) { return field.message.empty(); });
+}
+
 owned_result* compute(const field_texts& texts, int chosen_study_years)
 {
     auto* result = new owned_result;
-    const field_reading fields[] = {read_field(texts.rate, field_name::rate), read_field(texts.loan, field_name::loan),
-                                    read_field(texts.payment, field_name::payment)};
+    const field_readings fields = read_fields(texts);
     json_text json;
     json.open('{');
     json.key("fields");
@@ -293,17 +306,19 @@ owned_result* compute(const field_texts& texts, int chosen_study_years)
         json.close('}');
     }
     json.close(']');
-    const bool all_numbers = std::all_of(std::begin(fields), std::end(fields),
-                                         [](const field_reading& field) { return field.message.empty(); });
     json.key("ready");
-    json.boolean_value(all_numbers);
-    if (all_numbers) {
+    json.boolean_value(all_numbers(fields));
+    if (all_numbers(fields)) {
         const double rate = fields[0].value;
         const double loan_amount = fields[1].value;
         const double payment_amount = fields[2].value;
         json.field("table", table_text(loan::project_table(rate, loan_amount, payment_amount)));
         json.field("loan", text_of(loan::amount_text(loan_amount)));
         json.field("payment", text_of(loan::amount_text(payment_amount)));
+        // The chosen row's schedule; the first row's for a choice out of range.
+        const int wanted = chosen_study_years >= loan::first_study_years && chosen_study_years <= loan::last_study_years
+                               ? chosen_study_years
+                               : loan::first_study_years;
         loan::row_schedule chosen{};
         json.key("rows");
         json.open('[');
@@ -323,13 +338,10 @@ owned_result* compute(const field_texts& texts, int chosen_study_years)
             }
             json.close('}');
             for (int year = 0; year < schedule.years; ++year) result->balances.push_back(balance_at(schedule, year));
-            // The chosen row's schedule; the first row's for a choice out of range.
-            const bool chosen_in_range =
-                chosen_study_years >= loan::first_study_years && chosen_study_years <= loan::last_study_years;
-            if (study_years == (chosen_in_range ? chosen_study_years : loan::first_study_years)) chosen = schedule;
+            if (study_years == wanted) chosen = schedule;
         }
         json.close(']');
-        if (chosen.study_years != 0) write_schedule(json, chosen, loan_amount, payment_amount);
+        write_schedule(json, chosen, loan_amount, payment_amount);
     }
     json.close('}');
     result->text = std::move(json.text);
@@ -368,25 +380,19 @@ void append_csv_line(std::string& csv, std::initializer_list<std::string_view> f
 owned_result* schedules_csv(const field_texts& texts)
 {
     auto* result = new owned_result;
-    const field_reading rate = read_field(texts.rate, field_name::rate);
-    const field_reading loan_field = read_field(texts.loan, field_name::loan);
-    const field_reading payment = read_field(texts.payment, field_name::payment);
-    if (!rate.message.empty() || !loan_field.message.empty() || !payment.message.empty()) return result;
+    const field_readings fields = read_fields(texts);
+    if (!all_numbers(fields)) return result;
+    const double rate = fields[0].value;
+    const double loan_amount = fields[1].value;
+    const double payment_amount = fields[2].value;
     std::string& csv = result->text;
     append_csv_line(csv, {"Study years", "Year", "Balance", "Loan", "Payment", "Interest"});
-    const loan::amount_chars loan_text = loan::amount_text(loan_field.value);
-    const loan::amount_chars payment_text = loan::amount_text(payment.value);
     for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
-        const loan::row_schedule schedule =
-            loan::project_schedule(rate.value, loan_field.value, payment.value, study_years);
+        const loan::row_schedule schedule = loan::project_schedule(rate, loan_amount, payment_amount, study_years);
         const std::string study_years_text = std::to_string(study_years);
         for (int year = 0; year < schedule.years; ++year) {
-            const bool study = year < study_years;
-            append_csv_line(
-                csv,
-                {study_years_text, std::to_string(year + 1), text_of(loan::amount_text(balance_at(schedule, year))),
-                 study ? loan_text.view() : std::string_view{}, study ? std::string_view{} : payment_text.view(),
-                 text_of(loan::amount_text(loan::year_interest(schedule, year, loan_field.value, payment.value)))});
+            const std::array<std::string, 5> f = year_fields(schedule, year, loan_amount, payment_amount);
+            append_csv_line(csv, {study_years_text, f[0], f[1], f[2], f[3], f[4]});
         }
     }
     return result;
