@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# clang-tidy (checks in .clang-tidy) and cppcheck over the program's sources;
-# fails on any finding. clang-tidy uses the compile commands of a tree that is
-# built anyway, by default the test preset's:
-#   tools/static_analysis.sh [BUILD_DIR]      (default build/test)
-# Configure it first, e.g. with cmake --workflow --preset test.
+# clang-tidy (checks in .clang-tidy) and cppcheck over the program's sources
+# and the web page's module; fails on any finding. clang-tidy uses the compile
+# commands of trees that are built anyway: by default the test preset's for
+# src/, and the web preset's module tree for web/module/ when it exists.
+#   tools/static_analysis.sh [BUILD_DIR [MODULE_BUILD_DIR]]
+#   (defaults build/test and build/web/web/checked_module)
+# Configure them first, e.g. with cmake --workflow --preset test and web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/test}
+module_build=${2:-build/web/web/checked_module}
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure $build first" >&2; exit 2; }
-clang-tidy --quiet -p "$build" src/*.cpp
+clang-tidy --quiet -p "$build" src/*/*.cpp
+if [ -f "$module_build/compile_commands.json" ]; then
+  clang-tidy --quiet -p "$module_build" web/module/*.cpp
+else
+  echo "no $module_build/compile_commands.json: the web page's module is left out" >&2
+fi
+includes=()
+for layer in src/*/; do includes+=(-I "$layer"); done
 cppcheck --enable=warning,style,performance,portability --std=c++20 --inline-suppr \
-  --error-exitcode=1 --quiet -I src src
+  --error-exitcode=1 --quiet "${includes[@]}" src web/module
 echo "static analysis: clean"

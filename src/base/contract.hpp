@@ -11,14 +11,20 @@
 
 namespace loan {
 
-[[noreturn]] inline void bound_failed(const char* condition, const char* file, int line)
+// One string, made by the macro: no formatting code is pulled into the
+// program (or into the page's module) for a message that should never show.
+[[noreturn]] inline void bound_failed(const char* message)
 {
-    std::fprintf(stderr, "%s:%d: bound violated: %s\n", file, line, condition);
+    std::fputs(message, stderr);
     std::abort();
 }
 
 }  // namespace loan
 
+#define LOAN_CONTRACT_TEXT(x) #x
+#define LOAN_CONTRACT_LINE(line) LOAN_CONTRACT_TEXT(line)
 // An expression, so that it fits wherever an assert does.
 #define LOAN_CHECK_BOUND(condition) \
-    ((condition) ? static_cast<void>(0) : ::loan::bound_failed(#condition, __FILE__, __LINE__))
+    ((condition)                    \
+         ? static_cast<void>(0)     \
+         : ::loan::bound_failed(__FILE__ ":" LOAN_CONTRACT_LINE(__LINE__) ": bound violated: " #condition "\n"))
