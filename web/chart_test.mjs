@@ -9,13 +9,11 @@ import { readFileSync } from "node:fs";
 import vm from "node:vm";
 
 const [modulePath, coreScriptPath, chartScriptPath] = process.argv.slice(2);
-const { instance } = await WebAssembly.instantiate(readFileSync(modulePath), {});
-const core = instance.exports;
-core._initialize();
-const context = { TextEncoder, TextDecoder };
+const context = { TextEncoder, TextDecoder, WebAssembly, console };
 const api = vm.runInNewContext(
   `${readFileSync(coreScriptPath, "utf8")}\n${readFileSync(chartScriptPath, "utf8")}\n` +
-  "({ compute, moduleLayout, chartPlan, labelBox, boxesOverlap, decimalText })", context);
+  "({ compute, moduleLayout, chartPlan, labelBox, boxesOverlap, decimalText, instantiateCore })", context);
+const core = api.instantiateCore(readFileSync(modulePath));
 const layout = api.moduleLayout(core);
 
 let failures = 0;

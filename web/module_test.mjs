@@ -34,11 +34,10 @@ for (let i = 0; i < count; ++i) {
                   amount(20000), amount(30000)]);
 }
 
-const { instance } = await WebAssembly.instantiate(readFileSync(modulePath), {});
-const core = instance.exports;
-core._initialize();
-const { compute, moduleLayout } = vm.runInNewContext(`${readFileSync(coreScriptPath, "utf8")}; ({ compute, moduleLayout })`,
-                                                     { TextEncoder, TextDecoder });
+const { compute, moduleLayout, instantiateCore } = vm.runInNewContext(
+  `${readFileSync(coreScriptPath, "utf8")}; ({ compute, moduleLayout, instantiateCore })`,
+  { TextEncoder, TextDecoder, WebAssembly, console });
+const core = instantiateCore(readFileSync(modulePath));
 const layout = moduleLayout(core);
 
 // The console reads each scenario's three numbers as one line each; the

@@ -4,6 +4,36 @@
 // own layout (rows, study years, where a result's fields lie), read once by
 // moduleLayout; nothing of it is written here.
 
+// The module's instance from its bytes, initialised, with the one thing the
+// host offers it: writing a message just before it traps on a broken contract
+// (a bound that guards memory, or an assertion in the tests' checked build).
+// The message goes to the console; the trap reaches the caller as an error.
+// The page's own build makes no such call in normal use.
+function instantiateCore(bytes) {
+  let memory = null;
+  const decoder = new TextDecoder();
+  const fdWrite = (fd, pieces, count, written) => {
+    const view = new DataView(memory.buffer);
+    let text = "";
+    let total = 0;
+    for (let i = 0; i < count; ++i) {
+      const address = view.getUint32(pieces + 8 * i, true);
+      const length = view.getUint32(pieces + 8 * i + 4, true);
+      text += decoder.decode(new Uint8Array(memory.buffer, address, length));
+      total += length;
+    }
+    view.setUint32(written, total, true);
+    console.error(text);
+    return 0;
+  };
+  const noSuchFile = () => 8; // WASI's EBADF: no file is open to seek or close.
+  const imports = { wasi_snapshot_preview1: { fd_write: fdWrite, fd_seek: noSuchFile, fd_close: noSuchFile } };
+  const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+  memory = instance.exports.memory;
+  instance.exports._initialize();
+  return instance.exports;
+}
+
 function readText(core, address, length) {
   return new TextDecoder().decode(new Uint8Array(core.memory.buffer, address, length));
 }
