@@ -263,6 +263,12 @@ LOAN_PROJECTION_FUSED_LOOP projection_rows fused_table(const fused_terms& terms)
                     [&terms](double debt) { return repayment_year(terms, debt); });
 }
 
+LOAN_PROJECTION_FUSED_LOOP int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap)
+{
+    return count_payment_years([&terms](double d) { return repayment_year(terms, d); }, debt,
+                               repayment_end::when_cap_is_certain, cap);
+}
+
 namespace testing {
 
 LOAN_PROJECTION_FUSED_TARGET double fused_interest(const fused_terms& terms, double debt)
@@ -313,6 +319,12 @@ projection_rows fused_table(const fused_terms& terms)
 {
     return table_of([&terms](double debt) { return integer_borrowing_again(terms.exact, debt); },
                     [&terms](double debt) { return integer_repayment_again(terms.exact, debt); });
+}
+
+int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap)
+{
+    return count_payment_years([&terms](double d) { return integer_repayment_again(terms.exact, d); }, debt,
+                               repayment_end::when_cap_is_certain, cap);
 }
 
 namespace testing {

@@ -31,8 +31,8 @@ enum class repayment_end {
 };
 
 // The repayment years of one row: while the debt is positive and fewer than
-// max_payment_years have run, `year` turns a year's opening debt into its
-// closing debt. Returns the years run, or max_payment_years.
+// `cap` years (the table's max_payment_years) have run, `year` turns a year's
+// opening debt into its closing debt. Returns the years run, or the cap.
 //
 // Why a year that leaves a positive debt no lower than it found it proves the
 // cap: a year is non-decreasing in the debt (the product with a factor of at
@@ -43,13 +43,14 @@ enum class repayment_end {
 // debt stays infinite, which the same test catches; a NaN compares false and
 // ends the loop as the full loop would.
 template <typename repayment_year>
-int count_payment_years(repayment_year&& year, double debt, repayment_end end = repayment_end::when_cap_is_certain)
+int count_payment_years(repayment_year&& year, double debt, repayment_end end = repayment_end::when_cap_is_certain,
+                        int cap = max_payment_years)
 {
     int payment_years = 0;
-    while (debt > 0 && payment_years < max_payment_years) {
+    while (debt > 0 && payment_years < cap) {
         const double closing = year(debt);
         ++payment_years;
-        if (end == repayment_end::when_cap_is_certain && closing >= debt) return max_payment_years;
+        if (end == repayment_end::when_cap_is_certain && closing >= debt) return cap;
         debt = closing;
     }
     return payment_years;
