@@ -1,6 +1,6 @@
 // The figures beside a schedule: each year's interest and the totals, held
 // against their definitions worked out on the exact reference's own schedule
-// in decimal digits.
+// in decimal digits (reference_figures.hpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,11 @@
 
 #include "exact_reference.hpp"
 #include "projection.hpp"
+#include "reference_figures.hpp"
 #include "schedule_figures.hpp"
 #include "test_scale.hpp"
 
 namespace {
-
-using loan_test::signed_term;
 
 struct scenario {
     double rate;
@@ -35,27 +34,17 @@ void expect_figures_by_definition(const scenario& s, int study_years)
                               " " + std::to_string(study_years);
     ASSERT_EQ(schedule.years, static_cast<int>(years.size())) << where;
 
-    std::vector<signed_term> borrowed;
-    std::vector<signed_term> paid;
-    std::vector<signed_term> all_interest;
+    const loan_test::reference_figure_terms terms = loan_test::reference_figures(years, study_years, s.loan, s.payment);
     for (int k = 0; k < schedule.years; ++k) {
-        const bool study = k < study_years;
-        const double balance = years[static_cast<std::size_t>(k)].balance;
-        std::vector<signed_term> interest{{false, balance}};
-        if (std::isfinite(balance)) {
-            if (k > 0) interest.push_back({true, years[static_cast<std::size_t>(k) - 1].balance});
-            interest.push_back(study ? signed_term{true, s.loan} : signed_term{false, s.payment});
-        }
-        (study ? borrowed : paid).push_back({false, study ? s.loan : s.payment});
-        all_interest.insert(all_interest.end(), interest.begin(), interest.end());
-        ASSERT_EQ(text(loan::year_interest(schedule, k, s.loan, s.payment)), loan_test::reference_amount_text(interest))
+        ASSERT_EQ(text(loan::year_interest(schedule, k, s.loan, s.payment)),
+                  loan_test::reference_amount_text(terms.year_interest[static_cast<std::size_t>(k)]))
             << where << " year " << k + 1;
     }
     const loan::schedule_totals totals = loan::total_schedule(schedule, s.loan, s.payment);
-    ASSERT_EQ(text(totals.borrowed), loan_test::reference_amount_text(borrowed)) << where;
-    ASSERT_EQ(text(totals.paid), loan_test::reference_amount_text(paid)) << where;
+    ASSERT_EQ(text(totals.borrowed), loan_test::reference_amount_text(terms.borrowed)) << where;
+    ASSERT_EQ(text(totals.paid), loan_test::reference_amount_text(terms.paid)) << where;
     // The interest is the sum of the years' interest, term by term.
-    ASSERT_EQ(text(totals.interest), loan_test::reference_amount_text(all_interest)) << where;
+    ASSERT_EQ(text(totals.interest), loan_test::reference_amount_text(terms.interest)) << where;
 }
 
 TEST(schedule_figures, worked_example)
