@@ -13,13 +13,14 @@
 
 #include "exact_reference.hpp"
 #include "exact_sum.hpp"
+#include "reference_figures.hpp"
 #include "test_scale.hpp"
 
 namespace {
 
 using loan_test::signed_term;
 
-std::string text_of(const std::vector<signed_term>& terms)
+loan::exact_sum sum_of(const std::vector<signed_term>& terms)
 {
     loan::exact_sum sum;
     for (const signed_term& term : terms) {
@@ -29,7 +30,20 @@ std::string text_of(const std::vector<signed_term>& terms)
             loan::add(sum, term.value);
         }
     }
-    return std::string(loan::amount_text(sum).view());
+    return sum;
+}
+
+std::string text_of(const std::vector<signed_term>& terms)
+{
+    return std::string(loan::amount_text(sum_of(terms)).view());
+}
+
+// The text of one sum less another.
+std::string difference_text(const std::vector<signed_term>& a, const std::vector<signed_term>& b)
+{
+    loan::exact_sum difference = sum_of(a);
+    loan::subtract(difference, sum_of(b));
+    return std::string(loan::amount_text(difference).view());
 }
 
 std::string describe(const std::vector<signed_term>& terms)
@@ -136,6 +150,69 @@ TEST(exact_sum, sums_match_the_decimal_reference)
             terms.push_back({(random() & 1) != 0, value});
         }
         ASSERT_EQ(text_of(terms), loan_test::reference_amount_text(terms)) << describe(terms);
+    }
+}
+
+TEST(exact_sum, one_sum_less_another)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct row {
+        std::vector<signed_term> a;
+        std::vector<signed_term> b;
+        const char* text;
+    };
+    const row rows[] = {
+        {{}, {}, "0.00"},
+        {{{false, 6500.0}}, {{false, 6000.0}}, "500.00"},
+        {{{false, 6000.0}}, {{false, 6500.0}}, "-500.00"},
+        // Equal sums of different terms cancel to nothing.
+        {{{false, 0.1}, {false, 0.2}}, {{false, 0.2}, {false, 0.1}}, "0.00"},
+        // Borrows through every word up to the sign: a small sum less a
+        // large one, and a negative sum less a positive one.
+        {{{false, 1.0}, {false, tiny}}, {{false, 1e300}}, "-1.000000000000000052500000000000000000000e+300"},
+        {{{true, 1e308}, {true, 1e308}},
+         {{false, 1e308}, {false, 1e308}},
+         "-4.000000000000000044000000000000000000000e+308"},
+        // Half cents that only the exact difference shows: 0.125 - 0.0 and
+        // 1000.125 - 1000.0 are ties that go to the even cent.
+        {{{false, 1000.125}}, {{false, 1000.0}}, "0.12"},
+        {{{false, 1000.375}}, {{false, 0.0}}, "1000.38"},
+        // Infinities as IEEE subtraction has them.
+        {{{false, inf}}, {{false, 1.0}}, "+INF"},
+        {{{false, 1.0}}, {{false, inf}}, "-INF"},
+        {{{false, 1.0}}, {{true, inf}}, "+INF"},
+        {{{false, inf}}, {{false, inf}}, "+NAN"},
+        {{{false, inf}}, {{true, inf}}, "+INF"},
+        {{{true, inf}}, {{true, inf}}, "+NAN"},
+        {{{false, inf}, {true, inf}}, {{false, 1.0}}, "+NAN"},
+        {{{false, 1.0}}, {{false, nan}}, "+NAN"},
+    };
+    for (const row& r : rows) {
+        const std::vector<signed_term> terms = loan_test::difference_terms(r.a, r.b);
+        EXPECT_EQ(difference_text(r.a, r.b), r.text) << describe(r.a) << " less" << describe(r.b);
+        EXPECT_EQ(loan_test::reference_amount_text(terms), r.text) << "reference:" << describe(terms);
+    }
+    std::mt19937_64 random(64);
+    std::uniform_real_distribution<double> everyday(-1e5, 1e5);
+    for (long i = 0; i < loan_test::scaled_count(2000); ++i) {
+        std::vector<signed_term> sums[2];
+        for (std::vector<signed_term>& terms : sums) {
+            const int n = static_cast<int>(random() % 5);
+            for (int k = 0; k < n; ++k) {
+                const double value = i % 3 == 0 ? random_double(random) : std::round(everyday(random) * 100) / 100;
+                terms.push_back({(random() & 1) != 0, value});
+            }
+        }
+        // Often the same terms on both sides, one of them changed.
+        if (i % 4 == 1 && !sums[0].empty()) {
+            sums[1] = sums[0];
+            sums[1][0].value = std::round(everyday(random) * 100) / 100;
+        }
+        ASSERT_EQ(difference_text(sums[0], sums[1]),
+                  loan_test::reference_amount_text(loan_test::difference_terms(sums[0], sums[1])))
+            << describe(sums[0]) << " less" << describe(sums[1]);
     }
 }
 

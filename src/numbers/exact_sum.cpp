@@ -78,6 +78,30 @@ void add(exact_sum& sum, double value) { add_value(sum, false, value); }
 
 void subtract(exact_sum& sum, double value) { add_value(sum, true, value); }
 
+void subtract(exact_sum& sum, const exact_sum& other)
+{
+    switch (other.kind) {
+    case sum_class::not_a_number:
+        sum.kind = sum_class::not_a_number;
+        return;
+    case sum_class::positive_infinity:
+    case sum_class::negative_infinity:
+        add_infinity(sum, other.kind == sum_class::positive_infinity);
+        return;
+    case sum_class::finite:
+        break;
+    }
+    // Two's complement subtracts as unsigned words do; each sum lies below
+    // 2^2174 in magnitude, so their difference keeps its sign bit.
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < exact_sum::word_count; ++i) {
+        const std::uint64_t before = sum.units[i];
+        const std::uint64_t term = other.units[i];
+        sum.units[i] = before - term - borrow;
+        borrow = (before < term || (borrow != 0 && before == term)) ? 1 : 0;
+    }
+}
+
 amount_chars amount_text(const exact_sum& sum)
 {
     switch (sum.kind) {

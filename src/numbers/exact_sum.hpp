@@ -27,6 +27,10 @@ struct exact_sum {
 void add(exact_sum& sum, double value);
 void subtract(exact_sum& sum, double value);
 
+// sum - other, for the difference of two figures: exact while neither sum
+// holds 2^76 terms; infinities and NaN as the IEEE subtraction of two doubles.
+void subtract(exact_sum& sum, const exact_sum& other);
+
 // The exact value rounded to cents, written as amount_text writes a double
 // (the same text when the sum is one).
 amount_chars amount_text(const exact_sum& sum);
