@@ -1,0 +1,192 @@
+#include "payment_solver.hpp"
+
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "decimal_conversion.hpp"
+#include "fused_arithmetic.hpp"
+#include "integer_path.hpp"
+#include "projection.hpp"
+
+namespace loan {
+
+// Why the years never rise as the payment rises. A repayment year with
+// payment p turns a debt d into rd(rd64(w - p)), w = rd(rd64(f * d)), where
+// rd64 and rd round to 64 bits and to a double. Each rounding keeps the order
+// of its arguments, and so does the product with a factor f >= 1; so a year
+// is non-decreasing in the debt (which the early end of count_payment_years
+// rests on too) and non-increasing in the payment (w - p >= w - q for
+// p <= q). Let d and e be the debts after some years with payments p <= q,
+// both still positive, and d >= e. Then
+//   year_p(d) >= year_p(e) >= year_q(e),
+// so by induction q's debt is at most p's after every year, and in the year
+// where p's debt is no longer positive, q's is not either, if it ever got
+// that far: the years with q are at most those with p. A payment that repays
+// within N years thus makes every larger one do so too, and the search may
+// halve its bracket on the ladder's order.
+
+namespace {
+
+// The ladder rises strictly. Below 2^46 consecutive doubles lie at most 2^-7
+// apart, so the double nearest k cents is within 2^-8 of it, and that of
+// k + 1 cents at least 0.01 - 2 * 2^-8 > 0 above: both distinct and in
+// order (the nearest double to (2^46 in cents - 1) / 100 is below 2^46). From
+// 2^46 on the ranks follow the bits of the positive doubles, which rise as
+// the doubles do.
+constexpr std::uint64_t cent_limit_bits = double_format::bits_of(cent_payment_limit);
+
+payment_rank rank_at_most(double amount)
+{
+    const payment_rank rank = rank_at_least(amount);
+    return payment_at(rank) > amount ? rank - 1 : rank;
+}
+
+// The payment that clears `debt` in exactly `years` years in real arithmetic
+// at a yearly rate r: debt * r / (1 - (1 + r)^-years), or debt / years
+// without interest. Only a guess for where to start: the library's logarithm
+// differs by platform, and the search tests every payment it settles on.
+double annuity_guess(double interest_rate, double debt, int years)
+{
+    const double r = 0.01 * interest_rate;
+    if (!(r > 0)) return debt / years;
+    return debt * (r / -std::expm1(-years * std::log1p(r)));
+}
+
+// The smallest payment on the ladder that repays `debt` within `years`
+// years, where years_with(terms, debt, cap) runs the table's repayment loop up to
+// `cap` years and returns its count. The count stops below the cap only where
+// the debt is no longer positive (the early end returns the cap), so a cap
+// of years + 1 tells whether the debt is repaid within years, year 100
+// included.
+template <typename repayment_loop>
+payment_within search_payment(const integer_terms& terms, double interest_rate, double debt, int years,
+                              repayment_loop&& years_with)
+{
+    if (!(debt > 0)) return {payment_outcome::nothing_owed, 0.0, 0};
+    // Where the debt is finite, so is the factor, and the interest is no NaN.
+    const double with_interest = integer_interest_year(terms, debt);
+    if (std::isinf(with_interest)) return {payment_outcome::no_payment, 0.0, 0};
+
+    // Bounds from the first year. A payment of at least the interest leaves
+    // w - p <= 0, which stays not positive through the roundings: repaid in
+    // the first year. One of at most w - d leaves w - p >= d, and its roundings
+    // leave at least the double d: the early end's proof that the cap will be
+    // reached, so never repaid. Where w <= 2d, w - d is exact (Sterbenz);
+    // elsewhere nothing paid (rank 0) is the lower bound, as w >= d.
+    const payment_rank repaying = rank_at_least(with_interest);
+    const payment_rank failing = with_interest <= 2 * debt ? rank_at_most(with_interest - debt) : 0;
+    const double guess = annuity_guess(interest_rate, debt, years);
+    const payment_rank start =
+        guess > 0 && guess <= std::numeric_limits<double>::max() ? rank_at_least(guess) : repaying;
+
+    // The search ends on the last rank that repaid, each one below the one
+    // before, or on the first year's bound, which repays in one year.
+    int last_repaid_years = 1;
+    integer_terms trial = terms;
+    const payment_rank rank = smallest_repaying_rank(failing, repaying, start, [&](payment_rank r) {
+        trial.payment = to_extended(payment_at(r));
+        const int payment_years = years_with(trial, debt, years + 1);
+        if (payment_years > years) return false;
+        last_repaid_years = payment_years;
+        return true;
+    });
+    return {payment_outcome::payment, payment_at(rank), last_repaid_years};
+}
+
+int fastest_payment_years(const integer_terms& terms, double debt, int cap)
+{
+    if (fused_path_available()) {
+        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) {
+            return fused_payment_years_up_to(*fused, debt, cap);
+        }
+    }
+    return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt,
+                               repayment_end::when_cap_is_certain, cap);
+}
+
+void check_arguments(double interest_rate, double loan_amount, int years)
+{
+    // The factor must be finite and at least one for the argument above.
+    assert(interest_rate >= 0 && std::isfinite(interest_rate));
+    assert(std::isfinite(loan_amount));
+    assert(years >= 1 && years <= max_payment_years);
+    static_cast<void>(interest_rate);
+    static_cast<void>(loan_amount);
+    static_cast<void>(years);
+}
+
+double graduation_debt_of(double interest_rate, double loan_amount, int study_years)
+{
+    assert(study_years >= first_study_years && study_years <= last_study_years);
+    // The table's own debt; the payment plays no part in it.
+    return project_table(interest_rate, loan_amount, 0.0)[static_cast<std::size_t>(study_years - first_study_years)]
+        .graduation_debt;
+}
+
+}  // namespace
+
+double payment_at(payment_rank rank)
+{
+    assert(rank <= last_payment_rank);
+    if (rank < cent_ranks) return word_to_double(rank, -2, false).value;
+    return std::bit_cast<double>(cent_limit_bits + (rank - cent_ranks));
+}
+
+payment_rank rank_at_least(double amount)
+{
+    assert(amount >= 0 && amount <= std::numeric_limits<double>::max());
+    if (amount >= cent_payment_limit) return cent_ranks + (double_format::bits_of(amount) - cent_limit_bits);
+    // amount * 100 lies within a rank or so of the answer (below 2^53, its
+    // own rounding and the distance of a cent's double from the cent are
+    // each below one); the ladder itself settles it.
+    auto rank = static_cast<payment_rank>(amount * 100);
+    while (payment_at(rank) < amount) ++rank;  // payment_at(cent_ranks) is 2^46, above amount
+    while (rank > 0 && payment_at(rank - 1) >= amount) --rank;
+    return rank;
+}
+
+payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years)
+{
+    check_arguments(interest_rate, loan_amount, years);
+    const projection_rows rows = project_table(interest_rate, loan_amount, 0.0);
+    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, 0.0);
+    payments_within payments{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        payments[i] = search_payment(terms, interest_rate, rows[i].graduation_debt, years, fastest_payment_years);
+    }
+    return payments;
+}
+
+payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years)
+{
+    check_arguments(interest_rate, loan_amount, years);
+    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate,
+                          graduation_debt_of(interest_rate, loan_amount, study_years), years, fastest_payment_years);
+}
+
+namespace testing {
+
+payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
+                                       payment_search_cost& cost)
+{
+    check_arguments(interest_rate, loan_amount, years);
+    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate,
+                          graduation_debt_of(interest_rate, loan_amount, study_years), years,
+                          [&cost](const integer_terms& terms, double debt, int cap) {
+                              ++cost.payments_tried;
+                              return count_payment_years(
+                                  [&terms, &cost](double d) {
+                                      ++cost.years_run;
+                                      return integer_repayment_year(terms, d);
+                                  },
+                                  debt, repayment_end::when_cap_is_certain, cap);
+                          });
+}
+
+}  // namespace testing
+
+}  // namespace loan

@@ -1,0 +1,106 @@
+// The payment that repays a row within a given number of years: the smallest
+// payment in whole cents with which the graduation debt is no longer positive
+// after at most that many repayment years, the years counted as the table
+// counts them, with the table's year functions and bits. From 2^46 on, where
+// consecutive doubles lie more than a cent apart, the smallest double that
+// does it. The search rests on one invariant: the years a payment takes never
+// rise as the payment rises (argued in payment_solver.cpp). Leaves out the
+// schedule and the totals with that payment, and all text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "double_format.hpp"
+#include "projection_algorithm.hpp"
+
+namespace loan {
+
+enum class payment_outcome {
+    // `payment` repays within the years asked, in `payment_years` years.
+    payment,
+    // The graduation debt is not positive: the repayment never starts, and
+    // any payment, none included, is done in 0 years.
+    nothing_owed,
+    // The graduation debt, or its first year's interest, is infinite: no
+    // finite payment brings it down. Where both are finite, some finite
+    // payment always does it (the first year's interest itself), so this is
+    // also the one case of a payment that would lie beyond the double range.
+    no_payment,
+};
+
+struct payment_within {
+    payment_outcome outcome;
+    double payment;     // 0 unless the outcome is payment
+    int payment_years;  // the table's count with that payment: 1 to the years asked; 0 unless a payment
+};
+
+using payments_within = std::array<payment_within, table_rows>;
+
+// For a rate of zero or more, a finite loan and 1 to max_payment_years years
+// of repayment: every row of the table, or the row of `study_years` (4 to 10).
+payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years);
+payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years);
+
+// The ladder the search climbs: rank k below cent_ranks is the double nearest
+// k cents (the value of the text k/100 as the program reads it); from
+// cent_ranks on, every double from 2^46 up in order. Rank 0 is a payment of
+// nothing; the ladder rises strictly and ends at the largest double.
+using payment_rank = std::uint64_t;
+inline constexpr double cent_payment_limit = 0x1p46;
+inline constexpr payment_rank cent_ranks = 7'036'874'417'766'400;  // 2^46 in cents
+inline constexpr payment_rank last_payment_rank =
+    cent_ranks +
+    (double_format::bits_of(std::numeric_limits<double>::max()) - double_format::bits_of(cent_payment_limit));
+
+double payment_at(payment_rank rank);
+// The lowest rank whose payment is at least `amount`, for a finite amount of
+// zero or more.
+payment_rank rank_at_least(double amount);
+
+// The lowest rank in (failing, repaying] at which repays(rank) holds, for a
+// test that is false up to some rank and true from there on, false at
+// `failing` and true at `repaying`. Steps out from `guess` (or the nearer end
+// of the bracket, when the guess lies outside it) one rank, then four times
+// further each time, until the answer is bracketed, then halves the bracket:
+// at most two tests when the guess is the answer or just below it, never more
+// than twice the bracket's bits and two.
+template <typename repayment_test>
+payment_rank smallest_repaying_rank(payment_rank failing, payment_rank repaying, payment_rank guess,
+                                    repayment_test&& repays)
+{
+    bool upwards = guess <= failing;
+    if (failing < guess && guess < repaying) {
+        upwards = !repays(guess);
+        (upwards ? failing : repaying) = guess;
+    }
+    for (payment_rank step = 1; step < repaying - failing; step *= 4) {
+        const payment_rank next = upwards ? failing + step : repaying - step;
+        const bool repaid = repays(next);
+        (repaid ? repaying : failing) = next;
+        if (repaid == upwards || step > (repaying - failing) / 4) break;
+    }
+    while (repaying - failing > 1) {
+        const payment_rank middle = failing + (repaying - failing) / 2;
+        (repays(middle) ? repaying : failing) = middle;
+    }
+    return repaying;
+}
+
+namespace testing {
+
+// For the tests and benchmarks: payment_to_repay_within with every year on
+// the integer path, the way a build without fused multiply-add goes (the
+// WebAssembly page), counting what the search did.
+struct payment_search_cost {
+    int payments_tried = 0;
+    int years_run = 0;
+};
+
+payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
+                                       payment_search_cost& cost);
+
+}  // namespace testing
+
+}  // namespace loan
