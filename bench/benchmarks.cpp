@@ -11,8 +11,13 @@
 //                       dependent chain of multiply, round, subtract, round
 //   scan/...            the number scanner on typical and on long, hard tokens
 //   amount_text         an amount's text, per amount
+//   payments_within/... the payments that repay every row of a table within
+//                       N years, per table: on the fastest path, and on the
+//                       integer path as WebAssembly runs it, with the
+//                       payments tried and the repayment years run per row
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -31,6 +36,7 @@
 #include "exact_reference.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
+#include "payment_solver.hpp"
 #include "projection.hpp"
 #include "projection_testing.hpp"
 
@@ -353,6 +359,98 @@ void amount_text_typical(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
+// What must be paid to be done in N years, for every row of a table: the
+// benchmarks' loans and rates with N from 1 to 100. Each row's payment is
+// checked once against the exact reference: it repays within N years, and a
+// cent less (a double less from 2^46 on) does not.
+struct payment_case {
+    double rate;
+    double loan;
+    int years;
+};
+
+const std::vector<payment_case>& payment_cases()
+{
+    static const std::vector<payment_case> all = [] {
+        std::mt19937_64 random(20261216);
+        std::vector<payment_case> c;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const scenario& s = scenarios()[i];
+            c.push_back({s.rate, s.loan, 1 + static_cast<int>(random() % 100)});
+        }
+        return c;
+    }();
+    return all;
+}
+
+bool reference_repays_within(const payment_case& c, double payment, int study_years)
+{
+    const std::vector<loan_test::reference_year> years =
+        loan_test::reference_schedule(c.rate, c.loan, payment, study_years);
+    return static_cast<int>(years.size()) - study_years <= c.years && !(years.back().balance > 0);
+}
+
+bool payments_match_the_reference(const payment_case& c, const loan::payments_within& payments)
+{
+    for (int row = 0; row < loan::table_rows; ++row) {
+        const loan::payment_within p = payments[static_cast<std::size_t>(row)];
+        if (p.outcome != loan::payment_outcome::payment) return false;  // every debt here is positive and finite
+        const double below = p.payment > 0x1p46 ? std::nextafter(p.payment, 0.0)
+                                                : static_cast<double>(std::llround(p.payment * 100) - 1) / 100;
+        if (!reference_repays_within(c, p.payment, loan::first_study_years + row) ||
+            reference_repays_within(c, below, loan::first_study_years + row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Solve>
+void run_payments(benchmark::State& state, Solve solve)
+{
+    for (const payment_case& c : payment_cases()) {
+        if (!payments_match_the_reference(c, solve(c))) {
+            state.SkipWithError("a payment is not the smallest by the exact reference");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const payment_case& c : payment_cases()) benchmark::DoNotOptimize(solve(c));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(payment_cases().size()));
+}
+
+void payments_fastest(benchmark::State& state)
+{
+    run_payments(state, [](const payment_case& c) { return loan::payments_to_repay_within(c.rate, c.loan, c.years); });
+}
+
+void payments_integer(benchmark::State& state)
+{
+    loan::testing::payment_search_cost cost;
+    const auto solve = [&cost](const payment_case& c) {
+        loan::payments_within payments{};
+        for (int row = 0; row < loan::table_rows; ++row) {
+            payments[static_cast<std::size_t>(row)] =
+                loan::testing::payment_on_integer_path(c.rate, c.loan, loan::first_study_years + row, c.years, cost);
+        }
+        return payments;
+    };
+    run_payments(state, solve);
+    // What one row's search costs, from one pass over the cases.
+    cost = {};
+    int most_years = 0;
+    for (const payment_case& c : payment_cases()) {
+        const int before = cost.years_run;
+        solve(c);
+        most_years = std::max(most_years, cost.years_run - before);
+    }
+    const auto rows = static_cast<double>(payment_cases().size() * loan::table_rows);
+    state.counters["payments_per_row"] = cost.payments_tried / rows;
+    state.counters["years_per_row"] = cost.years_run / rows;
+    state.counters["most_years_per_table"] = most_years;
+}
+
 // The console report, and afterwards the processor time of each software
 // benchmark over its x87 twin.
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -397,6 +495,8 @@ BENCHMARK(repayment_year_x87)->Name("repayment_year/x87");
 BENCHMARK(scan_typical)->Name("scan/typical");
 BENCHMARK(scan_long_and_hard)->Name("scan/long_and_hard");
 BENCHMARK(amount_text_typical)->Name("amount_text");
+BENCHMARK(payments_fastest)->Name("payments_within/fastest");
+BENCHMARK(payments_integer)->Name("payments_within/integer");
 
 int main(int argc, char** argv)
 {
