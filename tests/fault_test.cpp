@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "expected_text.hpp"
+#include "process_runner.hpp"
 
 namespace {
 
@@ -49,14 +49,27 @@ using loan_test::table_5_1000_500;
 
 enum class output_target { file, full_device, closed_pipe };
 
+// One run of the program. Its scratch files are named after `name`, so that
+// tests may run in parallel.
+struct run_request {
+    std::string name{};
+    // The file on standard input; empty: standard input closed.
+    std::string input_path{};
+    // A descriptor of the test's as standard input instead, when not -1.
+    int input = -1;
+    output_target target = output_target::file;
+    // A descriptor of the test's as standard output instead, when not -1.
+    int output = -1;
+    // Runs in the child just before the program starts, to change its limits
+    // or signals.
+    std::function<void()> in_child = [] {};
+    std::vector<std::string> arguments{};
+};
+
 struct program_run {
-    int status = -1;
-    std::string out;
+    loan_test::program_end end;
+    std::string out;  // what went to the output file
     std::string err;
-    long peak_kib = 0;
-    // The read system calls the process made, as the kernel counts them
-    // (/proc/PID/io), or -1 where the system does not say.
-    long read_calls = -1;
 };
 
 std::string scratch(const std::string& name) { return std::string(LOAN_PROJECTION_SCRATCH_DIR) + "/" + name; }
@@ -67,84 +80,61 @@ std::string slurp(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The "syscr" count of /proc/PID/io: every read system call, whether it
-// delivered bytes or failed with EAGAIN. -1 where the file is missing.
-long read_calls_of(pid_t process)
+// Whether a call that sets up a run failed; if so, the test fails saying why.
+bool setup_failed(const std::string& failure)
 {
-    std::ifstream io("/proc/" + std::to_string(process) + "/io");
-    for (std::string key; io >> key;) {
-        long value = -1;
-        io >> value;
-        if (key == "syscr:") return value;
-    }
-    return -1;
+    if (failure.empty()) return false;
+    ADD_FAILURE() << "cannot run the program: " << failure;
+    return true;
 }
 
-// Runs the program with standard input from `input_path` (or closed when it is
-// empty) and returns its status, output, messages and peak resident memory.
-// Output files are named after `name`, so that tests may run in parallel.
-// `in_child` runs in the child just before the program starts, to change its
-// streams, limits or signals. The status of a program ended by a signal is
-// 128 plus the signal's number, as a shell shows it.
-program_run run_program(
-    const std::string& name, const std::string& input_path, output_target target = output_target::file,
-    const std::function<void()>& in_child = [] {}, const std::vector<std::string>& arguments = {})
+// Runs the program and returns how it ended, its output and its messages. A
+// run that cannot be set up fails the test and has status -1.
+program_run run_program(const run_request& request)
 {
-    const std::string out_path = scratch(name + ".out");
-    const std::string err_path = scratch(name + ".err");
-    int pipe_ends[2] = {-1, -1};
-    if (target == output_target::closed_pipe && pipe(pipe_ends) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        if (input_path.empty()) {
-            close(0);
-        } else {
-            const int in = open(input_path.c_str(), O_RDONLY);
-            dup2(in, 0);
-            close(in);
-        }
-        int out = -1;
-        switch (target) {
+    using loan_test::open_file;
+    const std::string out_path = scratch(request.name + ".out");
+    const std::string err_path = scratch(request.name + ".err");
+    loan_test::standard_streams streams{request.input, request.output, -1};
+    loan_test::opened_descriptor input;
+    if (request.input < 0 && !request.input_path.empty()) {
+        input = open_file(request.input_path, O_RDONLY);
+        if (setup_failed(input.failure)) return {};
+        streams.input = input.fd.get();
+    }
+    loan_test::opened_descriptor output;
+    loan_test::opened_pipe unread_pipe;
+    if (request.output < 0) {
+        switch (request.target) {
         case output_target::file:
-            out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            output = open_file(out_path, O_WRONLY | O_CREAT | O_TRUNC);
             break;
         case output_target::full_device:
-            out = open("/dev/full", O_WRONLY);
+            output = open_file("/dev/full", O_WRONLY);
             break;
         case output_target::closed_pipe:
-            close(pipe_ends[0]);
-            out = pipe_ends[1];
+            unread_pipe = loan_test::open_pipe();
+            output.failure = unread_pipe.failure;
+            output.fd = std::move(unread_pipe.write_end);
             break;
         }
-        dup2(out, 1);
-        close(out);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, 2);
-        close(err);
-        in_child();
-        std::vector<char*> argv{const_cast<char*>(LOAN_PROJECTION_PROGRAM)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(LOAN_PROJECTION_PROGRAM, argv.data());
-        _exit(127);
+        if (setup_failed(output.failure)) return {};
+        streams.output = output.fd.get();
     }
-    if (target == output_target::closed_pipe) {
-        // Nobody will ever read: the first write fails with a broken pipe.
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-    }
+    const loan_test::opened_descriptor error = open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (setup_failed(error.failure)) return {};
+    streams.error = error.fd.get();
+    const loan_test::started_program child =
+        loan_test::start_program(LOAN_PROJECTION_PROGRAM, request.arguments, streams, request.in_child);
+    if (setup_failed(child.failure)) return {};
+    // The program has its own copies of these now. Nobody will ever read the
+    // unread pipe, so the program's first write to it fails with a broken pipe.
+    input.fd.reset();
+    output.fd.reset();
+    unread_pipe.read_end.reset();
     program_run run;
-    // The process is left unreaped at first, so that its counters can still
-    // be read once it has ended.
-    siginfo_t ended{};
-    waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
-    run.read_calls = read_calls_of(child);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.peak_kib = usage.ru_maxrss;
-    if (target == output_target::file) run.out = slurp(out_path);
+    run.end = loan_test::wait_for_end(child.id);
+    if (request.output < 0 && request.target == output_target::file) run.out = slurp(out_path);
     run.err = slurp(err_path);
     return run;
 }
@@ -155,6 +145,7 @@ std::string make_input(const std::string& name, const std::string& head, char fi
 {
     const std::string path = scratch(name);
     std::ofstream out(path, std::ios::binary);
+    if (!out) ADD_FAILURE() << "cannot create " << path;
     out << head;
     const std::string block(1 << 20, fill);
     for (std::size_t left = count; left > 0;) {
@@ -163,14 +154,16 @@ std::string make_input(const std::string& name, const std::string& head, char fi
         left -= n;
     }
     out << tail;
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << path;
     return path;
 }
 
 void expect_bounded_memory(const program_run& run)
 {
-    std::cout << "peak resident memory: " << run.peak_kib << " KiB\n";
+    std::cout << "peak resident memory: " << run.end.peak_kib << " KiB\n";
     if (!sanitized) {
-        EXPECT_LT(run.peak_kib, memory_ceiling_kib);
+        EXPECT_LT(run.end.peak_kib, memory_ceiling_kib);
     }
 }
 
@@ -199,9 +192,9 @@ TEST(faults, fifty_megabyte_inputs_are_read_in_bounded_memory)
     };
     for (const row& r : rows) {
         const auto path = make_input(std::string(r.name) + ".in", r.head, r.fill, fifty_megabytes, r.tail);
-        const program_run run = run_program(r.name, path);
+        const program_run run = run_program({.name = r.name, .input_path = path});
         std::remove(path.c_str());
-        EXPECT_EQ(run.status, r.status) << r.name;
+        EXPECT_EQ(run.end.status, r.status) << r.name;
         EXPECT_EQ(run.out, r.out) << r.name;
         EXPECT_EQ(run.err, r.err) << r.name;
         expect_bounded_memory(run);
@@ -212,9 +205,9 @@ TEST(faults, binary_bytes_fail_cleanly)
 {
     const std::string name = "binary";
     const auto path = make_input(name + ".in", std::string("5 1000 \x7f\x00\xff", 10), '\0', 1000, "");
-    const program_run run = run_program(name, path);
+    const program_run run = run_program({.name = name, .input_path = path});
     std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.end.status, 1);
     EXPECT_EQ(run.out, rate_prompt + amounts_prompt);
     EXPECT_EQ(run.err, "loan-projection: expected the payment amount, found byte 0x7F\n");
 }
@@ -227,9 +220,9 @@ TEST(faults, output_that_cannot_be_written_is_reported)
         const std::string name = "full";
         const auto path = make_input(name + ".in", "5 1000 500 -1", ' ', 0, "");
         const program_run run = run_program(
-            name, path, output_target::full_device, [] {}, arguments);
+            {.name = name, .input_path = path, .target = output_target::full_device, .arguments = arguments});
         std::remove(path.c_str());
-        EXPECT_EQ(run.status, 1) << arguments.size();
+        EXPECT_EQ(run.end.status, 1) << arguments.size();
         EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: No space left on device\n")
             << arguments.size();
     }
@@ -257,9 +250,10 @@ TEST(faults, a_closed_pipe_ends_the_program_quietly)
     };
     for (const row& r : rows) {
         const auto path = make_input(std::string(r.name) + ".in", "5 1000 500 -1", ' ', 0, "");
-        const program_run run = run_program(r.name, path, output_target::closed_pipe, r.in_child);
+        const program_run run = run_program(
+            {.name = r.name, .input_path = path, .target = output_target::closed_pipe, .in_child = r.in_child});
         std::remove(path.c_str());
-        EXPECT_EQ(run.status, 128 + SIGPIPE) << r.name;
+        EXPECT_EQ(run.end.status, 128 + SIGPIPE) << r.name;
         EXPECT_EQ(run.err, "") << r.name;
     }
 }
@@ -282,22 +276,16 @@ TEST(faults, arguments_leave_standard_input_unread)
     };
     const std::string sent = "5 1000 500 -1\n";
     for (const row& r : rows) {
-        int input[2] = {-1, -1};
-        ASSERT_EQ(pipe(input), 0);
-        ASSERT_EQ(write(input[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
-        close(input[1]);
-        const program_run run = run_program(
-            "arguments", "/dev/null", output_target::file,
-            [input] {
-                dup2(input[0], 0);
-                close(input[0]);
-            },
-            r.arguments);
+        loan_test::opened_pipe input = loan_test::open_pipe();
+        ASSERT_EQ(input.failure, "");
+        ASSERT_EQ(write(input.write_end.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        input.write_end.reset();
+        const program_run run =
+            run_program({.name = "arguments", .input = input.read_end.get(), .arguments = r.arguments});
         char left[64];
-        const ssize_t n = read(input[0], left, sizeof left);
-        close(input[0]);
+        const ssize_t n = read(input.read_end.get(), left, sizeof left);
         EXPECT_EQ(std::string(left, n > 0 ? static_cast<std::size_t>(n) : 0), sent) << r.arguments[0];
-        EXPECT_EQ(run.status, r.status) << r.arguments[0];
+        EXPECT_EQ(run.end.status, r.status) << r.arguments[0];
         EXPECT_EQ(!run.out.empty(), r.has_output) << r.arguments[0];
         EXPECT_EQ(run.out.find("Enter"), std::string::npos) << r.arguments[0];
         EXPECT_EQ(run.err, r.err) << r.arguments[0];
@@ -316,8 +304,8 @@ TEST(faults, an_input_that_cannot_be_read_is_reported)
         {"directory_stdin", "/", "loan-projection: cannot read standard input: Is a directory\n"},
     };
     for (const row& r : rows) {
-        const program_run run = run_program(r.name, r.input_path);
-        EXPECT_EQ(run.status, 1) << r.name;
+        const program_run run = run_program({.name = r.name, .input_path = r.input_path});
+        EXPECT_EQ(run.end.status, 1) << r.name;
         EXPECT_EQ(run.out, rate_prompt) << r.name;
         EXPECT_EQ(run.err, r.message) << r.name;
     }
@@ -329,53 +317,53 @@ TEST(faults, a_file_size_limit_is_reported)
     std::string scenarios;
     for (int i = 0; i < 50; ++i) scenarios += "5 1000 500 ";
     const auto path = make_input(name + ".in", scenarios + "-1", ' ', 0, "");
-    const program_run run = run_program(name, path, output_target::file, [] {
-        const rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const program_run run = run_program({.name = name, .input_path = path, .in_child = [] {
+                                             const rlimit limit{1000, 1000};
+                                             setrlimit(RLIMIT_FSIZE, &limit);
+                                         }});
     std::remove(path.c_str());
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.end.status, 1);
     EXPECT_EQ(run.err, "loan-projection: cannot write to standard output: File too large\n");
     EXPECT_EQ(run.out.size(), 1000U);
 }
 
 // Sets O_NONBLOCK on a descriptor, as a parent process may leave it.
-void make_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+void make_non_blocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    ASSERT_NE(flags, -1) << loan_test::failure_of("fcntl");
+    ASSERT_NE(fcntl(fd, F_SETFL, flags | O_NONBLOCK), -1) << loan_test::failure_of("fcntl");
+}
 
 TEST(faults, non_blocking_input_that_arrives_late_is_waited_for)
 {
-    int input[2] = {-1, -1};
-    ASSERT_EQ(pipe(input), 0);
-    make_non_blocking(input[0]);
-    std::thread typist([write_end = input[1]] {
+    loan_test::opened_pipe input = loan_test::open_pipe();
+    ASSERT_EQ(input.failure, "");
+    ASSERT_NO_FATAL_FAILURE(make_non_blocking(input.read_end.get()));
+    std::thread typist([write_end = std::move(input.write_end)]() mutable {
         // Nothing is ready when the program first reads; the numbers come later.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string first = "5 1000";
-        ASSERT_EQ(write(write_end, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        ASSERT_EQ(write(write_end.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string rest = " 500\n-1\n";
-        ASSERT_EQ(write(write_end, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-        close(write_end);
+        ASSERT_EQ(write(write_end.get(), rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        write_end.reset();
     });
     const auto started = std::chrono::steady_clock::now();
-    const program_run run = run_program("late_input", "/dev/null", output_target::file, [input] {
-        dup2(input[0], 0);
-        close(input[0]);
-        close(input[1]);
-    });
+    const program_run run = run_program({.name = "late_input", .input = input.read_end.get()});
     typist.join();
-    close(input[0]);
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.end.status, 0) << run.err;
     EXPECT_EQ(run.out, rate_prompt + amounts_prompt + table_5_1000_500 + rate_prompt);
     EXPECT_EQ(run.err, "");
     EXPECT_GE(elapsed, std::chrono::milliseconds(600));
     // Waiting, not spinning: a program that retried its read while nothing
     // was there would make thousands of read calls in 600 ms, however busy
     // the machine; one that waits makes a few (the loader's included).
-    ASSERT_GE(run.read_calls, 0) << "this system does not count read calls";
-    EXPECT_LT(run.read_calls, 200);
-    std::cout << run.read_calls << " read calls\n";
+    ASSERT_GE(run.end.read_calls, 0) << "this system does not count read calls";
+    EXPECT_LT(run.end.read_calls, 200);
+    std::cout << run.end.read_calls << " read calls\n";
 }
 
 TEST(faults, a_non_blocking_output_with_a_slow_reader_loses_nothing)
@@ -385,11 +373,11 @@ TEST(faults, a_non_blocking_output_with_a_slow_reader_loses_nothing)
     for (int i = 0; i < scenarios; ++i) line += "5 1000 500 ";
     const std::string name = "slow_reader";
     const auto path = make_input(name + ".in", line + "-1", ' ', 0, "");
-    int output[2] = {-1, -1};
-    ASSERT_EQ(pipe(output), 0);
-    make_non_blocking(output[1]);
+    loan_test::opened_pipe output = loan_test::open_pipe();
+    ASSERT_EQ(output.failure, "");
+    ASSERT_NO_FATAL_FAILURE(make_non_blocking(output.write_end.get()));
     std::string received;
-    std::thread reader([read_end = output[0], &received] {
+    std::thread reader([read_end = output.read_end.get(), &received] {
         char buffer[4096];
         for (;;) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -398,16 +386,12 @@ TEST(faults, a_non_blocking_output_with_a_slow_reader_loses_nothing)
             received.append(buffer, static_cast<std::size_t>(n));
         }
     });
-    const program_run run = run_program(name, path, output_target::file, [output] {
-        dup2(output[1], 1);
-        close(output[1]);
-        close(output[0]);
-    });
-    close(output[1]);
+    const program_run run = run_program({.name = name, .input_path = path, .output = output.write_end.get()});
+    // The program has ended: the reader sees the end of the pipe once it has all.
+    output.write_end.reset();
     reader.join();
-    close(output[0]);
     std::remove(path.c_str());
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.end.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::string expected = rate_prompt;
     for (int i = 0; i < scenarios; ++i) expected += amounts_prompt + table_5_1000_500 + rate_prompt;
@@ -422,9 +406,9 @@ TEST(faults, thousands_of_scenarios_on_one_line)
     for (int i = 0; i < scenarios; ++i) line += "5 1000 500 ";
     const std::string name = "many";
     const auto path = make_input(name + ".in", line + "-1", ' ', 0, "");
-    const program_run run = run_program(name, path);
+    const program_run run = run_program({.name = name, .input_path = path});
     std::remove(path.c_str());
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.end.status, 0) << run.err;
     std::string expected = rate_prompt;
     for (int i = 0; i < scenarios; ++i) expected += amounts_prompt + table_5_1000_500 + rate_prompt;
     EXPECT_EQ(run.out.size(), expected.size());

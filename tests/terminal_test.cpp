@@ -7,17 +7,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "expected_text.hpp"
+#include "process_runner.hpp"
 
 namespace {
 
@@ -31,48 +32,65 @@ using std::chrono::milliseconds;
 const std::string end_of_input_key = "\x04";
 
 // The program on a new pseudo-terminal as its standard input, output and
-// error; everything it and the terminal's echo show is read from the master.
+// error, and its controlling terminal; everything it and the terminal's echo
+// show is read from the master.
 class terminal_session {
 public:
     terminal_session()
     {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        const std::string slave_name = ptsname(master_);
-        child_ = fork();
-        if (child_ == 0) {
-            setsid();
-            const int slave = open(slave_name.c_str(), O_RDWR);
-            if (slave < 0) _exit(127);
-            // Pass the program's bytes through unchanged (no LF to CR LF
-            // mapping) so they can be compared exactly; echo and line editing
-            // stay as a user's terminal has them.
-            termios settings{};
-            tcgetattr(slave, &settings);
-            settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-            tcsetattr(slave, TCSANOW, &settings);
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
-            close(slave);
-            close(master_);
-            execl(LOAN_PROJECTION_PROGRAM, LOAN_PROJECTION_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
+        master_ = loan_test::owned_descriptor(posix_openpt(O_RDWR | O_NOCTTY));
+        if (master_.get() < 0) {
+            failure_ = loan_test::failure_of("posix_openpt");
+            return;
         }
+        if (fcntl(master_.get(), F_SETFD, FD_CLOEXEC) != 0 || grantpt(master_.get()) != 0 ||
+            unlockpt(master_.get()) != 0) {
+            failure_ = loan_test::failure_of("setting up the terminal");
+            return;
+        }
+        const char* const slave_name = ptsname(master_.get());
+        if (slave_name == nullptr) {
+            failure_ = loan_test::failure_of("ptsname");
+            return;
+        }
+        const loan_test::opened_descriptor slave = loan_test::open_file(slave_name, O_RDWR | O_NOCTTY);
+        if (!slave.failure.empty()) {
+            failure_ = slave.failure;
+            return;
+        }
+        // Pass the program's bytes through unchanged (no LF to CR LF mapping)
+        // so they can be compared exactly; echo and line editing stay as a
+        // user's terminal has them.
+        termios settings{};
+        if (tcgetattr(slave.fd.get(), &settings) != 0) {
+            failure_ = loan_test::failure_of("tcgetattr");
+            return;
+        }
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        if (tcsetattr(slave.fd.get(), TCSANOW, &settings) != 0) {
+            failure_ = loan_test::failure_of("tcsetattr");
+            return;
+        }
+        const int terminal = slave.fd.get();
+        const loan_test::started_program started =
+            loan_test::start_program(LOAN_PROJECTION_PROGRAM, {}, {terminal, terminal, terminal}, [] {
+                // A session of its own, with the terminal as its controlling one.
+                if (setsid() < 0 || ioctl(0, TIOCSCTTY, 0) != 0) _exit(127);
+            });
+        failure_ = started.failure;
+        child_ = started.id;
     }
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
 
     ~terminal_session()
     {
-        if (child_ > 0 && !reaped_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
+        if (child_ > 0 && !reaped_) loan_test::stop_program(child_);
     }
 
     [[nodiscard]] bool started() const { return child_ > 0; }
+    // Why the session could not start.
+    [[nodiscard]] const std::string& failure() const { return failure_; }
 
     // Reads from the terminal until everything seen so far ends in `text`
     // or the time is up; returns everything seen.
@@ -82,10 +100,10 @@ public:
         while (!seen_.ends_with(text)) {
             const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
-            pollfd p{master_, POLLIN, 0};
+            pollfd p{master_.get(), POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
             char buffer[512];
-            const ssize_t n = read(master_, buffer, sizeof buffer);
+            const ssize_t n = read(master_.get(), buffer, sizeof buffer);
             if (n <= 0) break;
             seen_.append(buffer, static_cast<std::size_t>(n));
         }
@@ -94,38 +112,40 @@ public:
 
     void type(const std::string& keys)
     {
-        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        ASSERT_EQ(write(master_.get(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
     // Waits for the program to end, reading what it still shows; its exit
-    // status, or -1.
+    // status (128 plus the signal's number for a signal), or -1 when it has
+    // not ended in time.
     int exit_status()
     {
-        int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (waitpid(child_, &status, WNOHANG) == 0) {
+        std::optional<loan_test::program_end> end;
+        while (!(end = loan_test::end_if_ended(child_))) {
             if (std::chrono::steady_clock::now() > deadline) return -1;
             read_until("\x01never", milliseconds(50));
         }
         reaped_ = true;
         // What the program wrote last may still wait in the terminal.
         read_until("\x01never", milliseconds(50));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return end->status;
     }
 
     [[nodiscard]] const std::string& seen() const { return seen_; }
 
 private:
-    int master_ = -1;
+    loan_test::owned_descriptor master_;
     pid_t child_ = -1;
     bool reaped_ = false;
     std::string seen_;
+    std::string failure_;
 };
 
 TEST(terminal, prompt_blank_line_table_and_stop)
 {
     terminal_session session;
-    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.started()) << session.failure();
     // The prompt is on the screen before anything is typed.
     EXPECT_EQ(session.read_until(rate_prompt), rate_prompt);
 
@@ -190,7 +210,7 @@ TEST(terminal, the_cursor_is_left_at_the_start_of_a_line)
     };
     for (const row& r : rows) {
         terminal_session session;
-        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.started()) << session.failure();
         for (const step& s : r.steps) {
             session.read_until(s.shown);
             session.type(s.keys);
