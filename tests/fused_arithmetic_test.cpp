@@ -14,8 +14,10 @@
 #include <limits>
 #include <random>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <cpuid.h>
+#elif (defined(__aarch64__) || defined(__arm__)) && defined(__linux__)
+#include <sys/auxv.h>
 #endif
 
 #include "bits.hpp"
@@ -139,11 +141,12 @@ double random_nearby(std::mt19937_64& random, double near)
     }
 }
 
-#if LOAN_PROJECTION_FUSED_PATH && defined(__x86_64__)
-// Whether the processor has fused multiply-add and the system saves the
-// registers it uses, asked of the processor directly.
-bool processor_has_usable_fma()
+// Whether the processor has fused multiply-add for doubles, asked of it (or of
+// the kernel, which reads the processor's feature registers) directly.
+bool processor_has_fused_multiply_add()
 {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    // The FMA feature, and the system saving the registers it uses.
     unsigned eax = 0;
     unsigned ebx = 0;
     unsigned ecx = 0;
@@ -156,19 +159,50 @@ bool processor_has_usable_fma()
     unsigned xcr0_high = 0;
     __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
     return (xcr0_low & 6U) == 6U;  // SSE and AVX state
-}
+#elif defined(__aarch64__) && defined(__linux__)
+    return (getauxval(AT_HWCAP) & HWCAP_FP) != 0;  // FMADD is part of the base floating point
+#elif defined(__arm__) && defined(__linux__)
+    return (getauxval(AT_HWCAP) & HWCAP_ARM_VFPv4) != 0;  // VFMA came with VFPv4
+#elif defined(__s390x__)
+    return true;  // MADBR is part of every z/Architecture processor's binary floating point
+#else
+    return false;
 #endif
+}
+
+// Whether double expressions are evaluated here in a wider format (the x87
+// unit's 64-bit significands): then 1 + 2^-60 - 1 is not zero.
+bool doubles_carry_excess_precision()
+{
+    volatile double one = 1.0;
+    volatile double tiny = 0x1p-60;
+    const double difference = (one + tiny) - one;
+    return difference != 0;
+}
 
 TEST(fused_arithmetic, runs_where_the_build_and_the_processor_have_it)
 {
-    std::cout << "fused path " << (loan::fused_path_available() ? "available" : "not available") << " here\n";
-#if !LOAN_PROJECTION_FUSED_PATH
-    EXPECT_FALSE(loan::fused_path_available());
-#elif defined(__x86_64__)
-    EXPECT_EQ(loan::fused_path_available(), processor_has_usable_fma());
+    // The program carries the fused path for 64-bit x86, ARM and IBM Z, in
+    // builds that may use more than portable arithmetic and whose double
+    // arithmetic has no excess precision, and takes it where the processor
+    // has the instruction.
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__s390x__)
+    constexpr bool target_carries_it = true;
 #else
-    EXPECT_TRUE(loan::fused_path_available());
+    constexpr bool target_carries_it = false;
 #endif
+#if defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
+    constexpr bool portable_build = true;
+#else
+    constexpr bool portable_build = false;
+#endif
+    const bool excess_precision = doubles_carry_excess_precision();
+    const bool processor_has_it = processor_has_fused_multiply_add();
+    std::cout << "fused path " << (loan::fused_path_available() ? "available" : "not available")
+              << " here; target carries it: " << target_carries_it << ", portable build: " << portable_build
+              << ", excess precision: " << excess_precision << ", processor has it: " << processor_has_it << "\n";
+    EXPECT_EQ(loan::fused_path_available(),
+              target_carries_it && !portable_build && !excess_precision && processor_has_it);
 }
 
 // Random operands, one kind of step a test, so that the suite's runs in
