@@ -29,6 +29,8 @@ struct hard_case {
     std::uint64_t bits;
 };
 
+// The rows tools/hard_decimal_cases.py prints; the test hard_decimal_cases
+// fails when the two differ.
 const hard_case hard_cases[] = {
     // 2^-1075: halfway between zero and the smallest subnormal
     {"2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081"

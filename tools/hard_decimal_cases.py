@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-# Prints the rows of the hard-case table in tests/decimal_conversion_test.cpp:
-# exact halfway points between doubles, the subnormal and overflow edges, long
-# runs of nines and zeros, exponents far out of range. Each expected double
-# comes from Python's float(), which rounds correctly (David Gay's algorithm),
-# and exact fractions; never from the program.
+# The rows of the hard-case table in tests/decimal_conversion_test.cpp: exact
+# halfway points between doubles, the subnormal and overflow edges, long runs
+# of nines and zeros, exponents far out of range. Each expected double comes
+# from Python's float(), which rounds correctly (David Gay's algorithm), and
+# exact fractions; never from the program.
+#
+#   tools/hard_decimal_cases.py               prints the rows, to paste into the test
+#   tools/hard_decimal_cases.py --check FILE  fails unless FILE's table holds
+#                                             exactly these rows (a CTest test)
 from fractions import Fraction
-import struct, decimal
+import re, struct, sys
 def exact_dec(fr):
     # exact decimal expansion of a dyadic rational as a plain string
     num, den = fr.numerator, fr.denominator
@@ -71,14 +75,56 @@ cases.append(("one past it", "1234567890123456789e28"))
 cases.append(("far beyond range, up", "1e99999999999999999"))
 cases.append(("far beyond range, down", "1e-99999999999999999"))
 cases.append(("zeros far beyond range", "0e99999999999999999"))
-for name, tok in cases:
-    tok = sci(tok) if tok.startswith("0.000") else tok
-    v = fl(tok)
-    exp = "out_of_range" if v is None else "0x%016XU" % bits(v)
-    # wrap long tokens
-    parts = [tok[i:i+96] for i in range(0, len(tok), 96)]
-    lit = "\n         ".join('"%s"' % p for p in parts)
-    if v is None:
-        print('    // %s\n    {%s,\n     true, 0},' % (name, lit))
-    else:
-        print('    // %s\n    {%s,\n     false, %s},' % (name, lit, exp))
+def rows():
+    # (comment, token, out of range, bits of the double)
+    for name, tok in cases:
+        tok = sci(tok) if tok.startswith("0.000") else tok
+        v = fl(tok)
+        yield (name, tok, v is None, 0 if v is None else bits(v))
+
+def print_rows():
+    for name, tok, out_of_range, value_bits in rows():
+        # wrap long tokens
+        parts = [tok[i:i+96] for i in range(0, len(tok), 96)]
+        lit = "\n         ".join('"%s"' % p for p in parts)
+        if out_of_range:
+            print('    // %s\n    {%s,\n     true, 0},' % (name, lit))
+        else:
+            print('    // %s\n    {%s,\n     false, 0x%016XU},' % (name, lit, value_bits))
+
+def table_rows(text):
+    # The rows of the table in a C++ source, as rows() gives them: each a
+    # comment line, then the token as adjacent string literals, the flag and
+    # the bits.
+    start = text.index("const hard_case hard_cases[] = {")
+    body = text[start:text.index("\n};", start)]
+    row = re.compile(r'//\s*(.*?)\s*\n\s*\{((?:\s*"[^"\\]*")+)\s*,\s*(true|false)\s*,\s*(0x[0-9A-Fa-f]+U?|0)\s*\}')
+    found = []
+    for m in row.finditer(body):
+        token = "".join(re.findall(r'"([^"]*)"', m.group(2)))
+        found.append((m.group(1), token, m.group(3) == "true", int(m.group(4).rstrip("Uu"), 0)))
+    return found
+
+def check(path):
+    with open(path, encoding="utf-8") as f:
+        actual = table_rows(f.read())
+    expected = list(rows())
+    def shown(row):
+        name, tok, out_of_range, value_bits = row
+        return "%s: %s, %s, 0x%016X" % (name, tok, "out of range" if out_of_range else "in range", value_bits)
+    for i, (want, have) in enumerate(zip(expected, actual)):
+        if want != have:
+            print("%s: row %d differs from the script's\n  script: %s\n  table:  %s" % (path, i + 1, shown(want), shown(have)))
+            return 1
+    if len(actual) != len(expected):
+        print("%s: the table has %d rows, the script %d" % (path, len(actual), len(expected)))
+        return 1
+    print("%s: the table's %d rows are the script's" % (path, len(actual)))
+    return 0
+
+if len(sys.argv) == 3 and sys.argv[1] == "--check":
+    sys.exit(check(sys.argv[2]))
+elif len(sys.argv) == 1:
+    print_rows()
+else:
+    sys.exit("usage: hard_decimal_cases.py [--check FILE]")
