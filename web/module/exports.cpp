@@ -1,0 +1,143 @@
+// The module's interface to the page: the functions the page calls, by their
+// export names, and the layout it reads once (the table's rows and study
+// years, the repayment cap, the room for an amount's text, the outcomes'
+// names, and where a result's fields lie), so that the page's script
+// hard-codes none of it. Every result is one text and an array of balances
+// in the module's memory, which the page releases. Nothing is computed here.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "amount_text.hpp"
+#include "field_reading.hpp"
+#include "json_writer.hpp"
+#include "projection_algorithm.hpp"
+#include "results.hpp"
+
+namespace {
+
+using loan::page::field_readings;
+using loan::page::json_text;
+using loan::page::result_content;
+
+struct owned_result;
+
+// What the page reads, at the offsets that page_layout gives.
+struct page_result {
+    std::int32_t text_length;
+    const char* text;  // JSON for a computation, the CSV text for a download
+    std::int32_t balance_count;
+    const double* balances;  // every row's balances year by year, rows one after another
+    owned_result* owner;     // for the release; the page does not read it
+};
+
+struct owned_result {
+    page_result view{};
+    result_content content;
+};
+
+const page_result* finish(result_content content)
+{
+    auto* result = new owned_result;
+    result->content = std::move(content);
+    result->view.text = result->content.text.data();
+    result->view.text_length = static_cast<std::int32_t>(result->content.text.size());
+    result->view.balances = result->content.balances.data();
+    result->view.balance_count = static_cast<std::int32_t>(result->content.balances.size());
+    result->view.owner = result;
+    return &result->view;
+}
+
+field_readings read_texts(const char* rate, std::int32_t rate_length, const char* loan, std::int32_t loan_length,
+                          const char* payment, std::int32_t payment_length)
+{
+    const auto view = [](const char* text, std::int32_t length) {
+        return std::string_view(text, static_cast<std::size_t>(length));
+    };
+    return loan::page::read_fields({view(rate, rate_length), view(loan, loan_length), view(payment, payment_length)});
+}
+
+std::string layout_text()
+{
+    json_text json;
+    json.open('{');
+    json.field("rows", loan::table_rows);
+    json.field("first_study_years", loan::first_study_years);
+    json.field("last_study_years", loan::last_study_years);
+    json.field("max_payment_years", loan::max_payment_years);
+    json.field("max_amount_text_length", static_cast<long>(loan::max_amount_text_length));
+    json.key("outcomes");
+    json.open('[');
+    for (const std::string_view name : loan::page::outcome_names) json.string_value(name);
+    json.close(']');
+    json.key("result");
+    json.open('{');
+    json.field("text_length", static_cast<long>(offsetof(page_result, text_length)));
+    json.field("text", static_cast<long>(offsetof(page_result, text)));
+    json.field("balance_count", static_cast<long>(offsetof(page_result, balance_count)));
+    json.field("balances", static_cast<long>(offsetof(page_result, balances)));
+    json.close('}');
+    json.close('}');
+    return json.text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for the page to write the fields' text into.
+__attribute__((export_name("page_allocate"))) char* page_allocate(std::int32_t size)
+{
+    return new char[static_cast<std::size_t>(size)];
+}
+
+__attribute__((export_name("page_release"))) void page_release(const char* bytes) { delete[] bytes; }
+
+// The module's layout as JSON, in memory the page releases with page_release.
+__attribute__((export_name("page_layout"))) const char* page_layout()
+{
+    const std::string text = layout_text();
+    char* copy = new char[text.size() + 1];
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+// The three fields, each given by its address and length, and the study
+// years whose schedule is wanted.
+__attribute__((export_name("page_compute"))) const page_result* page_compute(const char* rate, std::int32_t rate_length,
+                                                                             const char* loan, std::int32_t loan_length,
+                                                                             const char* payment,
+                                                                             std::int32_t payment_length,
+                                                                             std::int32_t study_years)
+{
+    return finish(loan::page::compute_result(read_texts(rate, rate_length, loan, loan_length, payment, payment_length),
+                                             study_years));
+}
+
+// Every row's schedule as CSV, for the same three fields.
+__attribute__((export_name("page_csv"))) const page_result* page_csv(const char* rate, std::int32_t rate_length,
+                                                                     const char* loan, std::int32_t loan_length,
+                                                                     const char* payment, std::int32_t payment_length)
+{
+    return finish(
+        {loan::page::schedules_csv(read_texts(rate, rate_length, loan, loan_length, payment, payment_length)), {}});
+}
+
+__attribute__((export_name("page_release_result"))) void page_release_result(const page_result* result)
+{
+    delete result->owner;
+}
+
+// An amount's text, as the table writes it, into `out` (room for
+// max_amount_text_length bytes); returns its length.
+__attribute__((export_name("page_amount_text"))) std::int32_t page_amount_text(double value, char* out)
+{
+    const loan::amount_chars text = loan::amount_text(value);
+    std::copy(text.chars.begin(), text.chars.begin() + static_cast<std::ptrdiff_t>(text.length), out);
+    return static_cast<std::int32_t>(text.length);
+}
+}
