@@ -1,20 +1,18 @@
-// The chart's geometry (web/chart.js) on the core's own rows, for loans and
+// The chart's geometry (web/page/chart_plan.js) on the core's own rows, for loans and
 // payments from 10^-300 to the largest doubles, both scales and three widths:
 // every coordinate finite, every label inside the chart and clear of every
 // other, the ticks exact and covering the balances that set the range, the
 // x-axis ending at the last year drawn, and rows that repay readable beside
 // rows that never do.
-// Usage: node chart_test.mjs PAGE_WASM PAGE_CORE_JS CHART_JS
+// Usage: node chart_test.mjs PAGE_WASM
 import { readFileSync } from "node:fs";
-import vm from "node:vm";
+import * as chart from "./page/chart_plan.js";
+import { compute, moduleLayout, instantiateCore } from "./page/core.js";
 
-const [modulePath, coreScriptPath, chartScriptPath] = process.argv.slice(2);
-const context = { TextEncoder, TextDecoder, WebAssembly, console };
-const api = vm.runInNewContext(
-  `${readFileSync(coreScriptPath, "utf8")}\n${readFileSync(chartScriptPath, "utf8")}\n` +
-  "({ compute, moduleLayout, chartPlan, labelBox, boxesOverlap, decimalText, instantiateCore })", context);
-const core = api.instantiateCore(readFileSync(modulePath));
-const layout = api.moduleLayout(core);
+const [modulePath] = process.argv.slice(2);
+const core = instantiateCore(readFileSync(modulePath));
+const api = { compute, ...chart };
+const layout = moduleLayout(core);
 
 let failures = 0;
 let checks = 0;

@@ -4,13 +4,15 @@
 // text the module returns must equal, byte for byte, the table the console
 // writes for the same input, and each row's balances must count its study and
 // repayment years.
-// The module is called through the page's own script, web/page_core.js.
-// Usage: node module_test.mjs PAGE_WASM PAGE_CORE_JS CONSOLE_PROGRAM [SCENARIOS]
+// The module is called through the page's own script, web/page/core.js. The
+// outcomes the module names are those the page's script knows.
+// Usage: node module_test.mjs PAGE_WASM CONSOLE_PROGRAM [SCENARIOS]
 import { readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
-import vm from "node:vm";
+import { compute, moduleLayout, instantiateCore } from "./page/core.js";
+import { outcomes } from "./page/outcomes.js";
 
-const [modulePath, coreScriptPath, programPath, countText] = process.argv.slice(2);
+const [modulePath, programPath, countText] = process.argv.slice(2);
 const count = Number(countText ?? 3000);
 
 let state = 0x2545f4914f6cdd1dn;
@@ -34,11 +36,12 @@ for (let i = 0; i < count; ++i) {
                   amount(20000), amount(30000)]);
 }
 
-const { compute, moduleLayout, instantiateCore } = vm.runInNewContext(
-  `${readFileSync(coreScriptPath, "utf8")}; ({ compute, moduleLayout, instantiateCore })`,
-  { TextEncoder, TextDecoder, WebAssembly, console });
 const core = instantiateCore(readFileSync(modulePath));
 const layout = moduleLayout(core);
+if (JSON.stringify(layout.outcomes) !== JSON.stringify(Object.values(outcomes))) {
+  console.error(`the module's outcomes ${JSON.stringify(layout.outcomes)} are not the page's ${JSON.stringify(outcomes)}`);
+  process.exit(1);
+}
 
 // The console reads each scenario's three numbers as one line each; the
 // fields never hold line ends, so the tokens are the same.
@@ -62,7 +65,7 @@ scenarios.forEach((fields, i) => {
   const lines = expected.split("\n").slice(2);
   const countsRight = page.ready && page.rows.length === layout.rows && page.rows.every((row, i) =>
     row.study_years === Number(lines[i].slice(0, 6)) && row.payment_years === Number(lines[i].split(" ").at(-1)) &&
-    row.balances.length === row.study_years + row.payment_years);
+    row.balances.length === row.study_years + row.payment_years && layout.outcomes.includes(row.outcome));
   if (!page.ready || page.table !== expected || !countsRight) {
     if (++failures <= 5) console.error(`scenario ${JSON.stringify(fields)}:\n${page.table}\n--- console:\n${expected}`);
   }

@@ -292,18 +292,32 @@ await open(query(tableScenarios.typical));
 // The chart is drawn for its frame's width once the page has laid out.
 await sleep(200);
 {
-  const plan = await json("({left: page.plan.left, right: page.plan.right, lastYear: page.plan.lastYear, top: page.plan.labels.filter((l) => l.kind === 'tick')[0]})");
+  // The x-axis as drawn: the right end of its line, its last tick and the
+  // label under that tick.
+  const axis = await json(`(() => {
+    const svg = document.getElementById("chart");
+    const lines = [...svg.querySelectorAll("line.axis")].map((l) => ["x1", "x2", "y1", "y2"].map((a) => Number(l.getAttribute(a))));
+    const [, right, bottom] = lines.find(([x1, x2, y1, y2]) => y1 === y2);
+    const lastTick = Math.max(...lines.filter(([x1, x2, y1]) => x1 === x2 && y1 === bottom).map(([x]) => x));
+    const label = [...svg.querySelectorAll("text")].find((t) => Number(t.getAttribute("y")) > bottom &&
+      Math.abs(Number(t.getAttribute("x")) - lastTick) < 0.05);
+    return {right, lastTick, label: label?.textContent};
+  })()`);
   const labels = JSON.parse(await evaluate(chartCheck)).texts;
   check(labels.includes("14,000") && !labels.some((t) => /[0-9]{3},000,000/.test(t)),
         "the linear scale is set by the rows that repay and the debts at graduation", JSON.stringify(labels));
-  check(plan.lastYear === 108 && labels.includes("108"), "the x-axis ends at the last year drawn, labelled", JSON.stringify(plan));
+  check(axis.label === "108" && axis.lastTick === axis.right, "the x-axis ends at the last year drawn, labelled",
+        JSON.stringify(axis));
   const marks = await json("[...document.querySelectorAll('#chart .mark')].map((m) => m.tagName)");
   check(marks.filter((m) => m === "circle").length === 4 && marks.filter((m) => m === "path").length === 2 &&
         marks.filter((m) => m === "rect").length === 1, "repaid rows end in dots, a row that stays in a square, rows that leave in triangles",
         JSON.stringify(marks));
   // The pointer over year 4 of the first row shows its balance.
   await evaluate("document.getElementById('chart').scrollIntoView()");
-  const point = await json("(() => { const p = page.plan.lines[0].points[3]; const svg = document.getElementById('chart'); const box = svg.getBoundingClientRect(); const k = box.width / page.plan.width; return {x: box.left + p.x * k, y: box.top + p.y * k}; })()");
+  // Year 4 of the first row: its line's fifth corner (the first is year 0).
+  const point = await json(`(() => { const path = document.querySelector("#chart path.series");
+    const [x, y] = path.getAttribute("d").match(/-?[\\d.]+/g).map(Number).slice(8, 10);
+    const m = path.getScreenCTM(); return {x: m.a * x + m.e, y: m.d * y + m.f}; })()`);
   await call("Input.dispatchMouseEvent", { type: "mouseMoved", x: point.x, y: point.y });
   check((await text("#chart-tip")) === "4 years of study, year 4: 4525.63", "the pointer on a point shows its year and balance",
         await text("#chart-tip"));

@@ -1,15 +1,17 @@
 // The page's side of the WebAssembly module's interface, shared by the page
-// (embedded at build time) and by the Node.js tests. `core` is the module's
-// exports; every address is in its 32-bit memory. The module describes its
-// own layout (rows, study years, where a result's fields lie), read once by
+// and by the Node.js tests. `core` is the module's exports; every address is
+// in its 32-bit memory. The module describes its own layout (rows, study
+// years, the outcomes' names, where a result's fields lie), read once by
 // moduleLayout; nothing of it is written here.
 
 // The module's instance from its bytes, initialised, with the one thing the
 // host offers it: writing a message just before it traps on a broken contract
 // (a bound that guards memory, or an assertion in the tests' checked build).
 // The message goes to the console; the trap reaches the caller as an error.
-// The page's own build makes no such call in normal use.
-function instantiateCore(bytes) {
+// The page's own build makes no such call in normal use. The module is
+// compiled at once rather than in the background: it is small, and the
+// first table should not wait for a task of its own.
+export function instantiateCore(bytes) {
   let memory = null;
   const decoder = new TextDecoder();
   const fdWrite = (fd, pieces, count, written) => {
@@ -38,7 +40,7 @@ function readText(core, address, length) {
   return new TextDecoder().decode(new Uint8Array(core.memory.buffer, address, length));
 }
 
-function moduleLayout(core) {
+export function moduleLayout(core) {
   const address = core.page_layout();
   const bytes = new Uint8Array(core.memory.buffer, address);
   const layout = JSON.parse(readText(core, address, bytes.indexOf(0)));
@@ -69,20 +71,27 @@ function withFieldTexts(core, texts, run) {
 function takeResult(core, layout, result) {
   const offsets = layout.result;
   const view = new DataView(core.memory.buffer);
-  const text = readText(core, view.getUint32(result + offsets.text, true), view.getInt32(result + offsets.text_length, true));
+  const text = readText(
+    core,
+    view.getUint32(result + offsets.text, true),
+    view.getInt32(result + offsets.text_length, true),
+  );
   const count = view.getInt32(result + offsets.balance_count, true);
   const at = view.getUint32(result + offsets.balances, true);
   const balances = new Float64Array(core.memory.buffer.slice(at, at + 8 * count));
   core.page_release_result(result);
-  return {text, balances};
+  return { text, balances };
 }
 
 // The core's judgement of the three field texts and, when all three hold
 // numbers (`ready`), the console's table (lines joined by LF), each row's
 // outcome and its balances year by year, and the schedule of `studyYears`.
-function compute(core, layout, texts, studyYears) {
-  const {text, balances} = takeResult(core, layout,
-    withFieldTexts(core, texts, (fields) => core.page_compute(...fields, studyYears)));
+export function compute(core, layout, texts, studyYears) {
+  const { text, balances } = takeResult(
+    core,
+    layout,
+    withFieldTexts(core, texts, (fields) => core.page_compute(...fields, studyYears)),
+  );
   const result = JSON.parse(text);
   let at = 0;
   for (const row of result.rows ?? []) {
@@ -94,11 +103,15 @@ function compute(core, layout, texts, studyYears) {
 
 // Every row's schedule as CSV (RFC 4180, CR LF line ends, a header line);
 // empty when a field does not hold a number.
-function schedulesCsv(core, layout, texts) {
-  return takeResult(core, layout, withFieldTexts(core, texts, (fields) => core.page_csv(...fields))).text;
+export function schedulesCsv(core, layout, texts) {
+  return takeResult(
+    core,
+    layout,
+    withFieldTexts(core, texts, (fields) => core.page_csv(...fields)),
+  ).text;
 }
 
 // An amount as the table writes it.
-function amountText(core, layout, value) {
+export function amountText(core, layout, value) {
   return readText(core, layout.amountBuffer, core.page_amount_text(value, layout.amountBuffer));
 }

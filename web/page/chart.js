@@ -1,0 +1,171 @@
+// The chart on the page: drawn from the current result at the frame's width
+// and the chosen scale, redrawn when either changes; the point nearest the
+// pointer, or the one the arrow keys move to, shown in a tip, and read out
+// when the keys chose it. Its own state (the plan drawn, the point shown)
+// stays here.
+import { amountText } from "./core.js";
+import { chartMarkup, legendMarkup } from "./chart_markup.js";
+import { chartPlan } from "./chart_plan.js";
+import { element, replaceIfChanged } from "./dom.js";
+import { pointWords, rowWords } from "./words.js";
+
+// The chart's size in pixels, so that its text is drawn at its own size on
+// every screen: the frame's width, kept by a ResizeObserver.
+function chartSize(frameWidth) {
+  const width = Math.max(280, Math.round(frameWidth || 640));
+  return { width, height: Math.round(Math.min(420, Math.max(260, width * 0.62))) };
+}
+
+function draw(state, chart) {
+  const svg = element("chart");
+  const legend = element("legend");
+  const result = state.result;
+  const { width, height } = chartSize(chart.width);
+  if (!result?.ready) {
+    svg.replaceChildren();
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    replaceIfChanged(legend, "");
+    chart.plan = null;
+    return;
+  }
+  const rows = result.rows.map((row) => ({ studyYears: row.study_years, outcome: row.outcome, balances: row.balances }));
+  chart.plan = chartPlan(rows, width, height, chart.scale);
+  svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
+  svg.innerHTML = chartMarkup(chart.plan);
+  const cap = state.layout.max_payment_years;
+  replaceIfChanged(legend, legendMarkup(result.rows.map((row) => rowWords(row, cap))));
+}
+
+// The point of row `row` in year index `year`, or none for a row out of
+// range: the tip beside it, the ring on it, and, when the keys chose it,
+// its words read out.
+function showPoint(state, chart, row, year, fromKeys) {
+  const plan = chart.plan;
+  const point = plan?.lines[row]?.points[year];
+  const tip = element("chart-tip");
+  const focus = element("chart-focus");
+  if (!point) {
+    tip.hidden = true;
+    focus?.setAttribute("visibility", "hidden");
+    return;
+  }
+  // The pointer moves over many pixels nearest the same point: the tip
+  // stands already, and asking the core for its text and laying it out again
+  // would only cost time.
+  if (!fromKeys && !tip.hidden && plan === chart.tipPlan && row === chart.focusRow && year === chart.focusYear) return;
+  chart.tipPlan = plan;
+  chart.focusRow = row;
+  chart.focusYear = year;
+  const text = pointWords(
+    state.result.rows[row].study_years,
+    point.year,
+    amountText(state.core, state.layout, point.value),
+    point.off,
+  );
+  tip.textContent = text;
+  tip.hidden = false;
+  const svg = element("chart");
+  const scale = svg.clientWidth / plan.width;
+  const x = point.x * scale;
+  const y = point.y * scale;
+  tip.style.left = `${Math.max(0, Math.min(x + 10, svg.clientWidth - tip.offsetWidth))}px`;
+  tip.style.top = `${Math.max(0, y - tip.offsetHeight - 8)}px`;
+  focus.setAttribute("cx", String(point.x));
+  focus.setAttribute("cy", String(point.y));
+  focus.setAttribute("visibility", "visible");
+  if (fromKeys) element("chart-point").textContent = text;
+}
+
+// The point nearest a spot of the chart, if one is near enough: within 40
+// px, the vertical distance counting half.
+function nearestPoint(plan, event) {
+  const box = element("chart").getBoundingClientRect();
+  const x = ((event.clientX - box.left) * plan.width) / box.width;
+  const y = ((event.clientY - box.top) * plan.width) / box.width;
+  let best = null;
+  plan.lines.forEach((line, row) =>
+    line.points.forEach((point, year) => {
+      if (point.off) return;
+      const distance = Math.hypot(point.x - x, (point.y - y) * 0.5);
+      if (!best || distance < best.distance) best = { row, year, distance };
+    }),
+  );
+  return best && best.distance < 40 ? best : null;
+}
+
+// Where a key moves the point: along the row, or to the row above or below
+// (round the ends); null for a key that does not move it.
+function keyedPoint(plan, row, year, key) {
+  const years = (r) => plan.lines[r].points.length;
+  const rows = plan.lines.length;
+  switch (key) {
+    case "ArrowRight":
+      year += 1;
+      break;
+    case "ArrowLeft":
+      year -= 1;
+      break;
+    case "ArrowUp":
+      row = (row + rows - 1) % rows;
+      break;
+    case "ArrowDown":
+      row = (row + 1) % rows;
+      break;
+    case "Home":
+      year = 0;
+      break;
+    case "End":
+      year = years(row) - 1;
+      break;
+    default:
+      return null;
+  }
+  return { row, year: Math.max(0, Math.min(year, years(row) - 1)) };
+}
+
+// Sets the chart up on the page; returns its drawing, for each new result.
+export function setUpChart(state) {
+  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0 };
+  const redraw = () => draw(state, chart);
+  const hide = () => showPoint(state, chart, -1, 0, false);
+  for (const radio of document.querySelectorAll("input[name=scale]")) {
+    radio.addEventListener("change", () => {
+      chart.scale = radio.value;
+      redraw();
+    });
+  }
+  const svg = element("chart");
+  svg.addEventListener("pointermove", (event) => {
+    if (!chart.plan) return;
+    const near = nearestPoint(chart.plan, event);
+    if (near) showPoint(state, chart, near.row, near.year, false);
+    else hide();
+  });
+  svg.addEventListener("pointerleave", hide);
+  const frame = element("chart-frame");
+  frame.addEventListener("keydown", (event) => {
+    if (!chart.plan) return;
+    if (event.key === "Escape") {
+      hide();
+      return;
+    }
+    const next = keyedPoint(chart.plan, chart.focusRow, chart.focusYear, event.key);
+    if (!next) return;
+    event.preventDefault();
+    showPoint(state, chart, next.row, next.year, true);
+  });
+  frame.addEventListener("focus", () => {
+    if (chart.plan) showPoint(state, chart, chart.focusRow, chart.focusYear, true);
+  });
+  frame.addEventListener("blur", hide);
+  // The frame's width arrives before the first paint, without a layout
+  // forced here; the chart is redrawn for a new width once it is shown.
+  new ResizeObserver((entries) => {
+    const now = entries[entries.length - 1].contentRect.width;
+    if (now !== chart.width) {
+      chart.width = now;
+      if (state.shown) redraw();
+    }
+  }).observe(frame);
+  return redraw;
+}

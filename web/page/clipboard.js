@@ -1,0 +1,52 @@
+// The buttons under the summary: copy the table, copy the link, download
+// every schedule as CSV. Each says what it did in the line beside them.
+import { schedulesCsv } from "./core.js";
+import { element } from "./dom.js";
+import { fieldTexts } from "./fields.js";
+import { actionWords } from "./words.js";
+import { linkAddress } from "./address.js";
+
+const say = (words) => {
+  element("action-status").textContent = words;
+};
+
+// The clipboard's own interface where the browser allows it, else a
+// selection copied the old way (pages opened from disk may not have it).
+async function copyText(text, done) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    const area = document.createElement("textarea");
+    area.value = text;
+    document.body.append(area);
+    area.select();
+    document.execCommand("copy");
+    area.remove();
+  }
+  say(done);
+}
+
+function downloadCsv(state) {
+  const csv = schedulesCsv(state.core, state.layout, fieldTexts());
+  if (!csv) {
+    say(actionWords.noCsv);
+    return;
+  }
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv;charset=utf-8" }));
+  link.download = "loan-projection.csv";
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  say(actionWords.downloaded);
+}
+
+export function setUpActions(state) {
+  element("copy-table").addEventListener("click", () => {
+    if (state.result?.ready) copyText(state.result.table, actionWords.copiedTable);
+    else say(actionWords.noTable);
+  });
+  element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
+  element("download").addEventListener("click", () => downloadCsv(state));
+}

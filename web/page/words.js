@@ -1,0 +1,163 @@
+// The page's words: the sentences under the table, the live summary, each
+// row's fate, the totals' names, the chart's titles and the lines that the
+// buttons and the chart's points say. Plain functions of a result (as
+// core.js gives it) and of the repayment cap (`cap`, the core's
+// max_payment_years); nothing here reads or changes the document.
+import { outcomes } from "./outcomes.js";
+
+// The fields by their ids, as the sentences name them.
+export const fieldWords = { rate: "interest rate", loan: "loan", payment: "payment" };
+
+// Study years as prose ("4", "4 and 5", "4 to 7", "4 to 6 and 8") or, where
+// room is short, compact ("4", "4, 5", "4–7", "4–6, 8"): a run of three or
+// more years is written as its ends.
+export const prose = { run: " to ", between: ", ", last: " and " };
+export const compact = { run: "–", between: ", ", last: ", " };
+export function yearsText(years, style = prose) {
+  const parts = [];
+  for (let i = 0; i < years.length; ) {
+    let j = i;
+    while (j + 1 < years.length && years[j + 1] === years[j] + 1) ++j;
+    if (j - i >= 2) parts.push(`${years[i]}${style.run}${years[j]}`);
+    else parts.push(...years.slice(i, j + 1).map(String));
+    i = j + 1;
+  }
+  return parts.length > 1 ? `${parts.slice(0, -1).join(style.between)}${style.last}${parts[parts.length - 1]}` : parts.join("");
+}
+
+function rowsWith(result, ...wanted) {
+  return result.rows.filter((row) => wanted.includes(row.outcome));
+}
+
+const studyYearsOf = (rows) => yearsText(rows.map((row) => row.study_years));
+
+// Sentences under the table, each only where it applies.
+export function notes(result, cap) {
+  const said = [];
+  const unpaid = rowsWith(result, outcomes.neverFalls, outcomes.notRepaid);
+  const infinite = rowsWith(result, outcomes.infinite);
+  if (unpaid.length) {
+    said.push(
+      `With ${studyYearsOf(unpaid)} years of study the debt is not repaid ` +
+        `within ${cap} years: the table’s ${cap} means the count stopped there.`,
+    );
+  }
+  const level = rowsWith(result, outcomes.neverFalls);
+  if (level.length) {
+    const more = level.slice(1);
+    said.push(
+      `The payment, ${result.payment}, is no more than the interest of the first repayment year, ` +
+        `${level[0].first_interest} with ${level[0].study_years} years of study` +
+        `${more.length ? ` (more with ${studyYearsOf(more)})` : ""}: ` +
+        `${level.length > 1 ? "those debts never fall" : "that debt never falls"}.`,
+    );
+  }
+  for (const row of rowsWith(result, outcomes.notRepaid)) {
+    said.push(
+      `With ${row.study_years} years of study the debt falls, but ${row.last_balance} is still owed ` +
+        `after ${cap} years of repayment.`,
+    );
+  }
+  const atLimit = result.rows.filter((row) => row.outcome === outcomes.repaid && row.payment_years === cap);
+  if (atLimit.length) {
+    said.push(`With ${studyYearsOf(atLimit)} years of study the debt is repaid in the ${cap}th year, just within the count.`);
+  }
+  if (infinite.length) {
+    said.push(
+      `With ${studyYearsOf(infinite)} years of study the balance passes the largest amount the arithmetic ` +
+        "holds, about 1.8 × 10^308, and the table writes it as +INF or -INF.",
+    );
+  }
+  return said;
+}
+
+// The short fate of a row, for the legend, the schedule's caption and the
+// summary.
+export function fate(row, cap) {
+  switch (row.outcome) {
+    case outcomes.repaid:
+      return `repaid in ${row.payment_years} year${row.payment_years === 1 ? "" : "s"}`;
+    case outcomes.nothingOwed:
+      return "nothing owed";
+    case outcomes.neverFalls:
+      return "never falls, not repaid";
+    case outcomes.notRepaid:
+      return `not repaid in ${cap} years`;
+    default:
+      return "beyond the largest amount";
+  }
+}
+
+export const rowWords = (row, cap) => `${row.study_years} years of study: ${fate(row, cap)}`;
+
+// The live summary of a result.
+export function summary(result, cap) {
+  const repaid = rowsWith(result, outcomes.repaid);
+  const parts = [];
+  if (repaid.length) {
+    const years = repaid.map((row) => row.payment_years);
+    const low = Math.min(...years);
+    const high = Math.max(...years);
+    parts.push(`${studyYearsOf(repaid)} years of study: repaid in ${low === high ? low : `${low} to ${high}`} years`);
+  }
+  const unpaid = rowsWith(result, outcomes.neverFalls, outcomes.notRepaid);
+  if (unpaid.length) parts.push(`${studyYearsOf(unpaid)}: not repaid within ${cap} years`);
+  const nothing = rowsWith(result, outcomes.nothingOwed);
+  if (nothing.length) parts.push(`${studyYearsOf(nothing)}: nothing owed`);
+  const infinite = rowsWith(result, outcomes.infinite);
+  if (infinite.length) parts.push(`${studyYearsOf(infinite)}: beyond the largest amount`);
+  const first = result.rows[0];
+  const last = result.rows[result.rows.length - 1];
+  return (
+    `Debt at graduation from ${first.graduation_debt} (${first.study_years} years of study) to ` +
+    `${last.graduation_debt} (${last.study_years}). ${parts.join("; ")}.`
+  );
+}
+
+export const firstPrompt = "Enter an interest rate, a loan and a payment to see the projection.";
+
+// The summary while no result shows: the fields judged wrong, or else those
+// still waiting for a number (`waiting` and `judged` are field ids).
+export function waitingSummary(waiting, judged) {
+  const named = (ids) => ids.map((id) => fieldWords[id]).join(" and ");
+  if (judged.length) return `Check the ${named(judged)}.`;
+  return `The projection shows once the ${named(waiting)} ${waiting.length > 1 ? "hold numbers" : "holds a number"}.`;
+}
+
+// Under a frame whose content is wider than it is.
+export const scrollCue = (what) => `Some amounts are long: scroll the ${what} sideways.`;
+
+export const noSchedule = "The schedule appears with a projection.";
+
+// The totals under a schedule, named, with the balance left or overpaid
+// where there is one.
+export function totals(schedule) {
+  const entries = [
+    ["Total borrowed", schedule.borrowed],
+    ["Total paid", schedule.paid],
+    ["Interest", schedule.interest],
+  ];
+  if (schedule.outcome === outcomes.repaid && schedule.overpaid !== "0.00") {
+    entries.push(["Paid beyond what was owed", schedule.overpaid]);
+  } else if (schedule.outcome !== outcomes.repaid) {
+    const left =
+      schedule.outcome === outcomes.nothingOwed ? "Balance at graduation" : "Still owed after the last year";
+    entries.push([left, schedule.last_balance]);
+  }
+  return entries;
+}
+
+// The chart's titles and the words of its marks and points.
+export const chartWords = { balance: "Balance", year: "Year", zeroOrLess: "≤ 0" };
+export const infinityText = (up) => (up ? "+INF" : "-INF");
+export const pointWords = (studyYears, year, amount, off) =>
+  `${studyYears} years of study, year ${year}: ${amount}${off ? " (off the chart)" : ""}`;
+
+// What the buttons say they did.
+export const actionWords = {
+  copiedTable: "Copied the table.",
+  noTable: "There is no table to copy yet.",
+  copiedLink: "Copied the link.",
+  downloaded: "Downloaded every schedule as CSV.",
+  noCsv: "The CSV needs a projection first.",
+};
