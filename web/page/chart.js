@@ -28,7 +28,11 @@ function draw(state, chart) {
     chart.plan = null;
     return;
   }
-  const rows = result.rows.map((row) => ({ studyYears: row.study_years, outcome: row.outcome, balances: row.balances }));
+  const rows = result.rows.map((row) => ({
+    studyYears: row.study_years,
+    outcome: row.outcome,
+    balances: row.balances,
+  }));
   chart.plan = chartPlan(rows, width, height, chart.scale);
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   svg.innerHTML = chartMarkup(chart.plan);

@@ -27,7 +27,9 @@ function markMarkup(mark) {
   if (mark.shape === "circle") return `<circle class="mark ${colour}" cx="${x}" cy="${y}" r="4.5"/>`;
   if (mark.shape === "square") return `<rect class="mark ${colour}" x="${x - 4}" y="${y - 4}" width="8" height="8"/>`;
   const d =
-    mark.shape === "up" ? `M${x} ${y - 6}L${x + 5} ${y + 3}L${x - 5} ${y + 3}Z` : `M${x} ${y + 6}L${x + 5} ${y - 3}L${x - 5} ${y - 3}Z`;
+    mark.shape === "up"
+      ? `M${x} ${y - 6}L${x + 5} ${y + 3}L${x - 5} ${y + 3}Z`
+      : `M${x} ${y + 6}L${x + 5} ${y - 3}L${x - 5} ${y - 3}Z`;
   return `<path class="mark ${colour}" d="${d}"/>`;
 }
 

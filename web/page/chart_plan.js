@@ -100,16 +100,16 @@ function linearTicks(low, high, unitExponent, count) {
   const raw = (high - low) / count;
   // raw * 2^unitExponent = f * 10^e with f in [1, 10), without forming it.
   const logRaw = Math.log10(raw) + unitExponent * log10Of2;
-  let e = Math.floor(logRaw);
+  const e = Math.floor(logRaw);
   const f = Math.pow(10, logRaw - e);
-  let [integer, exponent] = [
+  const [integer, stepExponent] = [
     [1, 0],
     [2, 0],
     [25, -1],
     [5, 0],
     [1, 1],
   ].find(([m, x]) => m * Math.pow(10, x) >= f - 1e-9);
-  exponent += e;
+  const exponent = stepExponent + e;
   // The step in units of 2^unitExponent.
   const step = integer * Math.pow(10, exponent - unitExponent * log10Of2);
   const first = Math.floor(low / step + 1e-9);
@@ -195,7 +195,10 @@ function yearTicks(left, right, lastYear) {
   const yearStep = [1, 2, 5, 10, 20, 25, 50].find((s) => ((right - left) * s) / lastYear >= 36) ?? 100;
   const years = [];
   for (let year = 0; year <= lastYear; year += yearStep) years.push(year);
-  if (years[years.length - 1] !== lastYear && ((right - left) * (lastYear - years[years.length - 1])) / lastYear >= 30) {
+  if (
+    years[years.length - 1] !== lastYear &&
+    ((right - left) * (lastYear - years[years.length - 1])) / lastYear >= 30
+  ) {
     years.push(lastYear);
   }
   return years;

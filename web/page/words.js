@@ -15,14 +15,16 @@ export const prose = { run: " to ", between: ", ", last: " and " };
 export const compact = { run: "–", between: ", ", last: ", " };
 export function yearsText(years, style = prose) {
   const parts = [];
-  for (let i = 0; i < years.length; ) {
+  for (let i = 0; i < years.length;) {
     let j = i;
     while (j + 1 < years.length && years[j + 1] === years[j] + 1) ++j;
     if (j - i >= 2) parts.push(`${years[i]}${style.run}${years[j]}`);
     else parts.push(...years.slice(i, j + 1).map(String));
     i = j + 1;
   }
-  return parts.length > 1 ? `${parts.slice(0, -1).join(style.between)}${style.last}${parts[parts.length - 1]}` : parts.join("");
+  return parts.length > 1
+    ? `${parts.slice(0, -1).join(style.between)}${style.last}${parts[parts.length - 1]}`
+    : parts.join("");
 }
 
 function rowsWith(result, ...wanted) {
@@ -60,7 +62,9 @@ export function notes(result, cap) {
   }
   const atLimit = result.rows.filter((row) => row.outcome === outcomes.repaid && row.payment_years === cap);
   if (atLimit.length) {
-    said.push(`With ${studyYearsOf(atLimit)} years of study the debt is repaid in the ${cap}th year, just within the count.`);
+    said.push(
+      `With ${studyYearsOf(atLimit)} years of study the debt is repaid in the ${cap}th year, just within the count.`,
+    );
   }
   if (infinite.length) {
     said.push(
@@ -140,8 +144,7 @@ export function totals(schedule) {
   if (schedule.outcome === outcomes.repaid && schedule.overpaid !== "0.00") {
     entries.push(["Paid beyond what was owed", schedule.overpaid]);
   } else if (schedule.outcome !== outcomes.repaid) {
-    const left =
-      schedule.outcome === outcomes.nothingOwed ? "Balance at graduation" : "Still owed after the last year";
+    const left = schedule.outcome === outcomes.nothingOwed ? "Balance at graduation" : "Still owed after the last year";
     entries.push([left, schedule.last_balance]);
   }
   return entries;
