@@ -71,7 +71,6 @@ function start() {
 
   computeAgain();
   show("now", false);
-  performance.mark("first-shown");
   afterFirstPaint(state, () => {
     if (state.shown) return;
     state.shown = true;

@@ -1,14 +1,28 @@
 // Headless Chromium driven over its DevTools pipe (file descriptors 3 and 4):
 // one browser started once, one page in it, commands and events. Needs only
-// Node.js and the browser. Used by the page's tests (page_test.mjs).
+// Node.js and the browser. Used by the page's driver (driver.mjs).
 import { spawn } from "node:child_process";
 
 export async function startBrowser(chromium, profile) {
-  const browser = spawn(chromium, [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-    "--font-render-hinting=none", `--user-data-dir=${profile}`, "--remote-debugging-pipe", "about:blank",
-  ], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+  const browser = spawn(
+    chromium,
+    [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--hide-scrollbars",
+      "--font-render-hinting=none",
+      `--user-data-dir=${profile}`,
+      "--remote-debugging-pipe",
+      "about:blank",
+    ],
+    { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] },
+  );
 
   let nextId = 1;
   const waiting = new Map();
@@ -40,7 +54,8 @@ export async function startBrowser(chromium, profile) {
   const call = (method, params) => send(method, params, sessionId);
   const evaluate = async (expression) => {
     const reply = await call("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-    if (reply.exceptionDetails) throw new Error(`${expression.slice(0, 80)}: ${JSON.stringify(reply.exceptionDetails)}`);
+    if (reply.exceptionDetails)
+      throw new Error(`${expression.slice(0, 80)}: ${JSON.stringify(reply.exceptionDetails)}`);
     return reply.result.value;
   };
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -58,7 +73,12 @@ export async function startBrowser(chromium, profile) {
     browser.kill();
   };
   return {
-    send, call, evaluate, open, close, sleep,
+    send,
+    call,
+    evaluate,
+    open,
+    close,
+    sleep,
     on: (listener) => listeners.push(listener),
   };
 }

@@ -1,0 +1,40 @@
+// What the web tests share: the check that fails the running test with what
+// was wrong and why, the reading of their command line, and the console
+// program's tables, which the module's and the page's tables are held to.
+import { AssertionError } from "node:assert";
+import { spawnSync } from "node:child_process";
+
+// Fails the running test when `condition` is false, saying `what` was
+// expected and, below it, `detail`: what was found instead.
+export function check(condition, what, detail = "") {
+  if (!condition) throw new AssertionError({ message: detail === "" ? what : `${what}\n    ${detail}` });
+}
+
+// The command line's --name=value options; each of `required` must be given.
+export function commandOptions(required) {
+  const options = Object.fromEntries(
+    process.argv
+      .slice(2)
+      .filter((arg) => arg.startsWith("--"))
+      .map((arg) => arg.slice(2).split(/=(.*)/s, 2)),
+  );
+  for (const name of required) {
+    if (!options[name]) throw new Error(`missing --${name}`);
+  }
+  return options;
+}
+
+// The console program's table for each scenario [rate, loan, payment], as
+// it writes it after the amounts prompt, its lines joined by LF. The
+// scenarios go in as one dialogue, each number on a line of its own ending
+// in `lineEnd`.
+export function consoleTables(program, scenarios, lineEnd = "\n") {
+  const input = scenarios.map(([r, l, p]) => `${r}${lineEnd}${l} ${p}${lineEnd}`).join("") + `-1${lineEnd}`;
+  const run = spawnSync(program, [], { input, maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`the console program failed: ${run.status} ${run.stderr}`);
+  const chunks = run.stdout.toString("latin1").split("Enter loan and payment amounts: ").slice(1);
+  if (chunks.length !== scenarios.length) {
+    throw new Error(`expected ${scenarios.length} tables from the console program, found ${chunks.length}`);
+  }
+  return chunks.map((chunk) => chunk.slice(2, chunk.indexOf("\r\n\r\n")).replaceAll("\r\n", "\n"));
+}

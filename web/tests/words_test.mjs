@@ -1,0 +1,69 @@
+// The page's words (web/page/words.js) taken alone: study years written as
+// prose and compactly, runs anywhere in the list, and the summary of results
+// the module computes, against sentences written out by hand from the
+// console's tables.
+// Usage: node words_test.mjs --module=PAGE_WASM
+import { readFileSync } from "node:fs";
+import { test } from "node:test";
+import { compute, moduleLayout, instantiateCore } from "../page/core.js";
+import { compact, summary, waitingSummary, yearsText } from "../page/words.js";
+import { check, commandOptions } from "./helpers.mjs";
+
+const options = commandOptions(["module"]);
+const core = instantiateCore(readFileSync(options.module));
+const layout = moduleLayout(core);
+
+test("study years in prose and compactly", async (t) => {
+  for (const [years, prose, short] of [
+    [[4], "4", "4"],
+    [[4, 5], "4 and 5", "4, 5"],
+    [[4, 6], "4 and 6", "4, 6"],
+    [[4, 5, 6], "4 to 6", "4–6"],
+    [[4, 5, 6, 7, 8, 9, 10], "4 to 10", "4–10"],
+    [[4, 6, 8], "4, 6 and 8", "4, 6, 8"],
+    [[4, 5, 7], "4, 5 and 7", "4, 5, 7"],
+    [[4, 5, 6, 8], "4 to 6 and 8", "4–6, 8"],
+    [[4, 6, 7, 8], "4 and 6 to 8", "4, 6–8"],
+    [[4, 5, 6, 8, 9, 10], "4 to 6 and 8 to 10", "4–6, 8–10"],
+    [[4, 5, 7, 8, 9], "4, 5 and 7 to 9", "4, 5, 7–9"],
+  ]) {
+    await t.test(years.join(" "), () => {
+      check(yearsText(years) === prose, `prose: ${prose}`, yearsText(years));
+      check(yearsText(years, compact) === short, `compact: ${short}`, yearsText(years, compact));
+    });
+  }
+});
+
+test("the summary of a result", async (t) => {
+  for (const [fields, said] of [
+    [
+      ["5", "1000", "500"],
+      "Debt at graduation from 4525.63 (4 years of study) to 13206.79 (10). 4 to 7 years of study: repaid in 13 to " +
+        "40 years; 8 to 10: not repaid within 100 years.",
+    ],
+    [["0", "0", "0"], "Debt at graduation from 0.00 (4 years of study) to 0.00 (10). 4 to 10: nothing owed."],
+    [
+      ["0", "1000", "1000"],
+      "Debt at graduation from 4000.00 (4 years of study) to 10000.00 (10). 4 to 10 years of study: repaid in 4 to " +
+        "10 years.",
+    ],
+  ]) {
+    await t.test(fields.join(" / "), () => {
+      const written = summary(compute(core, layout, fields, layout.first_study_years), layout.max_payment_years);
+      check(written === said, said, written);
+    });
+  }
+});
+
+test("the summary while fields wait for numbers", async (t) => {
+  for (const [waiting, judged, said] of [
+    [["payment"], [], "The projection shows once the payment holds a number."],
+    [["rate", "loan"], [], "The projection shows once the interest rate and loan hold numbers."],
+    [["rate", "loan"], ["loan"], "Check the loan."],
+    [["rate", "payment"], ["rate", "payment"], "Check the interest rate and payment."],
+  ]) {
+    await t.test(`${waiting} waiting, ${judged} judged`, () => {
+      check(waitingSummary(waiting, judged) === said, said, waitingSummary(waiting, judged));
+    });
+  }
+});
