@@ -33,6 +33,10 @@ function(add_page_module file importers)
     message(FATAL_ERROR "${SCRIPTS}: modules import one another in a cycle: ${importers} ${file}")
   endif()
   file(READ "${SCRIPTS}/${file}" source)
+  # Whole-line comments are for the source's readers, not the page's: left
+  # out, they leave the page smaller. (No line of a string or template in the
+  # modules begins with //; the page's tests run the page as joined.)
+  string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" source "${source}")
   string(REGEX MATCHALL "import {[^}]*} from \"\\./[a-z_]+\\.js\"" imports "${source}")
   foreach(statement IN LISTS imports)
     string(REGEX REPLACE "import {([^}]*)} from \"\\./([a-z_]+)\\.js\"" "\\1" names "${statement}")
@@ -71,6 +75,8 @@ endif()
 
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
+# The style sheet's comments likewise (no string in it holds /*).
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" style "${style}")
 string(REGEX MATCH "<link rel=\"stylesheet\" href=\"page\\.css\" ?/?>" style_link "${page}")
 string(REGEX MATCH "<script type=\"module\" src=\"${ENTRY}\"></script>" script_tag "${page}")
 if(NOT style_link OR NOT script_tag OR NOT page MATCHES "@PAGE_MODULE_BASE64@")
