@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "digit_text.hpp"
+
 namespace loan {
 
 namespace {
@@ -18,27 +20,14 @@ void append_right_aligned(row_line& line, std::string_view text, std::size_t wid
     line.append(text);
 }
 
-// The digits of value, ending just before `end`.
-void put_digits(unsigned value, char* end)
-{
-    do {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-}
-
 void append_whole_number(row_line& line, int value, std::size_t width)
 {
     // Digits of the magnitude, in unsigned arithmetic so that INT_MIN has one.
-    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     char text[max_whole_number_length];
-    std::size_t start = sizeof text;
-    do {
-        text[--start] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) text[--start] = '-';
-    append_right_aligned(line, std::string_view(text + start, sizeof text - start), width);
+    char* start = put_digits(magnitude, text + sizeof text);
+    if (value < 0) *--start = '-';
+    append_right_aligned(line, std::string_view(start, static_cast<std::size_t>(text + sizeof text - start)), width);
 }
 
 }  // namespace

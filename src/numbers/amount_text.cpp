@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "big_integer.hpp"
+#include "digit_text.hpp"
 #include "double_format.hpp"
 
 namespace loan {
@@ -19,38 +20,13 @@ constexpr std::size_t digit_limit = 40;
 // Digits kept before the zeros, when the decimal-exponent estimate is exact.
 constexpr int kept_digits = 19;
 
-// The decimal digits of value, written backwards so that they end just
-// before `end`; returns where they start. Two digits a step, from a table of
-// the hundred pairs, since amounts usually have four to six.
-inline char* put_whole_number(std::uint64_t value, char* end)
-{
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    while (value >= 100) {
-        const std::size_t pair = 2 * (value % 100);
-        value /= 100;
-        *--end = pairs[pair + 1];
-        *--end = pairs[pair];
-    }
-    if (value >= 10) {
-        *--end = pairs[2 * value + 1];
-        *--end = pairs[2 * value];
-    } else {
-        *--end = static_cast<char>('0' + value);
-    }
-    return end;
-}
-
 // whole.cents, with a minus sign when negative and not zero, written so that
 // it ends just before `end`; returns where it starts.
 inline char* put_cents_text(bool negative, std::uint64_t whole, std::uint64_t cents, char* end)
 {
-    *--end = static_cast<char>('0' + cents % 10);
-    *--end = static_cast<char>('0' + cents / 10);
+    end = put_two_digits(cents, end);
     *--end = '.';
-    end = put_whole_number(whole, end);
+    end = put_digits(whole, end);
     if (negative && (whole | cents) != 0) *--end = '-';
     return end;
 }
@@ -100,12 +76,9 @@ void append_significant(amount_chars& text, const amount_chars& significant, std
     text.append(significant.view().substr(1));
     text.append(digit_limit - significant.length, '0');
     text.append("e+");
-    // integer_digits - 1 is at most a few hundred: two or three digits.
-    const std::size_t e = integer_digits - 1;
-    assert(e < 1000);
-    if (e >= 100) text.push_back(static_cast<char>('0' + e / 100));
-    text.push_back(static_cast<char>('0' + e / 10 % 10));
-    text.push_back(static_cast<char>('0' + e % 10));
+    char exponent[max_whole_number_digits];
+    const char* const start = put_digits(integer_digits - 1, exponent + sizeof exponent);
+    text.append(std::string_view(start, static_cast<std::size_t>(exponent + sizeof exponent - start)));
 }
 
 // |value| >= 10^19, an integer. The significant digits are the value scaled by

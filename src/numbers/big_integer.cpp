@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdlib>
 
+#include "contract.hpp"
+#include "digit_text.hpp"
+
 namespace loan {
 
 namespace {
@@ -149,19 +152,26 @@ leading_bits top_64_bits(const big_integer& value)
 
 decimal_text decimal_digits(big_integer value)
 {
-    // Nine digits at a time from the bottom, written from the end backwards.
-    decimal_text text;
-    std::size_t start = max_decimal_digits;
-    do {
-        std::uint32_t chunk = divide(value, ten_to_the_9);
-        for (int i = 0; i < 9 && start > 0; ++i) {
-            text.chars[--start] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
+    // Nine digits at a time from the bottom, written backwards from the end of
+    // room for whole chunks; every chunk below the top one keeps its leading
+    // zeros.
+    constexpr std::size_t chunk_digits = 9;
+    char digits[(max_decimal_digits + chunk_digits - 1) / chunk_digits * chunk_digits];
+    char* const end = digits + sizeof digits;
+    char* start = end;
+    for (;;) {
+        LOAN_CHECK_BOUND(static_cast<std::size_t>(start - digits) >= chunk_digits);
+        const std::uint32_t chunk = divide(value, ten_to_the_9);
+        char* const top = put_digits(chunk, start);
+        if (is_zero(value)) {
+            start = top;
+            break;
         }
-    } while (!is_zero(value));
-    while (start < max_decimal_digits - 1 && text.chars[start] == '0') ++start;
-    text.length = max_decimal_digits - start;
-    std::copy(text.chars.begin() + static_cast<std::ptrdiff_t>(start), text.chars.end(), text.chars.begin());
+        start -= chunk_digits;
+        std::fill(start, top, '0');
+    }
+    decimal_text text;
+    text.append(std::string_view(start, static_cast<std::size_t>(end - start)));
     return text;
 }
 
