@@ -127,6 +127,12 @@ TEST(exact_sum, one_double_is_written_as_amount_text_writes_it)
         loan::exact_sum sum;
         loan::add(sum, value);
         ASSERT_EQ(loan::amount_text(sum).view(), loan::amount_text(value).view()) << std::hexfloat << value;
+        // From 10^19 on both texts come from the same writer, so every few
+        // values the double's text is held to the reference as well.
+        if (i % 32 == 0) {
+            ASSERT_EQ(loan::amount_text(value).view(), loan_test::reference_amount_text({{false, value}}))
+                << std::hexfloat << value;
+        }
     }
 }
 

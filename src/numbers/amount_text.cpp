@@ -20,14 +20,30 @@ constexpr std::size_t digit_limit = 40;
 // Digits kept before the zeros, when the decimal-exponent estimate is exact.
 constexpr int kept_digits = 19;
 
+// A magnitude in whole units and cents.
+struct cents_amount {
+    std::uint64_t whole;
+    std::uint64_t cents;  // below 100
+};
+
+// whole and cents (below 100) with what lies below the cents rounded off: one
+// cent more when it is above half a cent, or exactly half and the cents odd
+// (ties to even), a carry going into the whole part.
+inline cents_amount rounded_cents(std::uint64_t whole, std::uint64_t cents, bool above_half, bool at_half)
+{
+    if (above_half || (at_half && (cents & 1) != 0)) ++cents;
+    if (cents == 100) return {whole + 1, 0};
+    return {whole, cents};
+}
+
 // whole.cents, with a minus sign when negative and not zero, written so that
 // it ends just before `end`; returns where it starts.
-inline char* put_cents_text(bool negative, std::uint64_t whole, std::uint64_t cents, char* end)
+inline char* put_cents_text(bool negative, cents_amount amount, char* end)
 {
-    end = put_two_digits(cents, end);
+    end = put_two_digits(amount.cents, end);
     *--end = '.';
-    end = put_digits(whole, end);
-    if (negative && (whole | cents) != 0) *--end = '-';
+    end = put_digits(amount.whole, end);
+    if (negative && (amount.whole | amount.cents) != 0) *--end = '-';
     return end;
 }
 
@@ -81,21 +97,6 @@ void append_significant(amount_chars& text, const amount_chars& significant, std
     text.append(std::string_view(start, static_cast<std::size_t>(exponent + sizeof exponent - start)));
 }
 
-// |value| >= 10^19, an integer. The significant digits are the value scaled by
-// 10^-(k - 18) and rounded to an integer, where k = floor(log10(2^b)) is the
-// decimal exponent estimated from the binary exponent b. When the estimate is
-// one low (values just above a power of ten) this keeps 20 digits, else 19.
-void append_large_amount(amount_chars& text, std::uint64_t bits)
-{
-    const auto [significand, exponent] = double_format::integer_form_of(bits);
-    const int binary_exponent = exponent + double_format::fraction_bits;
-    big_integer value = big_integer_of(significand);
-    shift_left(value, exponent);
-    const decimal_text all = decimal_digits(value);
-    const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
-    append_significant(text, round_digits(all.view(), all.length - zeros_after), zeros_after);
-}
-
 }  // namespace
 
 char* put_small_amount(double value, char* end)
@@ -106,27 +107,20 @@ char* put_small_amount(double value, char* end)
     assert(std::fabs(value) < small_amount_limit);
     const std::uint64_t bits = double_format::bits_of(value);
     const auto [significand, exponent] = double_format::integer_form_of(bits);
-    std::uint64_t whole = 0;
-    std::uint64_t cents = 0;
+    cents_amount amount{0, 0};
     if (exponent >= 0) {
-        whole = significand << exponent;
+        amount.whole = significand << exponent;
     } else if (-exponent <= 62) {
         const int shift = -exponent;
-        whole = significand >> shift;
         const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
         const std::uint64_t scaled = (significand & mask) * 100;
-        cents = scaled >> shift;
         const std::uint64_t rest = scaled & mask;
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (cents & 1) != 0)) ++cents;
-        if (cents == 100) {
-            cents = 0;
-            ++whole;
-        }
+        amount = rounded_cents(significand >> shift, scaled >> shift, rest > half, rest == half);
     }
     // Otherwise |value| < 2^-10: 100 times it is below half a cent, so 0.00.
 
-    return put_cents_text(double_format::is_negative(bits), whole, cents, end);
+    return put_cents_text(double_format::is_negative(bits), amount, end);
 }
 
 amount_chars amount_text(double value)
@@ -147,9 +141,8 @@ amount_chars amount_text(double value)
         text.append(std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
         return text;
     }
-    if (negative) text.push_back('-');
-    append_large_amount(text, magnitude_bits);
-    return text;
+    const auto [significand, exponent] = integer_form_of(magnitude_bits);
+    return exact_amount_text(negative, big_integer_of(significand), exponent);
 }
 
 namespace {
@@ -158,22 +151,17 @@ namespace {
 // fraction < 2^fraction_bits: the fraction rounded to cents, ties to even.
 amount_chars exact_small_amount_text(bool negative, std::uint64_t whole, const big_integer& fraction, int fraction_bits)
 {
-    std::uint64_t cents = 0;
+    cents_amount amount{whole, 0};
     if (!is_zero(fraction)) {
         big_integer scaled = fraction;
         multiply_add(scaled, 100, 0);
-        cents = low_64_bits(shifted_right(scaled, fraction_bits));
         big_integer half = big_integer_of(1);
         shift_left(half, fraction_bits - 1);
         const int rest = compare(low_bits(scaled, fraction_bits), half);
-        if (rest > 0 || (rest == 0 && (cents & 1) != 0)) ++cents;
-        if (cents == 100) {
-            cents = 0;
-            ++whole;
-        }
+        amount = rounded_cents(whole, low_64_bits(shifted_right(scaled, fraction_bits)), rest > 0, rest == 0);
     }
     char digits[max_small_amount_length + 1];  // whole may reach 10^19
-    const char* start = put_cents_text(negative, whole, cents, digits + sizeof digits);
+    const char* start = put_cents_text(negative, amount, digits + sizeof digits);
     amount_chars text;
     text.append(std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
     return text;
@@ -197,9 +185,13 @@ amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int 
     if (compare(whole, limit) < 0)
         return exact_small_amount_text(negative, low_64_bits(whole), fraction, fraction_bits);
 
-    // As for a large double: the significant digits end at 10^zeros_after.
-    // The fraction's first decimal digit, and a 1 after it for anything
-    // below that, decide the rounding as all its digits would.
+    // From 10^19 on, the significant digits are the value scaled by
+    // 10^-(k - 18) and rounded to an integer, where k = floor(log10(2^b)) is
+    // the decimal exponent estimated from the whole part's binary exponent b
+    // (a double's own): they end at 10^zeros_after. When the estimate is one
+    // low (values just above a power of ten) this keeps 20 digits, else 19.
+    // The fraction's first decimal digit, and a 1 after it for anything below
+    // that, decide the rounding as all its digits would.
     const int binary_exponent = bit_length(whole) - 1;
     const auto zeros_after = static_cast<std::size_t>(floor_log10_pow2(binary_exponent) - (kept_digits - 1));
     decimal_text digits = decimal_digits(whole);
