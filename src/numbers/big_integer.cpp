@@ -36,15 +36,20 @@ void multiply_by_powers(big_integer& value, int power, std::uint32_t chunk_facto
 
 }  // namespace
 
-big_integer big_integer_of(std::uint64_t value)
+big_integer big_integer_of(std::span<const std::uint64_t> words)
 {
+    LOAN_CHECK_BOUND(words.size() <= big_integer::capacity / 2);
     big_integer result;
-    result.words[0] = static_cast<std::uint32_t>(value);
-    result.words[1] = static_cast<std::uint32_t>(value >> 32);
-    result.size = 2;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        result.words[2 * i] = static_cast<std::uint32_t>(words[i]);
+        result.words[2 * i + 1] = static_cast<std::uint32_t>(words[i] >> 32);
+    }
+    result.size = 2 * words.size();
     trim(result);
     return result;
 }
+
+big_integer big_integer_of(std::uint64_t value) { return big_integer_of(std::span<const std::uint64_t>(&value, 1)); }
 
 bool is_zero(const big_integer& value) { return value.size == 0; }
 
@@ -187,7 +192,7 @@ big_integer shifted_right(const big_integer& value, int bits)
         result.words[i - words] = static_cast<std::uint32_t>(pair >> shift);
     }
     result.size = value.size > words ? value.size - words : 0;
-    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    trim(result);
     return result;
 }
 
@@ -201,7 +206,7 @@ big_integer low_bits(const big_integer& value, int bits)
     result.words[words] &= rest == 0 ? 0U : (std::uint32_t{1} << rest) - 1;
     for (std::size_t i = words + 1; i < result.size; ++i) result.words[i] = 0;
     result.size = words + 1;
-    while (result.size > 0 && result.words[result.size - 1] == 0) --result.size;
+    trim(result);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "fixed_text.hpp"
 
@@ -21,6 +22,8 @@ struct big_integer {
 };
 
 big_integer big_integer_of(std::uint64_t value);
+// From 64-bit words, least significant first.
+big_integer big_integer_of(std::span<const std::uint64_t> words);
 
 bool is_zero(const big_integer& value);
 // The number of significant bits; 0 for zero.

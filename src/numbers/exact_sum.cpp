@@ -114,7 +114,7 @@ amount_chars amount_text(const exact_sum& sum)
     case sum_class::finite:
         break;
     }
-    // The magnitude, from two's complement, in the big integer's 32-bit words.
+    // The magnitude, from two's complement.
     const bool negative = (sum.units[exact_sum::word_count - 1] >> 63) != 0;
     std::array<std::uint64_t, exact_sum::word_count> magnitude = sum.units;
     if (negative) {
@@ -124,15 +124,7 @@ amount_chars amount_text(const exact_sum& sum)
             carry = (carry != 0 && word == 0) ? 1 : 0;
         }
     }
-    big_integer value;
-    static_assert(2 * exact_sum::word_count <= big_integer::capacity);
-    for (std::size_t i = 0; i < exact_sum::word_count; ++i) {
-        value.words[2 * i] = static_cast<std::uint32_t>(magnitude[i]);
-        value.words[2 * i + 1] = static_cast<std::uint32_t>(magnitude[i] >> 32);
-    }
-    value.size = 2 * exact_sum::word_count;
-    while (value.size > 0 && value.words[value.size - 1] == 0) --value.size;
-    return exact_amount_text(negative, value, lowest_bit_exponent);
+    return exact_amount_text(negative, big_integer_of(magnitude), lowest_bit_exponent);
 }
 
 }  // namespace loan
