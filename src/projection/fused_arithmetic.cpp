@@ -1,6 +1,7 @@
 #include "fused_arithmetic.hpp"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,8 @@
 #endif
 #if LOAN_PROJECTION_FUSED_PATH
 #define LOAN_PROJECTION_FUSED_LOOP LOAN_PROJECTION_FUSED_TARGET __attribute__((flatten))
+#else
+#define LOAN_PROJECTION_FUSED_LOOP
 #endif
 
 namespace loan {
@@ -47,13 +50,17 @@ constexpr std::uint64_t highest_safe_field = 2000;
     return integer_repayment_year(terms, debt);
 }
 
-#if LOAN_PROJECTION_FUSED_PATH
-
 // A double result of the fast path, and whether it is the right one.
 struct fast_result {
     double value;
     bool decided;
 };
+
+// Every fast result is made here. A build without the fused path compiles the
+// fast steps below but decides nothing with them (its double operations need
+// not round once, nor its fma be fused): every year, in the loops and in the
+// testing entry points alike, is then the integer path's.
+inline fast_result fast(double value, bool decided) { return {value, LOAN_PROJECTION_FUSED_PATH != 0 && decided}; }
 
 inline bool in_safe_range(double c)
 {
@@ -80,9 +87,14 @@ inline bool in_safe_range(double c)
 // caller states its e. Within the safe range nothing underflows or overflows.
 constexpr double residual_scale = 1 + 0x1p-11 + 0x1p-21;
 
+LOAN_PROJECTION_FUSED_TARGET inline bool rounds_back(double c, double residual)
+{
+    return c + residual * residual_scale == c;
+}
+
 LOAN_PROJECTION_FUSED_TARGET inline bool decides(double c, double residual)
 {
-    return in_safe_range(c) && c + residual * residual_scale == c;
+    return in_safe_range(c) && rounds_back(c, residual);
 }
 
 // The year's interest, x = factor * debt = high * debt + low * debt exactly.
@@ -96,13 +108,24 @@ LOAN_PROJECTION_FUSED_TARGET inline bool decides(double c, double residual)
 //   - the rounding of t:                                  <= 2^-105 * |x|
 //   - the rounding of the residual:                       <= 2^-106 * |c|
 // so e < 2^-104 * |c| (x and c differ by less than 2^-52 * |c|).
-LOAN_PROJECTION_FUSED_TARGET inline fast_result interest_fast(const fused_terms& terms, double debt)
+struct interest_estimate {
+    double value;     // c
+    double residual;  // x - c, with the error e above
+};
+
+LOAN_PROJECTION_FUSED_TARGET inline interest_estimate interest_of(const fused_terms& terms, double debt)
 {
     const double p = terms.factor_high * debt;
     const double q = std::fma(terms.factor_high, debt, -p);
     const double t = q + terms.factor_low * debt;
     const double c = p + t;
-    return {c, decides(c, (p - c) + t)};
+    return {c, (p - c) + t};
+}
+
+LOAN_PROJECTION_FUSED_TARGET inline fast_result interest_fast(const fused_terms& terms, double debt)
+{
+    const interest_estimate x = interest_of(terms, debt);
+    return fast(x.value, decides(x.value, x.residual));
 }
 
 // Half a unit in the last place of a normal double c.
@@ -136,10 +159,10 @@ inline bool in_window(double a, const exponent_window& window)
 LOAN_PROJECTION_FUSED_TARGET inline fast_result payment_fast(double debt, double payment, const exponent_window& window)
 {
     const double c = debt - payment;
-    if (in_window(debt, window)) return {c, true};
+    if (in_window(debt, window)) return fast(c, true);
     const double back = c - debt;
     const double error = (debt - (c - back)) - (payment + back);
-    return {c, decides(c, error) || (in_safe_range(c) && std::fabs(error) == half_unit(c))};
+    return fast(c, decides(c, error) || (in_safe_range(c) && std::fabs(error) == half_unit(c)));
 }
 
 // A study year: factor * (debt + loan). The sum is exact as sum + sum_error
@@ -169,7 +192,7 @@ LOAN_PROJECTION_FUSED_TARGET inline fast_result borrowing_fast(const fused_terms
     const double high_product = terms.factor_high * sum;
     const double high_error = std::fma(terms.factor_high, sum, -high_product);
     const double residual = ((high_product - c) + high_error) + m;
-    return {c, (sum_error == 0 || in_window(debt, terms.loan_window)) && decides(c, residual)};
+    return fast(c, (sum_error == 0 || in_window(debt, terms.loan_window)) && decides(c, residual));
 }
 
 LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& terms, double debt)
@@ -193,23 +216,19 @@ LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& ter
 // The common repayment year, where the debt with its interest lies within the
 // payment's window: that window lies inside the safe range, so the one test
 // left for the interest is the residual's, and the payment is exact in 64
-// bits, so the subtraction's own rounding is the answer. The interest is
-// computed as in interest_fast.
-LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& terms, double debt)
+// bits, so the subtraction's own rounding is the answer.
+LOAN_PROJECTION_FUSED_TARGET inline fast_result common_repayment_fast(const fused_terms& terms, double debt)
 {
-    const double p = terms.factor_high * debt;
-    const double q = std::fma(terms.factor_high, debt, -p);
-    const double t = q + terms.factor_low * debt;
-    const double c = p + t;
-    if (in_window(c, terms.payment_window) && c + ((p - c) + t) * residual_scale == c) return c - terms.payment;
-    return repayment_year_in_full(terms, debt);
+    const interest_estimate with_interest = interest_of(terms, debt);
+    return fast(with_interest.value - terms.payment, in_window(with_interest.value, terms.payment_window) &&
+                                                         rounds_back(with_interest.value, with_interest.residual));
 }
 
-#endif
-
-}  // namespace
-
-namespace {
+LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& terms, double debt)
+{
+    const fast_result r = common_repayment_fast(terms, debt);
+    return r.decided ? r.value : repayment_year_in_full(terms, debt);
+}
 
 // The exponent fields within 10 of a normal double's that also lie in the
 // safe range; none for zero, subnormals, infinities and NaN.
@@ -255,16 +274,16 @@ std::optional<fused_terms> fused_terms_of(const integer_terms& exact)
         high, low, loan_amount, payment_amount, window_around(loan_amount), window_around(payment_amount), exact};
 }
 
-#if LOAN_PROJECTION_FUSED_PATH
-
 LOAN_PROJECTION_FUSED_LOOP projection_rows fused_table(const fused_terms& terms)
 {
+    assert(fused_path_available());
     return table_of([&terms](double debt) { return borrowing_year(terms, debt); },
                     [&terms](double debt) { return repayment_year(terms, debt); });
 }
 
 LOAN_PROJECTION_FUSED_LOOP int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap)
 {
+    assert(fused_path_available());
     return count_payment_years([&terms](double d) { return repayment_year(terms, d); }, debt,
                                repayment_end::when_cap_is_certain, cap);
 }
@@ -310,44 +329,5 @@ LOAN_PROJECTION_FUSED_TARGET bool fused_repayment_year_decided(const fused_terms
 }
 
 }  // namespace testing
-
-#else
-
-// Never called where fused_path_available() is false; the integer path keeps
-// the results right should it be.
-projection_rows fused_table(const fused_terms& terms)
-{
-    return table_of([&terms](double debt) { return integer_borrowing_again(terms.exact, debt); },
-                    [&terms](double debt) { return integer_repayment_again(terms.exact, debt); });
-}
-
-int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap)
-{
-    return count_payment_years([&terms](double d) { return integer_repayment_again(terms.exact, d); }, debt,
-                               repayment_end::when_cap_is_certain, cap);
-}
-
-namespace testing {
-
-double fused_interest(const fused_terms& terms, double debt) { return integer_interest_year(terms.exact, debt); }
-
-double fused_payment(const fused_terms& terms, double debt) { return integer_payment(terms.exact, debt); }
-
-double fused_borrowing_year(const fused_terms& terms, double debt) { return integer_borrowing_year(terms.exact, debt); }
-
-double fused_repayment_year(const fused_terms& terms, double debt) { return integer_repayment_year(terms.exact, debt); }
-
-int fused_payment_years(const fused_terms& terms, double debt, repayment_end end)
-{
-    return count_payment_years([&terms](double d) { return integer_repayment_year(terms.exact, d); }, debt, end);
-}
-
-bool fused_borrowing_year_decided(const fused_terms& /*terms*/, double /*debt*/) { return false; }
-
-bool fused_repayment_year_decided(const fused_terms& /*terms*/, double /*debt*/) { return false; }
-
-}  // namespace testing
-
-#endif
 
 }  // namespace loan
