@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <optional>
 
 #include "fused_arithmetic.hpp"
 #include "integer_path.hpp"
@@ -11,8 +12,19 @@ namespace loan {
 
 namespace {
 
-projection_rows integer_table(const integer_terms& terms)
+using testing::arithmetic_path;
+
+// The fused path's terms where it is asked for, this machine has it and the
+// factor suits it; otherwise nothing, and the integer path runs.
+std::optional<fused_terms> fused_terms_for(arithmetic_path path, const integer_terms& terms)
 {
+    if (path != arithmetic_path::fused || !fused_path_available()) return std::nullopt;
+    return fused_terms_of(terms);
+}
+
+projection_rows table_by(arithmetic_path path, const integer_terms& terms)
+{
+    if (const std::optional<fused_terms> fused = fused_terms_for(path, terms)) return fused_table(*fused);
     return table_of([&terms](double debt) { return integer_borrowing_year(terms, debt); },
                     [&terms](double debt) { return integer_repayment_year(terms, debt); });
 }
@@ -30,11 +42,7 @@ void check_rate(double interest_rate)
 projection_rows project_table(double interest_rate, double loan_amount, double payment_amount)
 {
     check_rate(interest_rate);
-    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
-    if (fused_path_available()) {
-        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) return fused_table(*fused);
-    }
-    return integer_table(terms);
+    return table_by(arithmetic_path::fused, integer_terms_of(interest_rate, loan_amount, payment_amount));
 }
 
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
@@ -64,19 +72,14 @@ namespace testing {
 
 projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
 {
-    const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
-    if (path == arithmetic_path::fused && fused_path_available()) {
-        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) return fused_table(*fused);
-    }
-    return integer_table(terms);
+    return table_by(path, integer_terms_of(interest_rate, loan_amount, payment_amount));
 }
 
 int payment_years_by(arithmetic_path path, double interest_rate, double debt, double payment_amount, repayment_end end)
 {
     const integer_terms terms = integer_terms_of(interest_rate, 0.0, payment_amount);
-    if (path == arithmetic_path::fused && fused_path_available()) {
-        if (const std::optional<fused_terms> fused = fused_terms_of(terms))
-            return fused_payment_years(*fused, debt, end);
+    if (const std::optional<fused_terms> fused = fused_terms_for(path, terms)) {
+        return fused_payment_years(*fused, debt, end);
     }
     return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
 }

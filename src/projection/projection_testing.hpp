@@ -1,6 +1,6 @@
 // Entry points for the tests and the benchmarks, which hold the arithmetic
 // paths against each other and against independent references, one step or
-// one loop at a time. The program itself uses none of them.
+// one loop at a time. The program itself calls none of them.
 #pragma once
 
 #include "fused_arithmetic.hpp"
