@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cfloat>
 #include <cmath>
 #include <numeric>
 
 #include "big_integer.hpp"
 #include "double_format.hpp"
 #include "wide_integer.hpp"
-
-// Where double arithmetic rounds each operation once, to nearest (no excess
-// precision, no value-changing optimisation), one division or multiplication
-// converts the common short numbers. Builds that want integer arithmetic only
-// leave it out.
-#if FLT_EVAL_METHOD == 0 && !defined(__FAST_MATH__) && !defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
-#define LOAN_PROJECTION_EXACT_DOUBLE_DIVISION 1
-#else
-#define LOAN_PROJECTION_EXACT_DOUBLE_DIVISION 0
-#endif
 
 namespace loan {
 
@@ -33,7 +22,7 @@ constexpr std::int64_t largest_leading_power = 308;
 // zero. (Numbers from 10^-325 on that also round to zero take the exact path.)
 constexpr std::int64_t smallest_leading_power = -325;
 
-#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
+#if LOAN_PROJECTION_DOUBLE_OPERATIONS_ROUND_ONCE
 // Integers up to 2^53 and powers of ten up to 10^22 are exact doubles.
 constexpr std::uint64_t max_exact_integer = std::uint64_t{1} << 53;
 constexpr int max_exact_power_of_ten = 22;
@@ -175,7 +164,7 @@ conversion_result word_to_double(std::uint64_t w, int power, bool negative)
 {
     assert(w < 10'000'000'000'000'000'000U && power >= -fast_power_limit && power <= fast_power_limit);
     if (w == 0) return {conversion_status::number, negative ? -0.0 : 0.0};
-#if LOAN_PROJECTION_EXACT_DOUBLE_DIVISION
+#if LOAN_PROJECTION_DOUBLE_OPERATIONS_ROUND_ONCE
     // Both operands exact doubles, so one IEEE operation rounds their exact
     // quotient or product once, to nearest: the answer itself.
     if (w <= max_exact_integer && power >= -max_exact_power_of_ten && power <= max_exact_power_of_ten) {

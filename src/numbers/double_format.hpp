@@ -1,12 +1,24 @@
 // The IEEE 754 double (binary64) as bits: where the sign, the exponent field and
-// the fraction lie, and the one correctly rounded way this program builds a
-// double from a wider significand. Every unit that takes a double apart or
+// the fraction lie, the one correctly rounded way this program builds a double
+// from a wider significand, and whether this build's own double operations
+// may be trusted to round once. Every unit that takes a double apart or
 // assembles one names the fields through here. No other formats.
 #pragma once
 
 #include <bit>
 #include <cassert>
+#include <cfloat>
 #include <cstdint>
+
+// Whether this build may compute with the processor's double operations, each
+// rounding its exact result once to nearest: never with excess precision
+// (FLT_EVAL_METHOD != 0, as on 32-bit x87), with value-changing optimisations,
+// or when only portable integer arithmetic is wanted.
+#if FLT_EVAL_METHOD == 0 && !defined(__FAST_MATH__) && !defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC)
+#define LOAN_PROJECTION_DOUBLE_OPERATIONS_ROUND_ONCE 1
+#else
+#define LOAN_PROJECTION_DOUBLE_OPERATIONS_ROUND_ONCE 0
+#endif
 
 namespace loan::double_format {
 

@@ -7,18 +7,17 @@
 // arithmetic exact; elsewhere fused_path_available() is false.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <optional>
 
+#include "double_format.hpp"
 #include "integer_path.hpp"
 #include "projection_algorithm.hpp"
 
-// Whether this build carries the fused path: never with excess precision
-// (FLT_EVAL_METHOD != 0, as on 32-bit x87), with value-changing optimisations,
-// or when only portable arithmetic is wanted. x86-64 also checks the processor
-// at run time, since its baseline has no fused multiply-add.
-#if defined(LOAN_PROJECTION_PORTABLE_ARITHMETIC) || FLT_EVAL_METHOD != 0 || defined(__FAST_MATH__)
+// Whether this build carries the fused path: only where double operations
+// round once, and the compiler can emit fused multiply-add. x86-64 also checks
+// the processor at run time, since its baseline has no fused multiply-add.
+#if !LOAN_PROJECTION_DOUBLE_OPERATIONS_ROUND_ONCE
 #define LOAN_PROJECTION_FUSED_PATH 0
 #elif defined(__x86_64__) && defined(__GNUC__)
 #define LOAN_PROJECTION_FUSED_PATH 1
