@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "dialogue.hpp"
 #include "input_messages.hpp"
 
 #ifndef LOAN_PROJECTION_VERSION
@@ -13,19 +14,16 @@ namespace loan {
 
 namespace {
 
-constexpr std::string_view program_name = "loan-projection";
 // An argument is quoted in a message up to this many bytes.
 constexpr std::size_t quoted_argument_limit = 40;
 
 command_line usage_error(std::string_view problem)
 {
-    std::string text(program_name);
-    text += ": ";
-    text += problem;
+    std::string text(problem);
     text += " (try '";
     text += program_name;
     text += " --help')";
-    return {command::usage_error, text};
+    return {command::usage_error, program_message(text)};
 }
 
 std::string quoted(std::string_view argument)

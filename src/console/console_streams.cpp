@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -21,6 +20,8 @@
 #include <unistd.h>
 #include <csignal>
 #endif
+
+#include "dialogue.hpp"
 
 namespace loan {
 
@@ -167,9 +168,7 @@ int write_standard_output_text(std::string_view text)
     const int error = write_all(output_fd, text);
     if (error == 0) return 0;
     if (is_closed_output(error)) end_for_closed_output();
-    std::string message = "loan-projection: cannot write to standard output: ";
-    message += std::generic_category().message(error);
-    write_standard_error_line(message);
+    write_standard_error_line(output_failure_message(error));
     return 1;
 }
 

@@ -12,20 +12,22 @@ namespace loan {
 
 namespace {
 
-constexpr std::string_view message_prefix = "loan-projection: ";
-
-dialogue_outcome failure(std::string_view message)
-{
-    std::string text(message_prefix);
-    text += message;
-    return {1, text};
-}
-
-dialogue_outcome system_failure(std::string_view action, int error)
+// What failed, then why, as the system says it.
+std::string system_failure_text(std::string_view action, int error)
 {
     std::string text(action);
     text += ": " + std::generic_category().message(error);
-    return failure(text);
+    return text;
+}
+
+dialogue_outcome failure(std::string_view message) { return {1, program_message(message)}; }
+
+// Flushes pending output; the dialogue's end when a write has failed.
+std::optional<dialogue_outcome> output_failure(byte_writer& output)
+{
+    output.flush();
+    if (output.error() == 0) return std::nullopt;
+    return dialogue_outcome{1, output_failure_message(output.error())};
 }
 
 struct read_value {
@@ -44,12 +46,11 @@ struct read_value {
 read_value read_number(byte_reader& input, byte_writer& output, std::string_view what, bool end_is_normal,
                        const read_value& previous, std::string_view previous_what)
 {
-    output.flush();
-    if (output.error() != 0) return {0.0, system_failure("cannot write to standard output", output.error()), {}};
+    if (std::optional<dialogue_outcome> stop = output_failure(output)) return {0.0, stop, {}};
     const scan_result scan = scan_number(input);
     // A read that failed is not the end of the input, whatever the scan made
     // of the bytes before it: they may not be all the user typed.
-    if (input.error() != 0) return {0.0, system_failure("cannot read standard input", input.error()), {}};
+    if (input.error() != 0) return {0.0, failure(system_failure_text("cannot read standard input", input.error())), {}};
     if (scan.status == scan_status::number) return {scan.value, std::nullopt, scan.typed};
     if (scan.status == scan_status::no_input && end_is_normal) return {0.0, dialogue_outcome{0, {}}, {}};
     // The byte that stopped this scan is the one that ended the previous number.
@@ -73,6 +74,19 @@ void write_table(byte_writer& output, const projection_rows& rows)
 
 }  // namespace
 
+std::string program_message(std::string_view text)
+{
+    std::string message(program_name);
+    message += ": ";
+    message += text;
+    return message;
+}
+
+std::string output_failure_message(int error)
+{
+    return program_message(system_failure_text("cannot write to standard output", error));
+}
+
 dialogue_outcome run_dialogue(byte_reader& input, byte_writer& output)
 {
     output.write(rate_prompt);
@@ -93,8 +107,7 @@ dialogue_outcome run_dialogue(byte_reader& input, byte_writer& output)
         output.end_line();
         output.write(rate_prompt);
     }
-    output.flush();
-    if (output.error() != 0) return system_failure("cannot write to standard output", output.error());
+    if (std::optional<dialogue_outcome> stop = output_failure(output)) return *stop;
     return {0, {}};
 }
 

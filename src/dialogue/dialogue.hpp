@@ -14,6 +14,16 @@
 
 namespace loan {
 
+// The program's name, which begins every message it writes.
+inline constexpr std::string_view program_name = "loan-projection";
+
+// A message line as the program writes it: its name, ": " and the text.
+std::string program_message(std::string_view text);
+
+// The message for a write to standard output that failed with the errno
+// value `error`.
+std::string output_failure_message(int error);
+
 inline constexpr std::string_view rate_prompt = "Enter interest rate (in %, -ve to stop): ";
 inline constexpr std::string_view amounts_prompt = "Enter loan and payment amounts: ";
 
