@@ -1,14 +1,16 @@
 // Text of bounded length in fixed storage: what the table and the amounts are
 // made of, so that writing a table allocates nothing. The capacity is a bound
-// the caller has proven for its text; appending past it is a programming error,
-// caught by an assertion. Not a general string: no insertion, no growth.
+// the caller has proven for its text; appending past it is a programming error
+// that stops the program in every build. Not a general string: no insertion,
+// no growth.
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "contract.hpp"
 
 namespace loan {
 
@@ -26,19 +28,19 @@ struct fixed_text {
 
     void push_back(char c)
     {
-        assert(length < capacity);
+        LOAN_CHECK_BOUND(length < capacity);
         chars[length++] = static_cast<unsigned char>(c);
     }
     void append(std::string_view text)
     {
-        assert(text.size() <= capacity - length);
+        LOAN_CHECK_BOUND(text.size() <= capacity - length);
         if (text.empty()) return;
         std::memcpy(data() + length, text.data(), text.size());
         length += text.size();
     }
     void append(std::size_t count, char c)
     {
-        assert(count <= capacity - length);
+        LOAN_CHECK_BOUND(count <= capacity - length);
         std::memset(data() + length, c, count);
         length += count;
     }

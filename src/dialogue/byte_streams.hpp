@@ -8,12 +8,13 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
+
+#include "contract.hpp"
 
 namespace loan {
 
@@ -60,7 +61,7 @@ public:
     // Consumes count bytes of block_rest(), none of them an end-of-file mark.
     void skip(std::size_t count)
     {
-        assert(count <= length_ - position_);
+        LOAN_CHECK_BOUND(count <= length_ - position_);
         position_ += count;
     }
     // 0, or the errno value of the read that ended the input.

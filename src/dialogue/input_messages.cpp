@@ -1,5 +1,7 @@
 #include "input_messages.hpp"
 
+#include "contract.hpp"
+
 namespace loan {
 
 namespace {
@@ -12,6 +14,7 @@ bool is_printable(int c) { return c >= ' ' && c < 0x7f; }
 
 void append_hex(std::string& text, int c)
 {
+    LOAN_CHECK_BOUND(c >= 0 && c <= 0xff);
     text.push_back(hex_digits[static_cast<std::size_t>(c) / 16]);
     text.push_back(hex_digits[static_cast<std::size_t>(c) % 16]);
 }

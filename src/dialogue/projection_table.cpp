@@ -39,6 +39,7 @@ row_line row_text(const projection_row& row)
     // into place: spaces, then each text ending at its field's end.
     constexpr std::size_t debt_end = study_years_width + graduation_debt_width;
     constexpr std::size_t line_length = debt_end + payment_years_width;
+    static_assert(line_length <= max_row_length);
     constexpr int field_limit = 100'000;  // five digits fit either whole-number field
     constexpr double debt_limit = 1e16;   // a sign, 16 digits and .00 fit 20 characters
     if (row.study_years >= 0 && row.study_years < field_limit && row.payment_years >= 0 &&

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "big_integer.hpp"
+#include "contract.hpp"
 #include "digit_text.hpp"
 #include "double_format.hpp"
 
@@ -52,7 +53,7 @@ inline char* put_cents_text(bool negative, cents_amount amount, char* end)
 // count + 1 digits.
 amount_chars round_digits(std::string_view digits, std::size_t count)
 {
-    assert(count >= 1 && count <= digits.size() && count < max_amount_text_length);
+    LOAN_CHECK_BOUND(count >= 1 && count <= digits.size());
     amount_chars kept;
     kept.append(digits.substr(0, count));
     const std::string_view rest = digits.substr(count);
@@ -109,7 +110,9 @@ char* put_small_amount(double value, char* end)
     const auto [significand, exponent] = double_format::integer_form_of(bits);
     cents_amount amount{0, 0};
     if (exponent >= 0) {
-        amount.whole = significand << exponent;
+        // Below the limit the exponent is at most 11; the mask keeps the
+        // shift defined, and the text within its room, for any other value.
+        amount.whole = significand << (exponent & 63);
     } else if (-exponent <= 62) {
         const int shift = -exponent;
         const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
@@ -160,7 +163,7 @@ amount_chars exact_small_amount_text(bool negative, std::uint64_t whole, const b
         const int rest = compare(low_bits(scaled, fraction_bits), half);
         amount = rounded_cents(whole, low_64_bits(shifted_right(scaled, fraction_bits)), rest > 0, rest == 0);
     }
-    char digits[max_small_amount_length + 1];  // whole may reach 10^19
+    char digits[max_small_amount_length];
     const char* start = put_cents_text(negative, amount, digits + sizeof digits);
     amount_chars text;
     text.append(std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "big_integer.hpp"
+#include "digit_text.hpp"
 #include "fixed_text.hpp"
 
 namespace loan {
@@ -23,11 +24,14 @@ amount_chars amount_text(double value);
 // Below this magnitude the text is exact: a sign, up to 19 digits, the point
 // and two decimals.
 inline constexpr double small_amount_limit = 1e19;
-inline constexpr std::size_t max_small_amount_length = 1 + 19 + 3;
+// The room put_small_amount takes at most, whatever the value: a sign, the
+// digits of any 64-bit whole part, the point and two decimals.
+inline constexpr std::size_t max_small_amount_length = 1 + max_whole_number_digits + 3;
 
 // For |value| < small_amount_limit: the same text as amount_text, written so
 // that it ends just before `end`; returns where it starts. For writing it
-// straight into its place in a line.
+// straight into its place in a line. Any other value gives a wrong text, but
+// never more than max_small_amount_length characters.
 char* put_small_amount(double value, char* end);
 
 // The text of an exact value that need not be a double, such as a sum of

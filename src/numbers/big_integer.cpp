@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
+#include <cassert>
 
 #include "contract.hpp"
 #include "digit_text.hpp"
@@ -19,12 +19,16 @@ void trim(big_integer& value)
     while (value.size > 0 && value.words[value.size - 1] == 0) --value.size;
 }
 
+// What every value keeps between operations: its words within the storage
+// and no zero word on top.
+[[maybe_unused]] bool is_trimmed(const big_integer& value)
+{
+    return value.size <= big_integer::capacity && (value.size == 0 || value.words[value.size - 1] != 0);
+}
+
 // The callers' bounds keep every value far below the capacity; reaching it
 // would be a fault in this program, and a wrong number is worse than a stop.
-void require_room(std::size_t size)
-{
-    if (size > big_integer::capacity) std::abort();
-}
+void require_room(std::size_t size) { LOAN_CHECK_BOUND(size <= big_integer::capacity); }
 
 void multiply_by_powers(big_integer& value, int power, std::uint32_t chunk_factor, int chunk_power, std::uint32_t base)
 {
@@ -55,12 +59,14 @@ bool is_zero(const big_integer& value) { return value.size == 0; }
 
 int bit_length(const big_integer& value)
 {
+    assert(is_trimmed(value));
     if (value.size == 0) return 0;
     return static_cast<int>(32 * value.size) - std::countl_zero(value.words[value.size - 1]);
 }
 
 int compare(const big_integer& a, const big_integer& b)
 {
+    assert(is_trimmed(a) && is_trimmed(b));
     if (a.size != b.size) return a.size < b.size ? -1 : 1;
     for (std::size_t i = a.size; i > 0; --i) {
         if (a.words[i - 1] != b.words[i - 1]) return a.words[i - 1] < b.words[i - 1] ? -1 : 1;
@@ -92,6 +98,8 @@ void multiply_by_power_of_five(big_integer& value, int power)
 
 void shift_left(big_integer& value, int bits)
 {
+    // A negative count would wrap the word shift around the storage.
+    LOAN_CHECK_BOUND(bits >= 0);
     if (value.size == 0 || bits == 0) return;
     const auto word_shift = static_cast<std::size_t>(bits / 32);
     const int bit_shift = bits % 32;
@@ -109,6 +117,7 @@ void shift_left(big_integer& value, int bits)
 
 void subtract(big_integer& a, const big_integer& b)
 {
+    assert(compare(a, b) >= 0);
     std::uint32_t borrow = 0;
     for (std::size_t i = 0; i < a.size; ++i) {
         const std::uint64_t subtrahend = std::uint64_t{i < b.size ? b.words[i] : 0U} + borrow;
@@ -132,6 +141,7 @@ std::uint32_t divide(big_integer& value, std::uint32_t divisor)
 
 leading_bits top_64_bits(const big_integer& value)
 {
+    assert(is_trimmed(value));
     if (is_zero(value)) return {0, false};
     // The top three words as one 96-bit window, high:low, shifted so that the
     // top bit lands on bit 95; its upper 64 bits are the result.
@@ -183,6 +193,7 @@ decimal_text decimal_digits(big_integer value)
 // value / 2^bits, rounded down.
 big_integer shifted_right(const big_integer& value, int bits)
 {
+    assert(bits >= 0);
     const auto words = static_cast<std::size_t>(bits / 32);
     const int shift = bits % 32;
     big_integer result;
@@ -199,6 +210,7 @@ big_integer shifted_right(const big_integer& value, int bits)
 // value mod 2^bits.
 big_integer low_bits(const big_integer& value, int bits)
 {
+    assert(bits >= 0);
     big_integer result = value;
     const auto words = static_cast<std::size_t>(bits / 32);
     if (words >= result.size) return result;

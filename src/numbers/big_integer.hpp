@@ -35,6 +35,7 @@ int compare(const big_integer& a, const big_integer& b);
 void multiply_add(big_integer& value, std::uint32_t factor, std::uint32_t addend);
 void multiply_by_power_of_ten(big_integer& value, int power);
 void multiply_by_power_of_five(big_integer& value, int power);
+// value = value * 2^bits. Here and below, bit counts are never negative.
 void shift_left(big_integer& value, int bits);
 // a = a - b, for a >= b.
 void subtract(big_integer& a, const big_integer& b);

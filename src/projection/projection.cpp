@@ -48,7 +48,8 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
     check_rate(interest_rate);
-    assert(study_years >= 0 && study_years <= last_study_years);
+    // The schedule's years then fit its storage.
+    LOAN_CHECK_BOUND(study_years >= 0 && study_years <= last_study_years);
     const integer_terms terms = integer_terms_of(interest_rate, loan_amount, payment_amount);
     row_schedule schedule{study_years, 0, {}};
     const auto record = [&schedule](double with_interest, double balance) {

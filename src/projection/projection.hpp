@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "contract.hpp"
 #include "projection_algorithm.hpp"
 
 namespace loan {
@@ -36,9 +37,11 @@ struct row_schedule {
     std::array<schedule_year, max_schedule_years> by_year;
 };
 
-// The balance at the end of year `year` (0 for the first year).
+// The balance at the end of year `year` (0 for the first year), one of the
+// schedule's years.
 inline double balance_at(const row_schedule& schedule, int year)
 {
+    LOAN_CHECK_BOUND(year >= 0 && year < schedule.years);
     return schedule.by_year[static_cast<std::size_t>(year)].balance;
 }
 

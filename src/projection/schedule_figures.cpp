@@ -8,7 +8,6 @@ namespace loan {
 
 exact_sum year_interest(const row_schedule& schedule, int year, double loan_amount, double payment_amount)
 {
-    assert(year >= 0 && year < schedule.years);
     exact_sum interest;
     const double balance = balance_at(schedule, year);
     add(interest, balance);
