@@ -34,9 +34,7 @@ std::string_view byte_reader::buffered() const
     return rest.substr(0, rest.find(end_of_file_mark));
 }
 
-byte_writer::byte_writer(write_function write, output_grouping grouping) : write_(std::move(write)), grouping_(grouping)
-{
-}
+byte_writer::byte_writer(const write_function& write, output_grouping grouping) : write_(write), grouping_(grouping) {}
 
 void byte_writer::send(std::span<const char> bytes)
 {

@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "contract.hpp"
 
@@ -31,8 +33,39 @@ struct read_result {
 // Fills at most block.size() bytes.
 using read_function = std::function<read_result(std::span<char> block)>;
 
+// A callable that captures at most a few references, kept in place and
+// called through one function pointer with its arguments in registers:
+// std::function checks for emptiness first and passes them through memory,
+// which the writer would pay at every line. No allocation.
+template <typename signature>
+class small_function;
+
+template <typename result, typename... arguments>
+class small_function<result(arguments...)> {
+public:
+    // Converts implicitly, as std::function does, so that a lambda stands
+    // wherever a write_function is asked for.
+    template <typename callable>
+    // cppcheck-suppress noExplicitConstructor
+    small_function(callable f)
+        : call_([](void* storage, arguments... values) -> result {
+              return (*std::launder(static_cast<callable*>(storage)))(values...);
+          })
+    {
+        static_assert(sizeof(callable) <= sizeof(storage_) && alignof(callable) <= alignof(void*) &&
+                          std::is_trivially_copyable_v<callable>,
+                      "a small function holds a few captured references");
+        ::new (static_cast<void*>(storage_)) callable(f);
+    }
+    result operator()(arguments... values) { return call_(storage_, values...); }
+
+private:
+    alignas(void*) unsigned char storage_[4 * sizeof(void*)];
+    result (*call_)(void*, arguments...);
+};
+
 // Writes all of the bytes; returns 0, or the errno value of the failure.
-using write_function = std::function<int(std::span<const char> bytes)>;
+using write_function = small_function<int(std::span<const char> bytes)>;
 
 class byte_reader {
 public:
@@ -89,7 +122,7 @@ enum class output_grouping {
 
 class byte_writer {
 public:
-    byte_writer(write_function write, output_grouping grouping);
+    byte_writer(const write_function& write, output_grouping grouping);
 
     // Inline for the common piece, which fits the buffer; the rest in write_further.
     void write(std::string_view text)
