@@ -203,6 +203,13 @@ TEST(fused_arithmetic, runs_where_the_build_and_the_processor_have_it)
               << ", excess precision: " << excess_precision << ", processor has it: " << processor_has_it << "\n";
     EXPECT_EQ(loan::fused_path_available(),
               target_carries_it && !portable_build && !excess_precision && processor_has_it);
+    // A build without the fused path decides nothing on it, not even an
+    // everyday year: every year is the integer path's.
+    if (!target_carries_it || portable_build || excess_precision) {
+        const loan::fused_terms terms = terms_of(loan::yearly_factor(5), 1000, 500);
+        EXPECT_FALSE(loan::testing::fused_borrowing_year_decided(terms, 4000));
+        EXPECT_FALSE(loan::testing::fused_repayment_year_decided(terms, 4000));
+    }
 }
 
 // Random operands, one kind of step a test, so that the suite's runs in

@@ -35,7 +35,11 @@ constexpr int factor_exponent_limit = 500;
 
 // Results within 2^-899 .. 2^978 (in magnitude), whose exponent fields are
 // 124 to 2000: no error term underflows and nothing overflows. Zeros,
-// subnormals, infinities and NaN fall outside.
+// subnormals, infinities and NaN fall outside. A build without the fused path
+// has no safe range, and so no window within it (its double operations need
+// not round once, nor its fma be fused): every fast step below, which decides
+// only within them, is then undecided, and every year, in the loops and in
+// the testing entry points alike, is the integer path's.
 constexpr std::uint64_t lowest_safe_field = 124;
 constexpr std::uint64_t highest_safe_field = 2000;
 
@@ -56,16 +60,10 @@ struct fast_result {
     bool decided;
 };
 
-// Every fast result is made here. A build without the fused path compiles the
-// fast steps below but decides nothing with them (its double operations need
-// not round once, nor its fma be fused): every year, in the loops and in the
-// testing entry points alike, is then the integer path's.
-inline fast_result fast(double value, bool decided) { return {value, LOAN_PROJECTION_FUSED_PATH != 0 && decided}; }
-
 inline bool in_safe_range(double c)
 {
     const std::uint64_t field = (double_format::bits_of(c) << 1) >> (double_format::fraction_bits + 1);
-    return field - lowest_safe_field <= highest_safe_field - lowest_safe_field;
+    return LOAN_PROJECTION_FUSED_PATH != 0 && field - lowest_safe_field <= highest_safe_field - lowest_safe_field;
 }
 
 // Whether c, a double next to the exact result x, is what rounding x first to
@@ -125,7 +123,7 @@ LOAN_PROJECTION_FUSED_TARGET inline interest_estimate interest_of(const fused_te
 LOAN_PROJECTION_FUSED_TARGET inline fast_result interest_fast(const fused_terms& terms, double debt)
 {
     const interest_estimate x = interest_of(terms, debt);
-    return fast(x.value, decides(x.value, x.residual));
+    return {x.value, decides(x.value, x.residual)};
 }
 
 // Half a unit in the last place of a normal double c.
@@ -159,10 +157,10 @@ inline bool in_window(double a, const exponent_window& window)
 LOAN_PROJECTION_FUSED_TARGET inline fast_result payment_fast(double debt, double payment, const exponent_window& window)
 {
     const double c = debt - payment;
-    if (in_window(debt, window)) return fast(c, true);
+    if (in_window(debt, window)) return {c, true};
     const double back = c - debt;
     const double error = (debt - (c - back)) - (payment + back);
-    return fast(c, decides(c, error) || (in_safe_range(c) && std::fabs(error) == half_unit(c)));
+    return {c, decides(c, error) || (in_safe_range(c) && std::fabs(error) == half_unit(c))};
 }
 
 // A study year: factor * (debt + loan). The sum is exact as sum + sum_error
@@ -192,7 +190,7 @@ LOAN_PROJECTION_FUSED_TARGET inline fast_result borrowing_fast(const fused_terms
     const double high_product = terms.factor_high * sum;
     const double high_error = std::fma(terms.factor_high, sum, -high_product);
     const double residual = ((high_product - c) + high_error) + m;
-    return fast(c, (sum_error == 0 || in_window(debt, terms.loan_window)) && decides(c, residual));
+    return {c, (sum_error == 0 || in_window(debt, terms.loan_window)) && decides(c, residual)};
 }
 
 LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& terms, double debt)
@@ -217,21 +215,19 @@ LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& ter
 // payment's window: that window lies inside the safe range, so the one test
 // left for the interest is the residual's, and the payment is exact in 64
 // bits, so the subtraction's own rounding is the answer.
-LOAN_PROJECTION_FUSED_TARGET inline fast_result common_repayment_fast(const fused_terms& terms, double debt)
-{
-    const interest_estimate with_interest = interest_of(terms, debt);
-    return fast(with_interest.value - terms.payment, in_window(with_interest.value, terms.payment_window) &&
-                                                         rounds_back(with_interest.value, with_interest.residual));
-}
-
 LOAN_PROJECTION_FUSED_TARGET inline double repayment_year(const fused_terms& terms, double debt)
 {
-    const fast_result r = common_repayment_fast(terms, debt);
-    return r.decided ? r.value : repayment_year_in_full(terms, debt);
+    const interest_estimate with_interest = interest_of(terms, debt);
+    if (in_window(with_interest.value, terms.payment_window) &&
+        rounds_back(with_interest.value, with_interest.residual)) {
+        return with_interest.value - terms.payment;
+    }
+    return repayment_year_in_full(terms, debt);
 }
 
 // The exponent fields within 10 of a normal double's that also lie in the
-// safe range; none for zero, subnormals, infinities and NaN.
+// safe range; none for zero, subnormals, infinities and NaN, and none where
+// the safe range is empty.
 exponent_window window_around(double value)
 {
     constexpr int reach = 10;
@@ -239,7 +235,7 @@ exponent_window window_around(double value)
     constexpr auto lowest_safe = static_cast<int>(lowest_safe_field);
     constexpr auto highest_safe = static_cast<int>(highest_safe_field);
     const int field = double_format::exponent_field(double_format::bits_of(value));
-    if (field == 0 || field > highest_normal) return {0xFFFFFFFFU, 0};
+    if (LOAN_PROJECTION_FUSED_PATH == 0 || field == 0 || field > highest_normal) return {0xFFFFFFFFU, 0};
     const int lowest = field - reach < lowest_safe ? lowest_safe : field - reach;
     const int highest = field + reach > highest_safe ? highest_safe : field + reach;
     if (lowest > highest) return {0xFFFFFFFFU, 0};
