@@ -36,24 +36,20 @@ void add_signed(exact_sum& sum, bool negative, std::uint64_t bits)
     // The significand's 53 bits spread over at most two words.
     const std::uint64_t low = significand << shift;
     const std::uint64_t high = shift == 0 ? 0 : significand >> (64 - shift);
-    if (!negative) {
-        std::uint64_t carry = 0;
-        for (std::size_t i = word; i < exact_sum::word_count; ++i) {
-            const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
-            const std::uint64_t before = sum.units[i];
+    // Word by word from the term's lowest, a carry (or borrow) going up until
+    // the term is used up and nothing is carried.
+    std::uint64_t carry = 0;
+    for (std::size_t i = word; i < exact_sum::word_count; ++i) {
+        const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
+        const std::uint64_t before = sum.units[i];
+        if (!negative) {
             sum.units[i] = before + term + carry;
             carry = (sum.units[i] < before || (carry != 0 && sum.units[i] == before)) ? 1 : 0;
-            if (i > word && carry == 0 && term == 0) break;
+        } else {
+            sum.units[i] = before - term - carry;
+            carry = (before < term || (carry != 0 && before == term)) ? 1 : 0;
         }
-    } else {
-        std::uint64_t borrow = 0;
-        for (std::size_t i = word; i < exact_sum::word_count; ++i) {
-            const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
-            const std::uint64_t before = sum.units[i];
-            sum.units[i] = before - term - borrow;
-            borrow = (before < term || (borrow != 0 && before == term)) ? 1 : 0;
-            if (i > word && borrow == 0 && term == 0) break;
-        }
+        if (i > word && carry == 0 && term == 0) break;
     }
 }
 
