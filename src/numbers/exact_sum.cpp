@@ -25,6 +25,24 @@ void add_infinity(exact_sum& sum, bool negative)
     }
 }
 
+// One word of a sum: before + term + carry, where the carry (0 or 1) becomes
+// the next word's.
+std::uint64_t add_word(std::uint64_t before, std::uint64_t term, std::uint64_t& carry)
+{
+    const std::uint64_t after = before + term + carry;
+    carry = (after < before || (carry != 0 && after == before)) ? 1 : 0;
+    return after;
+}
+
+// One word of a difference: before - term - borrow, where the borrow (0 or 1)
+// becomes the next word's.
+std::uint64_t subtract_word(std::uint64_t before, std::uint64_t term, std::uint64_t& borrow)
+{
+    const std::uint64_t after = before - term - borrow;
+    borrow = (before < term || (borrow != 0 && before == term)) ? 1 : 0;
+    return after;
+}
+
 // sum += (negative ? -1 : 1) * value, for a finite value given by its bits.
 void add_signed(exact_sum& sum, bool negative, std::uint64_t bits)
 {
@@ -41,14 +59,7 @@ void add_signed(exact_sum& sum, bool negative, std::uint64_t bits)
     std::uint64_t carry = 0;
     for (std::size_t i = word; i < exact_sum::word_count; ++i) {
         const std::uint64_t term = i == word ? low : i == word + 1 ? high : 0;
-        const std::uint64_t before = sum.units[i];
-        if (!negative) {
-            sum.units[i] = before + term + carry;
-            carry = (sum.units[i] < before || (carry != 0 && sum.units[i] == before)) ? 1 : 0;
-        } else {
-            sum.units[i] = before - term - carry;
-            carry = (before < term || (carry != 0 && before == term)) ? 1 : 0;
-        }
+        sum.units[i] = negative ? subtract_word(sum.units[i], term, carry) : add_word(sum.units[i], term, carry);
         if (i > word && carry == 0 && term == 0) break;
     }
 }
@@ -91,10 +102,7 @@ void subtract(exact_sum& sum, const exact_sum& other)
     // 2^2174 in magnitude, so their difference keeps its sign bit.
     std::uint64_t borrow = 0;
     for (std::size_t i = 0; i < exact_sum::word_count; ++i) {
-        const std::uint64_t before = sum.units[i];
-        const std::uint64_t term = other.units[i];
-        sum.units[i] = before - term - borrow;
-        borrow = (before < term || (borrow != 0 && before == term)) ? 1 : 0;
+        sum.units[i] = subtract_word(sum.units[i], other.units[i], borrow);
     }
 }
 
