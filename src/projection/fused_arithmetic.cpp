@@ -270,6 +270,12 @@ std::optional<fused_terms> fused_terms_of(const integer_terms& exact)
         high, low, loan_amount, payment_amount, window_around(loan_amount), window_around(payment_amount), exact};
 }
 
+std::optional<fused_terms> usable_fused_terms(const integer_terms& exact)
+{
+    if (!fused_path_available()) return std::nullopt;
+    return fused_terms_of(exact);
+}
+
 LOAN_PROJECTION_FUSED_LOOP projection_rows fused_table(const fused_terms& terms)
 {
     assert(fused_path_available());

@@ -57,6 +57,11 @@ struct fused_terms {
 // terms are exact (not finite, or beyond 2^+-500).
 std::optional<fused_terms> fused_terms_of(const integer_terms& exact);
 
+// The choice of path: the fused terms where this machine has the fused path
+// and the factor suits it; nothing otherwise, and the integer path does the
+// years.
+std::optional<fused_terms> usable_fused_terms(const integer_terms& exact);
+
 // table_of on the fused path; call only where fused_path_available().
 projection_rows fused_table(const fused_terms& terms);
 

@@ -99,10 +99,8 @@ payment_within search_payment(const integer_terms& terms, double interest_rate, 
 
 int fastest_payment_years(const integer_terms& terms, double debt, int cap)
 {
-    if (fused_path_available()) {
-        if (const std::optional<fused_terms> fused = fused_terms_of(terms)) {
-            return fused_payment_years_up_to(*fused, debt, cap);
-        }
+    if (const std::optional<fused_terms> fused = usable_fused_terms(terms)) {
+        return fused_payment_years_up_to(*fused, debt, cap);
     }
     return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt,
                                repayment_end::when_cap_is_certain, cap);

@@ -14,12 +14,12 @@ namespace {
 
 using testing::arithmetic_path;
 
-// The fused path's terms where it is asked for, this machine has it and the
-// factor suits it; otherwise nothing, and the integer path runs.
+// The fused path's terms where it is asked for and usable; otherwise nothing,
+// and the integer path runs.
 std::optional<fused_terms> fused_terms_for(arithmetic_path path, const integer_terms& terms)
 {
-    if (path != arithmetic_path::fused || !fused_path_available()) return std::nullopt;
-    return fused_terms_of(terms);
+    if (path != arithmetic_path::fused) return std::nullopt;
+    return usable_fused_terms(terms);
 }
 
 projection_rows table_by(arithmetic_path path, const integer_terms& terms)
