@@ -15,7 +15,7 @@ namespace loan {
 // program (or into the page's module) for a message that should never show.
 [[noreturn]] inline void bound_failed(const char* message)
 {
-    std::fputs(message, stderr);
+    static_cast<void>(std::fputs(message, stderr));
     std::abort();
 }
 
