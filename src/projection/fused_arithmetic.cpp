@@ -272,8 +272,10 @@ std::optional<fused_terms> fused_terms_of(const integer_terms& exact)
 
 std::optional<fused_terms> usable_fused_terms(const integer_terms& exact)
 {
-    if (!fused_path_available()) return std::nullopt;
-    return fused_terms_of(exact);
+    // A constant where the build alone settles availability.
+    // cppcheck-suppress knownConditionTrueFalse
+    if (fused_path_available()) return fused_terms_of(exact);
+    return std::nullopt;
 }
 
 LOAN_PROJECTION_FUSED_LOOP projection_rows fused_table(const fused_terms& terms)
