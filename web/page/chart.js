@@ -5,15 +5,15 @@
 // stays here.
 import { amountText } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
-import { chartPlan } from "./chart_plan.js";
+import { chartHeight, chartPlan } from "./chart_plan.js";
 import { element, replaceIfChanged } from "./dom.js";
-import { pointWords, rowWords } from "./words.js";
+import { pointWords, rowWords, studyWords } from "./words.js";
 
 // The chart's size in pixels, so that its text is drawn at its own size on
 // every screen: the frame's width, kept by a ResizeObserver.
 function chartSize(frameWidth) {
   const width = Math.max(280, Math.round(frameWidth || 640));
-  return { width, height: Math.round(Math.min(420, Math.max(260, width * 0.62))) };
+  return { width, height: chartHeight(width) };
 }
 
 function draw(state, chart) {
@@ -24,7 +24,10 @@ function draw(state, chart) {
   if (!result?.ready) {
     svg.replaceChildren();
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
-    replaceIfChanged(legend, "");
+    // The legend keeps its box: each row's line, waiting for its words.
+    const { first_study_years: first, last_study_years: last } = state.layout;
+    const rows = Array.from({ length: last - first + 1 }, (_, i) => ({ text: studyWords(first + i), shape: null }));
+    replaceIfChanged(legend, legendMarkup(rows));
     chart.plan = null;
     return;
   }
@@ -37,7 +40,9 @@ function draw(state, chart) {
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   svg.innerHTML = chartMarkup(chart.plan);
   const cap = state.layout.max_payment_years;
-  replaceIfChanged(legend, legendMarkup(result.rows.map((row) => rowWords(row, cap))));
+  const shapes = [];
+  for (const mark of chart.plan.marks) for (const row of mark.rows) shapes[row] = mark.shape;
+  replaceIfChanged(legend, legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, cap), shape: shapes[i] }))));
 }
 
 // The point of row `row` in year index `year`, or none for a row out of

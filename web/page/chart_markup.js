@@ -48,13 +48,15 @@ export function chartMarkup(plan) {
   return svg;
 }
 
-// One item a row: a stretch of its line, and its words.
-export function legendMarkup(rowTexts) {
-  return rowTexts
+// One item a row: a stretch of its line ending in its mark (none where
+// `shape` is null), and its words (rows [{text, shape}]).
+export function legendMarkup(rows) {
+  return rows
     .map(
-      (text, index) =>
-        `<li><svg width="30" height="10" aria-hidden="true"><line class="series-${index}" x1="0" x2="30" y1="5" y2="5" ` +
-        `stroke-width="2"${dashed(index)}/></svg>${escapeXml(text)}</li>`,
+      ({ text, shape }, index) =>
+        `<li><svg width="40" height="14" aria-hidden="true"><line class="series-${index}" x1="0" x2="28" y1="7" ` +
+        `y2="7" stroke-width="2"${dashed(index)}/>${shape ? markMarkup({ x: 33, y: 7, shape, rows: [index] }) : ""}</svg>` +
+        `${escapeXml(text)}</li>`,
     )
     .join("");
 }

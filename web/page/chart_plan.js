@@ -1,8 +1,9 @@
 // The chart's geometry, apart from the document so that the Node.js tests can
-// hold it to its promises at every magnitude: every coordinate finite, no two
-// labels overlapping, tick labels exact decimals. No figure of the projection
-// is formatted here: the ticks are round decimals built from whole numbers,
-// and balances are only placed, never written.
+// hold it to its promises at every magnitude: every coordinate finite, no
+// label over another or over a mark, ticks as far apart as their labels
+// need and no further out than what is drawn, tick labels exact decimals. No
+// figure of the projection is formatted here: the ticks are round decimals
+// built from whole numbers, and balances are only placed, never written.
 //
 // Scaling never overflows: values are divided by a power of two near the
 // largest of the range (exact), and tick values are placed through their
@@ -10,7 +11,7 @@
 //
 // chartPlan takes five steps: the range of values, the ticks of both axes,
 // each row's line clipped to the chart, the marks at the rows' ends, and the
-// labels placed clear of one another.
+// labels placed clear of one another and of the marks.
 import { outcomes } from "./outcomes.js";
 import { chartWords, compact, infinityText, yearsText } from "./words.js";
 
@@ -24,12 +25,19 @@ const log10Of2 = Math.log10(2);
 const topRoom = 28;
 const bottomRoom = 40;
 const rightRoom = 26;
+// The least room between two ticks of the vertical axis, and the most
+// intervals it is cut into; the least gap between two year labels.
+const yTickSpacing = 24;
+const maxYIntervals = 10;
+const xTickGap = 24;
 // On a logarithmic scale, the band below the first decade that holds the
 // balances of zero or less, in pixels.
 const zeroBand = 18;
 
+// Every character of the chart's text (digits, superscripts, −, ×, ≤ and
+// letters) is one UTF-16 unit.
 function textWidth(text) {
-  return [...text].length * characterWidth * chartFontSize;
+  return text.length * characterWidth * chartFontSize;
 }
 
 // A whole number with a comma every three digits.
@@ -69,7 +77,7 @@ export function labelBox(label) {
   const width = textWidth(label.text);
   const left = label.anchor === "end" ? label.x - width : label.anchor === "middle" ? label.x - width / 2 : label.x;
   // Text sits on its baseline; most of its height is above.
-  return { left, right: left + width, top: label.y - chartFontSize * 0.9, bottom: label.y + chartFontSize * 0.3 };
+  return { left, right: left + width, top: label.y - chartFontSize * 0.95, bottom: label.y + chartFontSize * 0.3 };
 }
 
 const finiteOr = (value, fallback) => (Number.isFinite(value) ? value : fallback);
@@ -94,34 +102,49 @@ function rangedValues(rows, log) {
 
 // ---- the ticks
 
-// Round steps for a linear axis over [low, high] (in units of 2^unitExponent),
-// about `count` of them: 1, 2, 2.5 or 5 times a power of ten.
-function linearTicks(low, high, unitExponent, count) {
-  const raw = (high - low) / count;
-  // raw * 2^unitExponent = f * 10^e with f in [1, 10), without forming it.
-  const logRaw = Math.log10(raw) + unitExponent * log10Of2;
-  const e = Math.floor(logRaw);
-  const f = Math.pow(10, logRaw - e);
-  const [integer, stepExponent] = [
-    [1, 0],
-    [2, 0],
-    [25, -1],
-    [5, 0],
-    [1, 1],
-  ].find(([m, x]) => m * Math.pow(10, x) >= f - 1e-9);
-  const exponent = stepExponent + e;
-  // The step in units of 2^unitExponent.
-  const step = integer * Math.pow(10, exponent - unitExponent * log10Of2);
-  const first = Math.floor(low / step + 1e-9);
-  const last = Math.ceil(high / step - 1e-9);
+// Round steps for a linear axis over [low, high] (in units of 2^unitExponent):
+// 1, 2, 2.5 or 5 times a power of ten, at most `maxIntervals` of them, the
+// first tick at or below `low` and the last at or above `high`. Of the four
+// smallest steps allowed, the one whose ticks cover the range most tightly,
+// so that a small dip below zero costs the chart little of its height.
+function linearTicks(low, high, unitExponent, maxIntervals) {
+  // raw * 2^unitExponent = 10^logRaw, without forming it.
+  const logRaw = Math.log10((high - low) / maxIntervals) + unitExponent * log10Of2;
+  const candidates = [];
+  for (let e = Math.floor(logRaw); candidates.length < 4; ++e) {
+    for (const [m, shift] of [
+      [1, 0],
+      [2, 0],
+      [25, -1],
+      [5, 0],
+    ]) {
+      if (candidates.length < 4 && Math.log10(m) + shift + e >= logRaw - 1e-9) candidates.push([m, shift + e]);
+    }
+  }
+  let best = null;
+  for (const [integer, exponent] of candidates) {
+    // The step in units of 2^unitExponent.
+    const step = integer * Math.pow(10, exponent - unitExponent * log10Of2);
+    const first = Math.floor(low / step + 1e-9);
+    const last = Math.ceil(high / step - 1e-9);
+    const span = (last - first) * step;
+    const fits = last - first <= maxIntervals;
+    // On a tie the smaller step stays: more ticks to read values by.
+    if (!best || (fits && (!best.fits || span < best.span * (1 - 1e-9)))) {
+      best = { integer, exponent, step, first, last, span, fits };
+    }
+  }
   const ticks = [];
-  for (let j = first; j <= last; ++j) ticks.push({ value: j * step, integer: j * integer, exponent });
+  for (let j = best.first; j <= best.last; ++j) {
+    ticks.push({ value: j * best.step, integer: j * best.integer, exponent: best.exponent });
+  }
   return ticks;
 }
 
-// Decades 10^first .. 10^last for a logarithmic axis, every `stride`th one.
-function logTicks(lowExponent, highExponent, count) {
-  const stride = [1, 2, 5, 10, 20, 50, 100, 200].find((s) => (highExponent - lowExponent) / s <= count) ?? 500;
+// Decades 10^first .. 10^last for a logarithmic axis, every `stride`th one,
+// at most `maxIntervals` intervals.
+function logTicks(lowExponent, highExponent, maxIntervals) {
+  const stride = [1, 2, 5, 10, 20, 50, 100, 200].find((s) => (highExponent - lowExponent) / s <= maxIntervals) ?? 500;
   const first = Math.floor(lowExponent / stride) * stride;
   let last = Math.ceil(highExponent / stride) * stride;
   if (last === first) last = first + stride;
@@ -132,7 +155,7 @@ function logTicks(lowExponent, highExponent, count) {
 
 // A linear axis over zero and the ranged values: its ticks, their labels,
 // and `place`, a value's position from 0 (bottom) to 1 (top), unbounded.
-function linearAxis(ranged, tickCount) {
+function linearAxis(ranged, maxIntervals) {
   let low = Math.min(0, ...ranged);
   let high = Math.max(0, ...ranged);
   const largest = Math.max(Math.abs(low), Math.abs(high));
@@ -142,7 +165,7 @@ function linearAxis(ranged, tickCount) {
   low /= unit;
   high /= unit;
   if (high === low) high = low + 1;
-  const ticks = linearTicks(low, high, unitExponent, tickCount);
+  const ticks = linearTicks(low, high, unitExponent, maxIntervals);
   const bottomValue = ticks[0].value;
   const span = ticks[ticks.length - 1].value - bottomValue;
   const magnitude = (t) => Math.abs(t.integer) * Math.pow(10, t.exponent);
@@ -159,11 +182,11 @@ function linearAxis(ranged, tickCount) {
 
 // A logarithmic axis by decades over the ranged values, above the band of
 // zero or less (`band`, as a share of the plot's height).
-function logAxis(ranged, tickCount, band) {
+function logAxis(ranged, maxIntervals, band) {
   const lowExponent = ranged.length ? Math.floor(Math.log10(Math.min(...ranged))) : 0;
   let highExponent = ranged.length ? Math.ceil(Math.log10(Math.max(...ranged))) : 1;
   if (highExponent <= lowExponent) highExponent = lowExponent + 1;
-  const ticks = logTicks(lowExponent, highExponent, tickCount - 1);
+  const ticks = logTicks(lowExponent, highExponent, maxIntervals);
   const first = ticks[0].value;
   const span = ticks[ticks.length - 1].value - first;
   const scientific = ticks.some((t) => t.exponent > 6 || t.exponent < -2);
@@ -189,18 +212,15 @@ function tickLabels(axis) {
   return labels;
 }
 
-// Whole years, at least 36 px apart; the last year drawn too where it has
-// room.
+// Whole years, a round step apart, each label clear of the next by
+// `xTickGap` at least; the last year drawn too where it has that room.
 function yearTicks(left, right, lastYear) {
-  const yearStep = [1, 2, 5, 10, 20, 25, 50].find((s) => ((right - left) * s) / lastYear >= 36) ?? 100;
+  const perYear = (right - left) / lastYear;
+  const room = textWidth(String(lastYear)) + xTickGap;
+  const yearStep = [1, 2, 5, 10, 20, 25, 50, 100].find((s) => s * perYear >= room) ?? lastYear;
   const years = [];
   for (let year = 0; year <= lastYear; year += yearStep) years.push(year);
-  if (
-    years[years.length - 1] !== lastYear &&
-    ((right - left) * (lastYear - years[years.length - 1])) / lastYear >= 30
-  ) {
-    years.push(lastYear);
-  }
+  if ((lastYear - years[years.length - 1]) * perYear >= room) years.push(lastYear);
   return years;
 }
 
@@ -296,54 +316,145 @@ function endMarks(traced, scales) {
 
 // ---- the labels
 
-// The spots tried for a mark's label, nearest first: right and left of it,
-// then ever further above and below, and above it.
-function labelSpots(mark) {
-  const spots = [];
-  for (let step = 0; step < 12; ++step) {
-    for (const dy of step === 0 ? [0] : [-step * 14, step * 14]) {
-      spots.push({ x: mark.x + 8, y: mark.y + 4 + dy, anchor: "start" });
-      spots.push({ x: mark.x - 8, y: mark.y + 4 + dy, anchor: "end" });
-    }
-    spots.push({ x: mark.x, y: mark.y - 10 - step * 14, anchor: "middle" });
-  }
-  return spots;
+// The room a mark's shape takes (as chart_markup.js draws it), with a pixel
+// to spare.
+function markBox(mark) {
+  const [left, right, up, down] = { circle: [5, 5, 5, 5], square: [4.5, 4.5, 4.5, 4.5], up: [5.5, 5.5, 6.5, 3.5] }[
+    mark.shape
+  ] ?? [5.5, 5.5, 3.5, 6.5];
+  return { left: mark.x - left - 1, right: mark.x + right + 1, top: mark.y - up - 1, bottom: mark.y + down + 1 };
 }
 
-// The axes' labels and titles where they belong, then each mark's label,
-// its study years, at the first spot around it that overlaps nothing placed
-// yet and stays inside the chart; a mark with no such spot goes unlabelled.
-function placeLabels(rows, marks, axes) {
-  const { yLabels, xTicks, left, right, bottom, width, height, toX, toY } = axes;
-  const labels = [];
-  const placed = [];
-  const add = (label) => {
-    labels.push(label);
-    placed.push(labelBox(label));
+// The spots tried for a mark's label, nearest first, each with its box:
+// beside it, right then left, level with it or a little above or below,
+// and above or below it.
+function labelSpots(mark, text) {
+  const around = markBox(mark);
+  const spots = [];
+  const add = (x, y, anchor) => {
+    const box = labelBox({ x, y, text, anchor });
+    const across = (box.left + box.right) / 2 - mark.x;
+    const up = ((box.top + box.bottom) / 2 - mark.y) * 1.5;
+    spots.push({ x, y, anchor, box, distance: Math.hypot(across, up) + (anchor === "start" ? 0 : 2) });
   };
-  yLabels.forEach((l) => add({ x: left - 6, y: toY(l.at) + 4, text: l.text, anchor: "end", kind: "tick" }));
-  xTicks.forEach((year) => add({ x: toX(year), y: bottom + 17, text: String(year), anchor: "middle", kind: "tick" }));
-  add({ x: 4, y: 14, text: chartWords.balance, anchor: "start", kind: "title" });
-  add({ x: (left + right) / 2, y: height - 6, text: chartWords.year, anchor: "middle", kind: "title" });
+  for (let k = -8; k <= 8; ++k) {
+    add(around.right + 2, mark.y + 4 + k * 7, "start");
+    add(around.left - 2, mark.y + 4 + k * 7, "end");
+  }
+  for (let k = 0; k < 6; ++k) {
+    for (const dx of [0, -12, 12, -24, 24]) {
+      add(mark.x + dx, around.top - 4 - k * 7, "middle");
+      add(mark.x + dx, around.bottom + 12 + k * 7, "middle");
+    }
+  }
+  return spots.sort((a, b) => a.distance - b.distance);
+}
 
-  const inside = (box) => box.left >= 0 && box.right <= width && box.top >= 0 && box.bottom <= height;
-  for (const mark of marks) {
+function segmentCrossesBox([x0, y0, x1, y1], box) {
+  if (Math.max(x0, x1) < box.left || Math.min(x0, x1) > box.right) return false;
+  if (Math.max(y0, y1) < box.top || Math.min(y0, y1) > box.bottom) return false;
+  // The box's corners lie on both sides of the segment's line, or on it.
+  const side = (x, y) => (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+  const sides = [
+    side(box.left, box.top),
+    side(box.right, box.top),
+    side(box.left, box.bottom),
+    side(box.right, box.bottom),
+  ];
+  return Math.min(...sides) <= 0 && Math.max(...sides) >= 0;
+}
+
+// Whether a box crosses any of the lines' segments, looked up by columns
+// of 16 pixels so that a label is held only to the lines near it.
+function lineCrossings(segments) {
+  const column = (x) => Math.floor(x / 16);
+  const columns = new Map();
+  for (const segment of segments) {
+    for (let c = column(Math.min(segment[0], segment[2])); c <= column(Math.max(segment[0], segment[2])); ++c) {
+      if (!columns.has(c)) columns.set(c, []);
+      columns.get(c).push(segment);
+    }
+  }
+  return (box) => {
+    for (let c = column(box.left); c <= column(box.right); ++c) {
+      if (columns.get(c)?.some((segment) => segmentCrossesBox(segment, box))) return true;
+    }
+    return false;
+  };
+}
+
+// How far a point is from a box.
+function boxDistance(box, { x, y }) {
+  return Math.hypot(Math.max(box.left - x, 0, x - box.right), Math.max(box.top - y, 0, y - box.bottom));
+}
+
+// Each mark's label, its study years (and +INF or -INF), at the nearest
+// spot that stays inside the plot, overlaps neither a label placed before
+// it nor any mark, and is nearer its own mark than any other; of the spots
+// little further than that one, the first that crosses no line. Null when
+// some mark has no such spot: then no mark is labelled, and the legend
+// below the chart names the rows by line and mark. Marks are labelled in
+// row order; when one finds no spot it goes first and all are placed again.
+function markLabels(rows, marks, taken, inside, crossesLine) {
+  const texts = marks.map((mark) => {
     const years = yearsText(
       mark.rows.map((i) => rows[i].studyYears),
       compact,
     );
-    const text = years + (mark.text ? `: ${mark.text}` : "");
-    const spot = labelSpots(mark)
-      .map((c) => ({ ...c, text, kind: "mark", rows: mark.rows }))
-      .find((c) => inside(labelBox(c)) && !placed.some((box) => boxesOverlap(box, labelBox(c))));
-    if (spot) add({ ...spot, x: pixel(spot.x), y: pixel(spot.y) });
+    return years + (mark.text ? `: ${mark.text}` : "");
+  });
+  const markBoxes = marks.map(markBox);
+  const spots = marks.map((mark, i) => labelSpots(mark, texts[i]));
+  let order = marks.map((mark, i) => i);
+  for (let attempt = 0; attempt < marks.length; ++attempt) {
+    const boxes = [...taken, ...markBoxes];
+    const labels = [];
+    const stuck = order.find((i) => {
+      const free = spots[i].filter(
+        ({ box }) =>
+          inside(box) &&
+          !boxes.some((other) => boxesOverlap(box, other)) &&
+          marks.every((other, j) => j === i || boxDistance(box, other) > boxDistance(box, marks[i]) + 2),
+      );
+      if (!free.length) return true;
+      const spot = free.find((s) => s.distance <= free[0].distance + 20 && !crossesLine(s.box)) ?? free[0];
+      const label = { x: pixel(spot.x), y: pixel(spot.y), text: texts[i], anchor: spot.anchor };
+      labels.push({ ...label, kind: "mark", rows: marks[i].rows });
+      boxes.push(labelBox(label));
+      return false;
+    });
+    if (stuck === undefined) return labels;
+    order = [stuck, ...order.filter((i) => i !== stuck)];
   }
-  return labels.map((l) => ({ ...l, x: pixel(l.x), y: pixel(l.y) }));
+  return null;
 }
+
+// The axes' labels and titles where they belong, then the marks' labels.
+function placeLabels(rows, marks, segments, axes) {
+  const { yLabels, xTicks, left, right, bottom, width, height, toX, toY } = axes;
+  const labels = [];
+  yLabels.forEach((l) => labels.push({ x: left - 6, y: toY(l.at) + 4, text: l.text, anchor: "end", kind: "tick" }));
+  xTicks.forEach((year) =>
+    labels.push({ x: toX(year), y: bottom + 17, text: String(year), anchor: "middle", kind: "tick" }),
+  );
+  labels.push({ x: 4, y: 14, text: chartWords.balance, anchor: "start", kind: "title" });
+  labels.push({ x: (left + right) / 2, y: height - 6, text: chartWords.year, anchor: "middle", kind: "title" });
+  const fixed = labels.map((l) => ({ ...l, x: pixel(l.x), y: pixel(l.y) }));
+
+  const inside = (box) => box.left >= left + 2 && box.right <= width && box.top >= 0 && box.bottom <= bottom;
+  const onMarks = markLabels(rows, marks, fixed.map(labelBox), inside, lineCrossings(segments));
+  return { labels: [...fixed, ...(onMarks ?? [])], labelsInLegend: !onMarks };
+}
+
+// The chart's height for its width, so that its text is drawn at its own
+// size on every screen.
+export const chartHeight = (width) => Math.round(Math.min(420, Math.max(260, width * 0.62)));
 
 // The plan of the chart for rows [{studyYears, outcome, balances}] at the
 // given size and scale ("linear" or "log"): ticks, lines, end marks, labels
 // and every year's point, in pixels of a viewBox of width × height.
+// `labelsInLegend` says that the marks could not all be labelled clear of
+// one another, and so none is.
 export function chartPlan(rows, width, height, scale) {
   const log = scale === "log";
   const top = topRoom;
@@ -352,8 +463,13 @@ export function chartPlan(rows, width, height, scale) {
 
   const ranged = rangedValues(rows, log);
 
-  const tickCount = Math.max(2, Math.floor(plotHeight / 46));
-  const axis = log ? logAxis(ranged, tickCount, zeroBand / plotHeight) : linearAxis(ranged, tickCount);
+  const axis = log
+    ? logAxis(
+        ranged,
+        Math.min(maxYIntervals, Math.floor((plotHeight - zeroBand) / yTickSpacing)),
+        zeroBand / plotHeight,
+      )
+    : linearAxis(ranged, Math.min(maxYIntervals, Math.floor(plotHeight / yTickSpacing)));
   const yLabels = tickLabels(axis);
   const left = Math.ceil(Math.max(...yLabels.map((l) => textWidth(l.text)))) + 12;
   const right = width - rightRoom;
@@ -366,8 +482,20 @@ export function chartPlan(rows, width, height, scale) {
   const scales = { toX, toY, place: axis.place };
 
   const marks = endMarks(traced, scales);
-
-  const labels = placeLabels(rows, marks, { yLabels, xTicks, left, right, bottom, width, height, toX, toY });
+  const segments = traced.flatMap((t) =>
+    t.pieces.map(([start, end]) => [toX(start[0]), toY(start[1]), toX(end[0]), toY(end[1])]),
+  );
+  const { labels, labelsInLegend } = placeLabels(rows, marks, segments, {
+    yLabels,
+    xTicks,
+    left,
+    right,
+    bottom,
+    width,
+    height,
+    toX,
+    toY,
+  });
 
   return {
     width,
@@ -383,5 +511,6 @@ export function chartPlan(rows, width, height, scale) {
     lines: traced.map((t, index) => drawnLine(t, index, scales)),
     marks,
     labels,
+    labelsInLegend,
   };
 }

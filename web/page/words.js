@@ -92,7 +92,8 @@ export function fate(row, cap) {
   }
 }
 
-export const rowWords = (row, cap) => `${row.study_years} years of study: ${fate(row, cap)}`;
+export const studyWords = (studyYears) => `${studyYears} years of study`;
+export const rowWords = (row, cap) => `${studyWords(row.study_years)}: ${fate(row, cap)}`;
 
 // The live summary of a result.
 export function summary(result, cap) {
@@ -154,7 +155,7 @@ export function totals(schedule) {
 export const chartWords = { balance: "Balance", year: "Year", zeroOrLess: "≤ 0" };
 export const infinityText = (up) => (up ? "+INF" : "-INF");
 export const pointWords = (studyYears, year, amount, off) =>
-  `${studyYears} years of study, year ${year}: ${amount}${off ? " (off the chart)" : ""}`;
+  `${studyWords(studyYears)}, year ${year}: ${amount}${off ? " (off the chart)" : ""}`;
 
 // What the buttons say they did.
 export const actionWords = {
