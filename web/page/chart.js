@@ -1,9 +1,10 @@
 // The chart on the page: drawn from the current result at the frame's width
 // and the chosen scale, redrawn when either changes; the point nearest the
-// pointer, or the one the arrow keys move to, shown in a tip, and read out
-// when the keys chose it. Its own state (the plan drawn, the point shown)
+// pointer, or the one the arrow keys move to, shown in a tip with its year's
+// figures from the row's schedule, and read out when the keys chose it. Its
+// own state (the plan drawn, the point shown, the schedule asked for last)
 // stays here.
-import { amountText } from "./core.js";
+import { compute } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
 import { chartHeight, chartPlan } from "./chart_plan.js";
 import { element, replaceIfChanged } from "./dom.js";
@@ -45,6 +46,22 @@ function draw(state, chart) {
   replaceIfChanged(legend, legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, cap), shape: shapes[i] }))));
 }
 
+// The schedule's year `year` (an index) of row `row`, as the core writes
+// it: the chosen schedule comes with the result, another row's is asked
+// for once and kept while the pointer or the keys stay on its row.
+function yearFields(state, chart, row, year) {
+  const result = state.result;
+  if (chart.asked?.result !== result || chart.asked.row !== row) {
+    const studyYears = result.rows[row].study_years;
+    const schedule =
+      result.schedule.study_years === studyYears
+        ? result.schedule
+        : compute(state.core, state.layout, result.texts, studyYears).schedule;
+    chart.asked = { result, row, years: schedule.years };
+  }
+  return chart.asked.years[year];
+}
+
 // The point of row `row` in year index `year`, or none for a row out of
 // range: the tip beside it, the ring on it, and, when the keys chose it,
 // its words read out.
@@ -65,24 +82,20 @@ function showPoint(state, chart, row, year, fromKeys) {
   chart.tipPlan = plan;
   chart.focusRow = row;
   chart.focusYear = year;
-  const text = pointWords(
-    state.result.rows[row].study_years,
-    point.year,
-    amountText(state.core, state.layout, point.value),
-    point.off,
-  );
-  tip.textContent = text;
+  const words = pointWords(state.result.rows[row].study_years, yearFields(state, chart, row, year), point.off);
+  tip.textContent = words.tip;
   tip.hidden = false;
+  // Beside the point, above it where there is room and else below it.
   const svg = element("chart");
   const scale = svg.clientWidth / plan.width;
   const x = point.x * scale;
   const y = point.y * scale;
   tip.style.left = `${Math.max(0, Math.min(x + 10, svg.clientWidth - tip.offsetWidth))}px`;
-  tip.style.top = `${Math.max(0, y - tip.offsetHeight - 8)}px`;
+  tip.style.top = `${y - tip.offsetHeight - 8 >= 0 ? y - tip.offsetHeight - 8 : y + 12}px`;
   focus.setAttribute("cx", String(point.x));
   focus.setAttribute("cy", String(point.y));
   focus.setAttribute("visibility", "visible");
-  if (fromKeys) element("chart-point").textContent = text;
+  if (fromKeys) element("chart-point").textContent = words.spoken;
 }
 
 // The point nearest a spot of the chart, if one is near enough: within 40
@@ -134,7 +147,7 @@ function keyedPoint(plan, row, year, key) {
 
 // Sets the chart up on the page; returns its drawing, for each new result.
 export function setUpChart(state) {
-  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0 };
+  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0, asked: null };
   const redraw = () => draw(state, chart);
   const hide = () => showPoint(state, chart, -1, 0, false);
   for (const radio of document.querySelectorAll("input[name=scale]")) {

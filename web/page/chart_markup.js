@@ -42,7 +42,9 @@ export function chartMarkup(plan) {
   }
   for (const mark of plan.marks) svg += markMarkup(mark);
   for (const label of plan.labels) {
-    svg += `<text x="${label.x}" y="${label.y}" text-anchor="${label.anchor}">${escapeXml(label.text)}</text>`;
+    svg +=
+      `<text class="label-${label.kind}" x="${label.x}" y="${label.y}" text-anchor="${label.anchor}">` +
+      `${escapeXml(label.text)}</text>`;
   }
   svg += `<circle class="focus" id="chart-focus" r="6" cx="0" cy="0" visibility="hidden"/>`;
   return svg;

@@ -85,7 +85,8 @@ function takeResult(core, layout, result) {
 
 // The core's judgement of the three field texts and, when all three hold
 // numbers (`ready`), the console's table (lines joined by LF), each row's
-// outcome and its balances year by year, and the schedule of `studyYears`.
+// outcome and its balances year by year, and the schedule of `studyYears`;
+// with the texts it came from, to ask for another row's schedule.
 export function compute(core, layout, texts, studyYears) {
   const { text, balances } = takeResult(
     core,
@@ -98,6 +99,7 @@ export function compute(core, layout, texts, studyYears) {
     row.balances = balances.subarray(at, at + row.years);
     at += row.years;
   }
+  result.texts = texts;
   return result;
 }
 

@@ -154,8 +154,25 @@ export function totals(schedule) {
 // The chart's titles and the words of its marks and points.
 export const chartWords = { balance: "Balance", year: "Year", zeroOrLess: "≤ 0" };
 export const infinityText = (up) => (up ? "+INF" : "-INF");
-export const pointWords = (studyYears, year, amount, off) =>
-  `${studyWords(studyYears)}, year ${year}: ${amount}${off ? " (off the chart)" : ""}`;
+
+// A point of the chart, from its row's schedule as the core writes it
+// (`fields`: the year, the balance at its end, the loan in a study year,
+// the payment in a repayment year, the year's interest); `off` when the
+// balance lies off the chart. The tip's lines, and the sentence read out.
+export function pointWords(studyYears, fields, off) {
+  const [year, balance, loan, payment, interest] = fields;
+  const heading = `${studyWords(studyYears)}, year ${year}`;
+  const figures = [
+    ["Balance", `${balance}${off ? " (off the chart)" : ""}`],
+    ["Loan", loan],
+    ["Payment", payment],
+    ["Interest", interest],
+  ].filter(([, value]) => value !== "");
+  return {
+    tip: [heading, ...figures.map(([name, value]) => `${name} ${value}`)].join("\n"),
+    spoken: `${heading}: ${figures.map(([name, value]) => `${name.toLowerCase()} ${value}`).join(", ")}`,
+  };
+}
 
 // What the buttons say they did.
 export const actionWords = {

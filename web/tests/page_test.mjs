@@ -399,8 +399,9 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   })()`);
   await page.movePointer(point.x, point.y);
   check(
-    (await text("#chart-tip")) === "4 years of study, year 4: 4525.63",
-    "the pointer on a point shows its year and balance",
+    (await text("#chart-tip")) ===
+      `4 years of study, year 4\nBalance 4525.63\nLoan 1000.00\nInterest ${references.typical[0].years[3][4]}`,
+    "the pointer on a point shows its year, balance, loan and interest",
     await text("#chart-tip"),
   );
   await page.movePointer(1, 1);
@@ -410,13 +411,16 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   await press("ArrowRight", "ArrowRight", 39);
   await press("ArrowDown", "ArrowDown", 40);
   check(
-    (await text("#chart-point")) === "5 years of study, year 3: 3310.12",
+    (await text("#chart-point")) ===
+      `5 years of study, year 3: balance 3310.12, loan 1000.00, interest ${references.typical[1].years[2][4]}`,
     "the arrow keys read the points aloud",
     await text("#chart-point"),
   );
   await press("End", "End", 35);
+  const [, balance, , payment, interest] = references.typical[1].years[22];
   check(
-    (await text("#chart-point")) === `5 years of study, year 23: ${references.typical[1].years[22][1]}`,
+    (await text("#chart-point")) ===
+      `5 years of study, year 23: balance ${balance}, payment ${payment}, interest ${interest}`,
     "End goes to the row's last year",
     await text("#chart-point"),
   );

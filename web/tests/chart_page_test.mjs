@@ -1,0 +1,303 @@
+// The chart as Chromium draws it, at a phone's width (360 px) and a
+// desktop's (1280 px), on both scales, for a typical result, one whose every
+// row reaches the cap, and debts beyond the doubles: the texts' boxes as laid
+// out in their real font (getBBox) clear of one another and of every mark,
+// the year labels apart, the ticks covering the lines, the legend's box of
+// one height for every result, and the tip's figures for any row and year the
+// exact reference's (tests/support, schedule_reference), by pointer and by
+// keys. Any console message fails the run.
+// Usage: node chart_page_test.mjs --chromium=... --page=... --work=... --reference=...
+import { spawnSync } from "node:child_process";
+import { mkdirSync, rmSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
+import { after, test } from "node:test";
+import { startDriver } from "./driver.mjs";
+import { check, commandOptions } from "./helpers.mjs";
+
+const options = commandOptions(["chromium", "page", "work", "reference"]);
+const part = { timeout: 240000 };
+
+const scenarios = {
+  typical: ["5", "1000", "500"],
+  every_row_to_the_cap: ["10", "1000", "100"],
+  infinite_debts: ["5", "1e308", "100"],
+  negative_infinite_debts: ["5", "-1e308", "100"],
+  payment_beyond_the_doubles: ["5", "1000", "-1e308"],
+  long_amounts: ["5", "1e304", "500"],
+};
+const referenceRun = spawnSync(
+  options.reference,
+  Object.values(scenarios).flatMap((fields) => fields),
+  { maxBuffer: 1 << 28 },
+);
+if (referenceRun.status !== 0) throw new Error(`schedule_reference failed: ${referenceRun.stderr}`);
+const names = Object.keys(scenarios);
+const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString()).map((rows, i) => [names[i], rows]));
+
+rmSync(options.work, { recursive: true, force: true });
+mkdirSync(options.work, { recursive: true });
+const page = await startDriver({
+  chromium: options.chromium,
+  profile: `${options.work}/profile`,
+  pageFile: options.page,
+});
+after(() => page.close());
+const { evaluate, json, text, press } = page;
+
+const query = (fields) => `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}`;
+const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
+const screens = [
+  ["360 px", { width: 360, height: 740, mobile: true }],
+  ["1280 px", { width: 1280, height: 900 }],
+];
+
+// The chart as drawn: every text's box by its kind, every mark's box, the
+// grid lines' heights, the lines' corners, and the legend's rows.
+const drawn = `(() => {
+  const svg = document.getElementById("chart");
+  const box = (e) => { const b = e.getBBox(); return {left: b.x, right: b.x + b.width, top: b.y, bottom: b.y + b.height}; };
+  const texts = [...svg.querySelectorAll("text")].map((t) => ({kind: t.getAttribute("class"), text: t.textContent, ...box(t)}));
+  const marks = [...svg.querySelectorAll(".mark")].map(box);
+  const grid = [...svg.querySelectorAll("line.grid, line.zero")].map((l) => Number(l.getAttribute("y1")));
+  const corners = [...svg.querySelectorAll("path.series")].flatMap((p) =>
+    [...p.getAttribute("d").matchAll(/(-?[\\d.]+) (-?[\\d.]+)/g)].map((m) => Number(m[2])));
+  const legend = [...document.querySelectorAll("#legend li")].map((li) => li.querySelector(".mark")?.getAttribute("class") ?? "");
+  return JSON.stringify({texts, marks, grid, corners, legend,
+    legendHeight: document.getElementById("legend").getBoundingClientRect().height});
+})()`;
+
+const overlap = (a, b, slack = 0) =>
+  a.left < b.right - slack && b.left < a.right - slack && a.top < b.bottom - slack && b.top < a.bottom - slack;
+
+test("the chart at a phone's width and a desktop's, on both scales: labels, ticks and legend", part, async (t) => {
+  for (const [screen, viewport] of screens) {
+    await t.test(screen, async () => {
+      await page.setUp({ ...viewport, scheme: "light" });
+      await page.open();
+      const emptyLegend = JSON.parse(await evaluate(drawn)).legendHeight;
+      for (const [name, fields] of Object.entries(scenarios)) {
+        await page.open(query(fields));
+        for (const scale of ["linear", "log"]) {
+          await pickScale(scale);
+          const where = `${screen}, ${name}, ${scale}`;
+          const chart = JSON.parse(await evaluate(drawn));
+          const crowded = [];
+          chart.texts.forEach((a, i) =>
+            chart.texts.slice(0, i).forEach((b) => {
+              if (overlap(a, b, 0.5)) crowded.push(`"${a.text}" / "${b.text}"`);
+            }),
+          );
+          const labels = chart.texts.filter((label) => label.kind === "label-mark");
+          for (const label of labels) {
+            if (chart.marks.some((mark) => overlap(label, mark))) crowded.push(`"${label.text}" over a mark`);
+          }
+          check(crowded.length === 0, `${where}: no text over another or over a mark`, crowded.join("; "));
+          check(
+            labels.length === 0 || labels.length === chart.marks.length,
+            `${where}: every mark labelled, or none`,
+            JSON.stringify(labels.map((l) => l.text)),
+          );
+          check(
+            chart.legend.length === 7 && chart.legend.every((mark, row) => mark.split(" ").includes(`series-${row}`)),
+            `${where}: each row of the legend shows its mark`,
+            JSON.stringify(chart.legend),
+          );
+          const years = chart.texts.filter((l) => l.kind === "label-tick" && l.top > Math.max(...chart.grid));
+          years.sort((a, b) => a.left - b.left);
+          for (let i = 1; i < years.length; ++i) {
+            check(
+              years[i].left - years[i - 1].right >= 16,
+              `${where}: years "${years[i - 1].text}" and "${years[i].text}" at least 16 px apart`,
+              `${(years[i].left - years[i - 1].right).toFixed(1)} px`,
+            );
+          }
+          const grid = [...chart.grid].sort((a, b) => a - b);
+          // (On a logarithmic scale the lowest line is the band of zero or
+          // less, closer to the decade above it.)
+          const ticks = scale === "log" ? grid.slice(0, -1) : grid;
+          check(
+            ticks.every((y, i) => i === 0 || y - ticks[i - 1] >= 20),
+            `${where}: grid lines at least 20 px apart`,
+            JSON.stringify(grid),
+          );
+          const [top, bottom] = [Math.min(...chart.corners), Math.max(...chart.corners)];
+          check(
+            grid[0] <= top + 0.05 && (scale === "log" || grid[grid.length - 1] >= bottom - 0.05),
+            `${where}: the grid covers the lines`,
+            `grid ${grid[0]}..${grid[grid.length - 1]}, lines ${top}..${bottom}`,
+          );
+          check(
+            chart.legendHeight === emptyLegend,
+            `${where}: the legend's box is as high as on the empty page`,
+            `${chart.legendHeight} against ${emptyLegend}`,
+          );
+        }
+      }
+      await pickScale("linear");
+    });
+  }
+  // The ones a student sees most are labelled on the chart itself.
+  for (const [screen, viewport] of screens) {
+    await page.setUp({ ...viewport, scheme: "light" });
+    for (const name of ["typical", "infinite_debts"]) {
+      await page.open(query(scenarios[name]));
+      for (const scale of ["linear", "log"]) {
+        await pickScale(scale);
+        const chart = JSON.parse(await evaluate(drawn));
+        check(
+          chart.texts.some((label) => label.kind === "label-mark"),
+          `${screen}, ${name}, ${scale}: the marks are labelled on the chart`,
+        );
+      }
+      await pickScale("linear");
+    }
+  }
+});
+
+// What the tip and the spoken line say for year index `index` of the row of
+// `row` years of study, from the reference's schedule.
+function pointWords(reference, index) {
+  const [year, balance, loan, payment, interest] = reference.years[index];
+  const figures = [
+    ["Balance", balance],
+    ["Loan", loan],
+    ["Payment", payment],
+    ["Interest", interest],
+  ].filter(([, value]) => value !== "");
+  const heading = `${reference.study_years} years of study, year ${year}`;
+  return {
+    tip: [heading, ...figures.map(([name, value]) => `${name} ${value}`)].join("\n"),
+    spoken: `${heading}: ${figures.map(([name, value]) => `${name.toLowerCase()} ${value}`).join(", ")}`,
+  };
+}
+
+// The pointer over corner `index` of row `row`'s line (corner 0 is year 0).
+async function pointAt(row, index) {
+  return json(`(() => {
+    const path = document.querySelector("#chart path.series.series-${row}");
+    const [x, y] = [...path.getAttribute("d").matchAll(/(-?[\\d.]+) (-?[\\d.]+)/g)][${index}].slice(1).map(Number);
+    const m = path.getScreenCTM();
+    return {x: m.a * x + m.e, y: m.d * y + m.f};
+  })()`);
+}
+
+test("the tip: any row's year, its balance, loan, payment and interest as the schedule has them", part, async (t) => {
+  await page.setUp({ width: 1280, height: 900, scheme: "light" });
+  await page.open(query(scenarios.typical));
+  await evaluate("document.getElementById('chart').scrollIntoView()");
+  const reference = references.typical;
+  // By pointer: repayment years, where the lines stand apart; the row of
+  // 4 years of study last, for the keys to start from.
+  for (const [row, year] of [
+    [3, 30],
+    [4, 60],
+    [2, 20],
+    [0, 10],
+  ]) {
+    await t.test(`pointer: ${reference[row].study_years} years of study, year ${year}`, async () => {
+      const point = await pointAt(row, year);
+      await page.movePointer(point.x, point.y);
+      const wanted = pointWords(reference[row], year - 1).tip;
+      check((await text("#chart-tip")) === wanted, `the tip says:\n${wanted}`, await text("#chart-tip"));
+    });
+    await page.movePointer(1, 1);
+  }
+  // By keys, on the logarithmic scale where every point is on the chart:
+  // each row's first year, last study year, first repayment year and last
+  // year.
+  await pickScale("log");
+  await evaluate("document.getElementById('chart-frame').focus()");
+  for (let row = 0; row < reference.length; ++row) {
+    await t.test(`keys: ${reference[row].study_years} years of study`, async () => {
+      const studyYears = reference[row].study_years;
+      const last = reference[row].years.length - 1;
+      await press("Home", "Home", 36);
+      const heard = [await text("#chart-point")];
+      for (let i = 0; i < studyYears; ++i) {
+        await press("ArrowRight", "ArrowRight", 39);
+        if (i >= studyYears - 2) heard.push(await text("#chart-point"));
+      }
+      await press("End", "End", 35);
+      heard.push(await text("#chart-point"));
+      const wanted = [0, studyYears - 1, studyYears, last].map((index) => pointWords(reference[row], index).spoken);
+      check(
+        JSON.stringify(heard) === JSON.stringify(wanted),
+        "the spoken line gives each year's figures",
+        `${heard.join("\n    ")}\nwanted\n    ${wanted.join("\n    ")}`,
+      );
+      await press("ArrowDown", "ArrowDown", 40);
+    });
+  }
+  // On the linear scale the rows that never fall leave the chart: their
+  // last points are off it, and the words say so. (Up from the first row
+  // is the last.)
+  await pickScale("linear");
+  await evaluate("document.getElementById('chart-frame').focus()");
+  await press("ArrowUp", "ArrowUp", 38);
+  await press("End", "End", 35);
+  const [, balance, , payment, interest] = reference[6].years[reference[6].years.length - 1];
+  check(
+    (await text("#chart-point")) ===
+      `10 years of study, year 110: balance ${balance} (off the chart), payment ${payment}, interest ${interest}`,
+    "a point off the chart is read out as such",
+    await text("#chart-point"),
+  );
+  await evaluate("document.activeElement.blur()");
+
+  // The pointer's first stop on each row asks the core for that row's
+  // schedule: timed in the page, the handler alone.
+  const { times, tip } = await json(`(() => {
+    const svg = document.getElementById("chart");
+    const times = [];
+    for (let round = 0; round < 5; ++round) {
+      for (let row = 0; row < 7; ++row) {
+        const path = svg.querySelector("path.series.series-" + row);
+        // Two years into repayment, where the rows stand apart.
+        const [x, y] = [...path.getAttribute("d").matchAll(/(-?[\\d.]+) (-?[\\d.]+)/g)][row + 6].slice(1).map(Number);
+        const m = path.getScreenCTM();
+        const start = performance.now();
+        svg.dispatchEvent(new PointerEvent("pointermove", {clientX: m.a * x + m.e, clientY: m.d * y + m.f}));
+        times.push(performance.now() - start);
+      }
+    }
+    const tip = document.getElementById("chart-tip").textContent;
+    return {times: times.sort((a, b) => a - b), tip};
+  })()`);
+  check(tip.startsWith("10 years of study, year 12\n"), "the last move showed the last row's point", tip);
+  const median = times[Math.floor(times.length / 2)];
+  t.diagnostic(
+    `the tip on a new row, its schedule asked for: median ${median.toFixed(2)} ms, slowest ` +
+      `${times[times.length - 1].toFixed(2)} ms (${times.length} moves); load average ${loadavg()[0].toFixed(2)}`,
+  );
+  if (loadavg()[0] < cpus().length) {
+    check(median < 16, "the tip on a new row comes within a frame (median)", `${median.toFixed(2)} ms`);
+  } else {
+    t.diagnostic(`NOT JUDGED: the tip's time, with the machine busier than its ${cpus().length} cores`);
+  }
+});
+
+test("the tip of amounts of 305 digits at a phone's width: inside the chart, every digit shown", part, async () => {
+  await page.setUp({ width: 360, height: 740, mobile: true, scheme: "dark" });
+  await page.open(query(scenarios.long_amounts));
+  await evaluate("document.getElementById('chart').scrollIntoView()");
+  const point = await pointAt(3, 9);
+  await page.movePointer(point.x, point.y);
+  const wanted = pointWords(references.long_amounts[3], 8).tip;
+  check((await text("#chart-tip")) === wanted, "the tip gives the figures whole", await text("#chart-tip"));
+  const fits = await json(`(() => {
+    const tip = document.getElementById("chart-tip").getBoundingClientRect();
+    const frame = document.getElementById("chart-frame").getBoundingClientRect();
+    const t = document.getElementById("chart-tip");
+    return {inside: tip.left >= frame.left - 0.5 && tip.right <= frame.right + 0.5, page: document.documentElement.scrollWidth,
+      clipped: t.scrollWidth > t.clientWidth + 1};
+  })()`);
+  check(
+    fits.inside && !fits.clipped && fits.page <= 360,
+    "the tip wraps within the chart's width",
+    JSON.stringify(fits),
+  );
+});
+
+test("no console message in the whole session", () => {
+  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
+});
