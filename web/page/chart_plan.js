@@ -350,37 +350,14 @@ function labelSpots(mark, text) {
   return spots.sort((a, b) => a.distance - b.distance);
 }
 
-function segmentCrossesBox([x0, y0, x1, y1], box) {
+// Whether a segment of a line [x0, y0, x1, y1] crosses a box: it reaches
+// the box's extent, and the box's corners do not all lie on one side of it.
+function crosses([x0, y0, x1, y1], box) {
   if (Math.max(x0, x1) < box.left || Math.min(x0, x1) > box.right) return false;
   if (Math.max(y0, y1) < box.top || Math.min(y0, y1) > box.bottom) return false;
-  // The box's corners lie on both sides of the segment's line, or on it.
-  const side = (x, y) => (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
-  const sides = [
-    side(box.left, box.top),
-    side(box.right, box.top),
-    side(box.left, box.bottom),
-    side(box.right, box.bottom),
-  ];
-  return Math.min(...sides) <= 0 && Math.max(...sides) >= 0;
-}
-
-// Whether a box crosses any of the lines' segments, looked up by columns
-// of 16 pixels so that a label is held only to the lines near it.
-function lineCrossings(segments) {
-  const column = (x) => Math.floor(x / 16);
-  const columns = new Map();
-  for (const segment of segments) {
-    for (let c = column(Math.min(segment[0], segment[2])); c <= column(Math.max(segment[0], segment[2])); ++c) {
-      if (!columns.has(c)) columns.set(c, []);
-      columns.get(c).push(segment);
-    }
-  }
-  return (box) => {
-    for (let c = column(box.left); c <= column(box.right); ++c) {
-      if (columns.get(c)?.some((segment) => segmentCrossesBox(segment, box))) return true;
-    }
-    return false;
-  };
+  const side = (x, y) => Math.sign((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0));
+  const sum = side(box.left, box.top) + side(box.right, box.top) + side(box.left, box.bottom);
+  return Math.abs(sum + side(box.right, box.bottom)) < 4;
 }
 
 // How far a point is from a box.
@@ -395,7 +372,7 @@ function boxDistance(box, { x, y }) {
 // some mark has no such spot: then no mark is labelled, and the legend
 // below the chart names the rows by line and mark. Marks are labelled in
 // row order; when one finds no spot it goes first and all are placed again.
-function markLabels(rows, marks, taken, inside, crossesLine) {
+function markLabels(rows, marks, taken, inside, segments) {
   const texts = marks.map((mark) => {
     const years = yearsText(
       mark.rows.map((i) => rows[i].studyYears),
@@ -417,7 +394,9 @@ function markLabels(rows, marks, taken, inside, crossesLine) {
           marks.every((other, j) => j === i || boxDistance(box, other) > boxDistance(box, marks[i]) + 2),
       );
       if (!free.length) return true;
-      const spot = free.find((s) => s.distance <= free[0].distance + 20 && !crossesLine(s.box)) ?? free[0];
+      const spot =
+        free.find((s) => s.distance <= free[0].distance + 20 && !segments.some((line) => crosses(line, s.box))) ??
+        free[0];
       const label = { x: pixel(spot.x), y: pixel(spot.y), text: texts[i], anchor: spot.anchor };
       labels.push({ ...label, kind: "mark", rows: marks[i].rows });
       boxes.push(labelBox(label));
@@ -442,7 +421,7 @@ function placeLabels(rows, marks, segments, axes) {
   const fixed = labels.map((l) => ({ ...l, x: pixel(l.x), y: pixel(l.y) }));
 
   const inside = (box) => box.left >= left + 2 && box.right <= width && box.top >= 0 && box.bottom <= bottom;
-  const onMarks = markLabels(rows, marks, fixed.map(labelBox), inside, lineCrossings(segments));
+  const onMarks = markLabels(rows, marks, fixed.map(labelBox), inside, segments);
   return { labels: [...fixed, ...(onMarks ?? [])], labelsInLegend: !onMarks };
 }
 
