@@ -1,0 +1,112 @@
+// The page printed, on A4 and on US Letter, for a typical result and for the
+// longest amounts (1e304's and 1e25's, 1e308's +INF): everything but the
+// controls is printed (the introduction, the summary, the table and its notes,
+// the chart and its legend, the schedule and its totals), nothing is wider
+// than the paper nor clipped, and nothing but the page's content is painted
+// (no scroll shadow, no gradient). Measured in print media at the width of
+// each paper less its margins, then printed to PDF for real (the PDFs are
+// left in the work folder, to be looked at).
+// Usage: node print_test.mjs --chromium=... --page=... --work=...
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { after, test } from "node:test";
+import { startDriver } from "./driver.mjs";
+import { check, commandOptions } from "./helpers.mjs";
+
+const options = commandOptions(["chromium", "page", "work"]);
+const part = { timeout: 240000 };
+
+rmSync(options.work, { recursive: true, force: true });
+mkdirSync(options.work, { recursive: true });
+const page = await startDriver({
+  chromium: options.chromium,
+  profile: `${options.work}/profile`,
+  pageFile: options.page,
+});
+after(() => page.close());
+const { json } = page;
+
+// Each paper in inches, and the width it leaves inside the page's 12 mm
+// margins, in CSS pixels (96 to the inch).
+const papers = [
+  ["A4", 8.27, 11.69],
+  ["US Letter", 8.5, 11],
+].map(([name, width, height]) => ({ name, width, height, inside: Math.floor(((width * 25.4 - 24) / 25.4) * 96) }));
+
+const scenarios = [
+  ["typical", "?rate=5&loan=1000&payment=500&years=6"],
+  ["amounts of 1e304", "?rate=5&loan=1e304&payment=500&years=10"],
+  ["amounts past 10^19", "?rate=5&loan=1e25&payment=1e24&years=10"],
+  ["+INF", "?rate=5&loan=1e308&payment=100&years=4"],
+];
+
+// What print shows, and what sticks out: elements and lines of text past
+// the paper's width, elements whose content is cut off, elements painted
+// with an image or a gradient.
+const printed = (width) => `(() => {
+  const shown = (s) => [...document.querySelectorAll(s)].some((e) => e.getClientRects().length > 0 &&
+    getComputedStyle(e).visibility !== "hidden");
+  const filled = (s) => shown(s) && document.querySelector(s).textContent.trim() !== "";
+  const name = (e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") + (e.className && typeof e.className === "string" ? "." + e.className.split(" ")[0] : "");
+  const wide = [], clipped = [], painted = [];
+  for (const e of document.body.querySelectorAll("*")) {
+    if (e.getClientRects().length === 0) continue;
+    const style = getComputedStyle(e);
+    if (e.getBoundingClientRect().right > ${width} + 0.5) wide.push(name(e));
+    if (style.overflowX !== "visible" && e.scrollWidth > e.clientWidth + 1 && !e.classList.contains("visually-hidden")) clipped.push(name(e));
+    if (style.backgroundImage !== "none") painted.push(name(e));
+  }
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  const range = document.createRange();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    range.selectNodeContents(node);
+    if ([...range.getClientRects()].some((r) => r.right > ${width} + 0.5)) wide.push("text " + node.textContent.trim().slice(0, 30));
+  }
+  return {
+    content: {intro: filled(".intro"), summary: filled("#summary"), table: filled("#table"), chart: shown("#chart .series"),
+      legend: shown("#legend li"), schedule: shown("#schedule tbody tr"), totals: filled("#totals"), notes: shown("#notes")},
+    controls: ["button", "select", "input[type=radio]", ".scroll-cue"].filter(shown),
+    wide, clipped, painted,
+  };
+})()`;
+
+test("printed on A4 and US Letter: everything but the controls, within the paper", part, async (t) => {
+  for (const paper of papers) {
+    for (const [name, search] of scenarios) {
+      await t.test(`${paper.name}, ${name}`, async () => {
+        await page.setUp({ width: paper.inside, height: 900, scheme: "dark" });
+        await page.open(search);
+        await page.print();
+        try {
+          const seen = await json(printed(paper.inside));
+          const missing = Object.entries(seen.content)
+            .filter(([, there]) => !there)
+            .map(([what]) => what);
+          check(
+            missing.length === 0,
+            "the introduction, summary, table, notes, chart, legend, schedule and totals are printed",
+            missing.join(", "),
+          );
+          check(seen.controls.length === 0, "no control is printed", seen.controls.join(", "));
+          check(seen.wide.length === 0, `nothing is wider than ${paper.inside} px`, seen.wide.slice(0, 8).join("; "));
+          check(seen.clipped.length === 0, "nothing is cut off", seen.clipped.join(", "));
+          check(seen.painted.length === 0, "nothing is painted but the content", seen.painted.join(", "));
+          const pdf = Buffer.from(
+            (await page.call("Page.printToPDF", { paperWidth: paper.width, paperHeight: paper.height })).data,
+            "base64",
+          );
+          const file = `${options.work}/${paper.name.replace(" ", "-")}-${name.replace(/\W+/g, "-")}.pdf`;
+          writeFileSync(file, pdf);
+          const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+          check(pdf.toString("latin1").startsWith("%PDF") && pages >= 2, "it prints, to two pages or more", file);
+          t.diagnostic(`${paper.name}, ${name}: ${pages} pages, ${file}`);
+        } finally {
+          await page.screen();
+        }
+      });
+    }
+  }
+});
+
+test("no console message in the whole session", () => {
+  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
+});
