@@ -1,8 +1,11 @@
 # Writes OUTPUT, the page as one file that works opened from disk: the markup
 # TEMPLATE with its style sheet (the <link> to page.css) replaced by STYLE,
 # its module script (<script type="module" src="ENTRY">) by the page's ES
-# modules joined into one script (below), and @PAGE_MODULE_BASE64@ by the
-# WebAssembly module MODULE as base64.
+# modules joined into one script (below), @PAGE_MODULE_BASE64@ by the
+# WebAssembly module MODULE as base64, and @PAGE_POLICY@ by the page's
+# Content-Security-Policy: nothing may be loaded or sent, and nothing runs
+# or styles the page but its own script and style sheet, named by their
+# SHA-256 hashes, and the module compiled from its bytes.
 #
 # The modules are those in SCRIPTS (a folder) that ENTRY imports, directly or
 # not, each placed once, after those it imports, in a function scope of its
@@ -82,10 +85,54 @@ string(REGEX MATCH "<script type=\"module\" src=\"${ENTRY}\"></script>" script_t
 if(NOT style_link OR NOT script_tag OR NOT page MATCHES "@PAGE_MODULE_BASE64@")
   message(FATAL_ERROR "${TEMPLATE} lacks the style sheet's link, the module script or @PAGE_MODULE_BASE64@")
 endif()
-string(REPLACE "${style_link}" "<style>\n${style}</style>" page "${page}")
+set(style "\n${style}")
+string(REPLACE "${style_link}" "<style>${style}</style>" page "${page}")
 # A classic script rather than a module script, which would wait for the
 # end of parsing: it runs where it stands, before the first layout, as the
 # page's listeners need. Its function scope shares nothing with the window.
-string(REPLACE "${script_tag}" "<script>\n(() => {\n\"use strict\";\n${script}})();\n</script>" page "${page}")
+set(script "\n(() => {\n\"use strict\";\n${script}})();\n")
+string(REPLACE "${script_tag}" "<script>${script}</script>" page "${page}")
 string(REPLACE "@PAGE_MODULE_BASE64@" "${encoded}" page "${page}")
+
+# The base64 of the bytes written as the hexadecimal digits `hex`, into
+# `out`: each three bytes (six digits) as four characters of 6 bits, the
+# last one or two bytes padded with "=".
+function(hex_to_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(text "")
+  foreach(at RANGE 0 ${length} 6)
+    if(at EQUAL length)
+      break()
+    endif()
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    string(LENGTH "${group}" digits)
+    math(EXPR missing "6 - ${digits}")
+    string(REPEAT "0" ${missing} zeros)
+    math(EXPR value "0x${group}${zeros}")
+    math(EXPR kept "${digits} / 2 + 1")
+    foreach(shift 18 12 6 0)
+      math(EXPR index "(${value} >> ${shift}) & 63")
+      if(kept GREATER 0)
+        string(SUBSTRING "${alphabet}" ${index} 1 character)
+        string(APPEND text "${character}")
+        math(EXPR kept "${kept} - 1")
+      else()
+        string(APPEND text "=")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(SHA256 style_hash "${style}")
+string(SHA256 script_hash "${script}")
+hex_to_base64(${style_hash} style_hash)
+hex_to_base64(${script_hash} script_hash)
+set(policy "default-src 'none'; script-src 'sha256-${script_hash}' 'wasm-unsafe-eval'; ")
+string(APPEND policy "style-src 'sha256-${style_hash}'; base-uri 'none'; form-action 'none'")
+if(NOT page MATCHES "@PAGE_POLICY@")
+  message(FATAL_ERROR "${TEMPLATE} lacks @PAGE_POLICY@, the Content-Security-Policy's place")
+endif()
+string(REPLACE "@PAGE_POLICY@" "${policy}" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

@@ -43,7 +43,13 @@ function show(state, headings, onScreen) {
   setText(element("schedule-caption"), rowWords(row, state.layout.max_payment_years));
   replaceIfChanged(body, rowsMarkup(schedule));
   const widths = columnWidths(headings, schedule);
-  replaceIfChanged(element("schedule-columns"), widths.map((w) => `<col style="width: ${w}ch">`).join(""));
+  // Set through the style's object model: the page's policy refuses style
+  // attributes written in markup.
+  const columns = element("schedule-columns");
+  if (columns.children.length !== widths.length) {
+    columns.replaceChildren(...widths.map(() => document.createElement("col")));
+  }
+  widths.forEach((w, i) => (columns.children[i].style.width = `${w}ch`));
   table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
   replaceIfChanged(
     element("totals"),

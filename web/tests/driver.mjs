@@ -49,6 +49,8 @@ export async function startDriver({ chromium, profile, pageFile }) {
     evaluate,
     sleep,
     consoleMessages,
+    // Calls `listener` with every event of the browser and the page.
+    onEvent: (listener) => browser.on(listener),
     // The viewport (in CSS pixels; a phone's at twice the pixel density)
     // and the colour scheme, which every part of a test sets for itself.
     async setUp({ width, height, mobile = false, scheme = "light" }) {

@@ -1,0 +1,183 @@
+// Nothing leaves the machine: the page in Chromium, loaded and used as a
+// student would (fields typed, the scale and the schedule changed, the chart
+// pointed at, the table and link copied, the CSV downloaded), asks for nothing
+// but its own file and the download it makes, and breaks none of its own
+// Content-Security-Policy. The policy is the page's own: its hashes are those
+// of the page's one script and one style sheet (and no eval), and it really
+// refuses an injected script, a style attribute, a request to a server and an
+// image from one, each reported as a violation.
+// Usage: node policy_test.mjs --chromium=... --page=... --work=...
+import { createHash } from "node:crypto";
+import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { after, test } from "node:test";
+import { startDriver } from "./driver.mjs";
+import { check, commandOptions } from "./helpers.mjs";
+
+const options = commandOptions(["chromium", "page", "work"]);
+const part = { timeout: 240000 };
+
+rmSync(options.work, { recursive: true, force: true });
+mkdirSync(`${options.work}/downloads`, { recursive: true });
+const page = await startDriver({
+  chromium: options.chromium,
+  profile: `${options.work}/profile`,
+  pageFile: options.page,
+});
+after(() => page.close());
+const { evaluate, json, text, typeKeys, clearField, sleep } = page;
+
+// Every request the page makes, as the browser's network layer sees it,
+// with the reason it was blocked, if it was.
+const requests = [];
+const { call } = page;
+await call("Network.enable");
+const seen = new Map();
+page.onEvent((message) => {
+  if (message.method === "Network.requestWillBeSent") {
+    const entry = { url: message.params.request.url, blocked: "" };
+    seen.set(message.params.requestId, entry);
+    requests.push(entry);
+  } else if (message.method === "Network.loadingFailed" && seen.has(message.params.requestId)) {
+    seen.get(message.params.requestId).blocked = message.params.blockedReason ?? message.params.errorText;
+  }
+});
+
+// The policy's violations, as the page's own event reports them, kept from
+// the first moment of every document.
+await call("Page.addScriptToEvaluateOnNewDocument", {
+  source: `window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) =>
+      window.violations.push(e.effectiveDirective + " " + (e.blockedURI || e.sample)));`,
+});
+
+const html = readFileSync(options.page, "utf8");
+const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/)?.[1] ?? "";
+const hash = (source) => `'sha256-${createHash("sha256").update(source).digest("base64")}'`;
+
+test("the policy names the page's own script and style, and nothing else may load", () => {
+  const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+  const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
+  check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page");
+  const directives = Object.fromEntries(policy.split(/;\s*/).map((d) => [d.split(" ")[0], d.split(" ").slice(1)]));
+  check(
+    JSON.stringify(directives["default-src"]) === `["'none'"]` &&
+      JSON.stringify(directives["script-src"]) === JSON.stringify([hash(scripts[0]), "'wasm-unsafe-eval'"]) &&
+      JSON.stringify(directives["style-src"]) === JSON.stringify([hash(styles[0])]) &&
+      !policy.includes("unsafe-inline") &&
+      html.indexOf("Content-Security-Policy") < html.indexOf("<style>"),
+    "default-src 'none', the script's and style's SHA-256, the module compiled, before anything it governs",
+    policy,
+  );
+});
+
+const pageRequests = () => requests.filter((r) => !r.url.startsWith("devtools:"));
+const foreign = (url) => !url.startsWith(page.pageUrl) && !url.startsWith("blob:");
+
+test("used from loading to download: no request but the page itself, no violation", part, async (t) => {
+  await page.setUp({ width: 1000, height: 900, scheme: "light" });
+  await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+  await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
+  requests.length = 0;
+  await page.open("?rate=5&loan=1000&payment=500");
+  await evaluate("document.getElementById('payment').focus()");
+  await clearField();
+  await typeKeys("450");
+  await evaluate("document.querySelector('input[name=scale][value=log]').click()");
+  await evaluate(`(() => { const s = document.getElementById("years"); s.value = "7";
+    s.dispatchEvent(new Event("change")); })()`);
+  await evaluate("document.getElementById('schedule').scrollIntoView()");
+  await sleep(200);
+  const widths = await json(`[...document.querySelectorAll("#schedule col")].map((c) => c.style.width)`);
+  check(
+    widths.length === 5 && widths.every((w) => w.endsWith("ch")),
+    "the schedule's columns are sized through the style's object model",
+    JSON.stringify(widths),
+  );
+  await evaluate("document.getElementById('chart').scrollIntoView()");
+  const point = await json(`(() => {
+    const path = document.querySelector("#chart path.series.series-3");
+    const [x, y] = [...path.getAttribute("d").matchAll(/(-?[\\d.]+) (-?[\\d.]+)/g)][20].slice(1).map(Number);
+    const m = path.getScreenCTM();
+    return {x: m.a * x + m.e, y: m.d * y + m.f};
+  })()`);
+  await page.movePointer(point.x, point.y);
+  check(
+    (await text("#chart-tip")).startsWith("7 years of study, year 20\n") &&
+      (await evaluate("document.getElementById('chart-tip').style.left")) !== "",
+    "the tip shows, placed through its style",
+  );
+  await evaluate("document.getElementById('copy-table').click()");
+  await sleep(200);
+  check((await evaluate("navigator.clipboard.readText()")).includes("Study Years"), "Copy table still copies");
+  await evaluate("document.getElementById('download').click()");
+  const csv = `${options.work}/downloads/loan-projection.csv`;
+  for (let i = 0; i < 100 && !existsSync(csv); ++i) await sleep(50);
+  check(
+    existsSync(csv) && readFileSync(csv, "utf8").startsWith("Study years,Year,Balance"),
+    "Download CSV still downloads",
+  );
+  await sleep(200);
+  const made = pageRequests();
+  t.diagnostic(`requests: ${made.map((r) => r.url.split("?")[0]).join(", ")}`);
+  check(
+    made.length >= 1 && made.every((r) => !foreign(r.url)),
+    "every request is for the page's own file or the download it made",
+    JSON.stringify(made),
+  );
+  const violations = await json("window.violations");
+  check(violations.length === 0, "no violation of the policy", JSON.stringify(violations));
+  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.join("\n    "));
+});
+
+test("the policy refuses what the page does not do itself", part, async (t) => {
+  await page.setUp({ width: 1000, height: 900, scheme: "light" });
+  await page.open("?rate=5&loan=1000&payment=500");
+  requests.length = 0;
+  for (const [name, attempt, directive, done] of [
+    [
+      "an injected script",
+      `(() => { const s = document.createElement("script"); s.textContent = "window.ran = true";
+        document.body.append(s); })()`,
+      "script-src-elem",
+      "window.ran === true",
+    ],
+    [
+      "a style attribute in markup",
+      `document.body.insertAdjacentHTML("beforeend", '<p id="styled" style="color: rgb(1, 2, 3)">x</p>')`,
+      "style-src-attr",
+      `getComputedStyle(document.getElementById("styled")).color === "rgb(1, 2, 3)"`,
+    ],
+    [
+      "a request to a server",
+      `fetch("https://example.com/").then(() => { window.fetched = true; }, () => {})`,
+      "connect-src",
+      "window.fetched === true",
+    ],
+    [
+      "an image from a server",
+      `(() => { const i = new Image(); i.onload = () => { window.loaded = true; }; i.src = "https://example.com/x.png";
+        document.body.append(i); })()`,
+      "img-src",
+      "window.loaded === true",
+    ],
+  ]) {
+    await t.test(name, async () => {
+      await evaluate("window.violations.length = 0");
+      await evaluate(attempt);
+      await sleep(200);
+      check((await evaluate(`Boolean(${done})`)) === false, `${name} has no effect`);
+      const violations = await json("window.violations");
+      check(
+        violations.some((v) => v.startsWith(`${directive} `)),
+        `${name} is reported as a violation of ${directive}`,
+        JSON.stringify(violations),
+      );
+    });
+  }
+  const sent = pageRequests().filter((r) => foreign(r.url));
+  check(
+    sent.every((r) => r.blocked === "csp"),
+    "every request to a server was stopped by the policy before it left",
+    JSON.stringify(sent),
+  );
+});
