@@ -45,8 +45,6 @@ export function moduleLayout(core) {
   const bytes = new Uint8Array(core.memory.buffer, address);
   const layout = JSON.parse(readText(core, address, bytes.indexOf(0)));
   core.page_release(address);
-  // Room for one amount's text, kept for the page's lifetime.
-  layout.amountBuffer = core.page_allocate(layout.max_amount_text_length);
   return layout;
 }
 
@@ -111,9 +109,4 @@ export function schedulesCsv(core, layout, texts) {
     layout,
     withFieldTexts(core, texts, (fields) => core.page_csv(...fields)),
   ).text;
-}
-
-// An amount as the table writes it.
-export function amountText(core, layout, value) {
-  return readText(core, layout.amountBuffer, core.page_amount_text(value, layout.amountBuffer));
 }
