@@ -12,6 +12,11 @@ set(CMAKE_CXX_FLAGS_INIT
     "--sysroot=${LOAN_PROJECTION_WASI_SYSROOT} -nostdlibinc -isystem ${LOAN_PROJECTION_WASI_INCLUDE}/c++/v1 -isystem ${LOAN_PROJECTION_WASI_INCLUDE} -fno-exceptions")
 # Optimised for size: the module is most of the page, and its work per edit
 # is far below the time budget either way.
-# A cache entry made here comes before the compiler's defaults (-O3).
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Flags of the release build: optimised for size")
+# A cache entry made here comes before the compiler's defaults (-O3). The
+# whole module is optimised at link time (-flto, in the link too, since the
+# flags reach it; the libraries are archived by llvm-ar, which CMake finds
+# beside clang): an eighth smaller than the libraries optimised one by one,
+# and the page is held to 150 KB. CMake's own switch for this would choose
+# ThinLTO, which saves a third as much here.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto" CACHE STRING "Flags of the release build: optimised for size")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
