@@ -8,8 +8,10 @@ set(CMAKE_CXX_COMPILER ${LOAN_PROJECTION_WASM_CXX})
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(LOAN_PROJECTION_WASI_INCLUDE /usr/include/wasm32-wasi CACHE PATH "WASI C headers; the C++ headers are below, in c++/v1")
 set(LOAN_PROJECTION_WASI_SYSROOT /usr CACHE PATH "The root under which lib/wasm32-wasi holds the WASI libraries")
+# No exceptions and no run-time type information: the code uses neither, and
+# the library's support for them would be a twentieth of the module.
 set(CMAKE_CXX_FLAGS_INIT
-    "--sysroot=${LOAN_PROJECTION_WASI_SYSROOT} -nostdlibinc -isystem ${LOAN_PROJECTION_WASI_INCLUDE}/c++/v1 -isystem ${LOAN_PROJECTION_WASI_INCLUDE} -fno-exceptions")
+    "--sysroot=${LOAN_PROJECTION_WASI_SYSROOT} -nostdlibinc -isystem ${LOAN_PROJECTION_WASI_INCLUDE}/c++/v1 -isystem ${LOAN_PROJECTION_WASI_INCLUDE} -fno-exceptions -fno-rtti")
 # Optimised for size: the module is most of the page, and its work per edit
 # is far below the time budget either way.
 # A cache entry made here comes before the compiler's defaults (-O3). The
