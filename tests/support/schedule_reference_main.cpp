@@ -1,18 +1,35 @@
-// The web page's tests ask this program what the schedules must show: for
-// each scenario (rate, loan and payment as decimal text, read with strtod),
-// every row's years with the balance, the loan, the payment and the interest,
-// and the totals, all from the exact reference's arithmetic and its decimal
-// texts, none from the program's own. One JSON array on standard output, one
-// element a scenario.
-// Usage: schedule_reference RATE LOAN PAYMENT [RATE LOAN PAYMENT ...]
+// The web page's tests ask this program what the page must show, all from the
+// exact reference's arithmetic and its decimal texts, none from the
+// program's own; numbers are given as decimal text and read with strtod, and
+// the answer is JSON on standard output.
+//   schedule_reference RATE LOAN PAYMENT [RATE LOAN PAYMENT ...]
+//     For each scenario, every row's years with the balance, the loan, the
+//     payment and the interest, the totals, the balance with the interest of
+//     the first repayment year before its payment (where there is one), and
+//     how the row ends (its outcome, by the names and definitions of
+//     web/module/results.hpp): an array, one element a scenario.
+//   schedule_reference --within=N RATE LOAN PAYMENT_4 ... PAYMENT_10
+//     For each row, whether its debt at graduation is positive and whether
+//     the first repayment year's interest is infinite; and, for a payment
+//     given (not "-"), the repayment years with it and with the payment one
+//     cent below it (below 2^46; from there the next smaller double), each
+//     -1 where the debt is not repaid within N years.
+//   schedule_reference --difference RATE LOAN PAYMENT RATE LOAN PAYMENT
+//     For each row, the first scenario's figures less the second's: the
+//     repayment years, the total paid and the interest.
+//   schedule_reference --subtract A B
+//     The text of A - B.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exact_reference.hpp"
 #include "projection.hpp"
+#include "reference_figures.hpp"
 
 namespace {
 
@@ -20,7 +37,21 @@ using loan_test::signed_term;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+double number(const char* text) { return std::strtod(text, nullptr); }
+
 std::string text_of(std::vector<signed_term> terms) { return quoted(loan_test::reference_amount_text(terms)); }
+
+// How a row of `study_years` with these years ends.
+const char* outcome_of(const std::vector<loan_test::reference_year>& years, int study_years)
+{
+    for (const loan_test::reference_year& year : years) {
+        if (std::isinf(year.balance)) return "infinite";
+    }
+    const auto n = static_cast<std::size_t>(study_years);
+    if (years.size() == n) return "nothing_owed";
+    if (years.back().balance <= 0) return "repaid";
+    return years[n].balance >= years[n - 1].balance ? "never_falls" : "not_repaid";
+}
 
 std::string scenario_json(double rate, double loan, double payment)
 {
@@ -70,26 +101,123 @@ std::string scenario_json(double rate, double loan, double payment)
         json += text_of(interest_total);
         json += ",\"last_balance\":";
         json += text_of({{false, years.back().balance}});
+        json += ",\"outcome\":";
+        json += quoted(outcome_of(years, study_years));
+        if (years.size() > static_cast<std::size_t>(study_years)) {
+            json += ",\"first_with_interest\":";
+            json += text_of({{false, years[static_cast<std::size_t>(study_years)].with_interest}});
+        }
         json += "}";
     }
     return json + "]";
+}
+
+// The repayment years with `payment` when the debt is no longer positive
+// after at most `within` of them, or -1.
+int years_within(double rate, double loan_amount, double payment, int study_years, int within)
+{
+    const std::vector<loan_test::reference_year> years =
+        loan_test::reference_schedule(rate, loan_amount, payment, study_years);
+    const int payment_years = static_cast<int>(years.size()) - study_years;
+    return payment_years > within || years.back().balance > 0 ? -1 : payment_years;
+}
+
+// The payment one step below `payment` that a search in whole cents (below
+// 2^46) or in doubles (from there) could have answered: the cents from the
+// reference's text, one fewer, read back with strtod.
+double payment_below(double payment)
+{
+    if (payment >= 0x1p46) return std::nextafter(payment, 0.0);
+    std::string text = loan_test::reference_amount_text({{false, payment}});
+    text.erase(text.find('.'), 1);
+    const unsigned long long cents = std::strtoull(text.c_str(), nullptr, 10) - 1;
+    char below[40];
+    std::snprintf(below, sizeof below, "%llu.%02llu", cents / 100, cents % 100);
+    return std::strtod(below, nullptr);
+}
+
+std::string within_json(int within, double rate, double loan_amount, char** payments)
+{
+    std::string json = "[";
+    for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
+        // The largest payment ends the schedule after the first repayment
+        // year, which shows that year's interest.
+        const std::vector<loan_test::reference_year> first =
+            loan_test::reference_schedule(rate, loan_amount, 0x1.fffffffffffffp1023, study_years);
+        const auto n = static_cast<std::size_t>(study_years);
+        const bool owed = first[n - 1].balance > 0;
+        json += study_years > loan::first_study_years ? ",{" : "{";
+        json += "\"study_years\":" + std::to_string(study_years);
+        json += std::string(",\"owed\":") + (owed ? "true" : "false");
+        json += std::string(",\"infinite\":") + (owed && std::isinf(first[n].with_interest) ? "true" : "false");
+        const char* given = payments[study_years - loan::first_study_years];
+        if (std::string_view(given) != "-") {
+            const double payment = number(given);
+            json += ",\"with\":" + std::to_string(years_within(rate, loan_amount, payment, study_years, within));
+            json += ",\"below\":" +
+                    std::to_string(years_within(rate, loan_amount, payment_below(payment), study_years, within));
+        }
+        json += "}";
+    }
+    return json + "]";
+}
+
+std::string difference_json(char** first, char** second)
+{
+    std::string json = "[";
+    for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
+        const auto figures = [study_years](char** scenario) {
+            const double loan_amount = number(scenario[1]);
+            const double payment = number(scenario[2]);
+            const auto years = loan_test::reference_schedule(number(scenario[0]), loan_amount, payment, study_years);
+            return std::pair{static_cast<int>(years.size()) - study_years,
+                             loan_test::reference_figures(years, study_years, loan_amount, payment)};
+        };
+        const auto [years_a, a] = figures(first);
+        const auto [years_b, b] = figures(second);
+        json += study_years > loan::first_study_years ? ",{" : "{";
+        json += "\"payment_years\":" + std::to_string(years_a - years_b);
+        json += ",\"paid\":" + text_of(loan_test::difference_terms(a.paid, b.paid));
+        json += ",\"interest\":" + text_of(loan_test::difference_terms(a.interest, b.interest));
+        json += "}";
+    }
+    return json + "]";
+}
+
+int usage()
+{
+    std::fputs(
+        "usage: schedule_reference RATE LOAN PAYMENT [RATE LOAN PAYMENT ...]\n"
+        "       schedule_reference --within=N RATE LOAN PAYMENT_4 ... PAYMENT_10\n"
+        "       schedule_reference --difference RATE LOAN PAYMENT RATE LOAN PAYMENT\n"
+        "       schedule_reference --subtract A B\n",
+        stderr);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || (argc - 1) % 3 != 0) {
-        std::fprintf(stderr, "usage: schedule_reference RATE LOAN PAYMENT [RATE LOAN PAYMENT ...]\n");
-        return 2;
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    std::string json;
+    if (mode.starts_with("--within=") && argc == 2 + 2 + loan::table_rows) {
+        json = within_json(std::atoi(argv[1] + 9), number(argv[2]), number(argv[3]), argv + 4);
+    } else if (mode == "--difference" && argc == 8) {
+        json = difference_json(argv + 2, argv + 5);
+    } else if (mode == "--subtract" && argc == 4) {
+        json = text_of({{false, number(argv[2])}, {true, number(argv[3])}});
+    } else if (!mode.starts_with("--") && argc >= 4 && (argc - 1) % 3 == 0) {
+        json = "[";
+        for (int i = 1; i + 2 < argc; i += 3) {
+            if (i > 1) json += ",\n";
+            json += scenario_json(number(argv[i]), number(argv[i + 1]), number(argv[i + 2]));
+        }
+        json += "]";
+    } else {
+        return usage();
     }
-    std::string json = "[";
-    for (int i = 1; i + 2 < argc; i += 3) {
-        if (i > 1) json += ",\n";
-        json += scenario_json(std::strtod(argv[i], nullptr), std::strtod(argv[i + 1], nullptr),
-                              std::strtod(argv[i + 2], nullptr));
-    }
-    json += "]\n";
+    json += "\n";
     std::fputs(json.c_str(), stdout);
     return 0;
 }
