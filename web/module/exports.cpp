@@ -1,8 +1,8 @@
 // The module's interface to the page: the functions the page calls, by their
 // export names, and the layout it reads once (the table's rows and study
 // years, the repayment cap, the room for an amount's text, the outcomes'
-// names, and where a result's fields lie), so that the page's script
-// hard-codes none of it. Every result is one text and an array of balances
+// names, where a result's fields lie and how a field's text is passed), so
+// that the page's script hard-codes none of it. Every result is one text and an array of balances
 // in the module's memory, which the page releases. Nothing is computed here.
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "amount_text.hpp"
+#include "contract.hpp"
 #include "field_reading.hpp"
 #include "json_writer.hpp"
 #include "projection_algorithm.hpp"
@@ -51,13 +52,22 @@ const page_result* finish(result_content content)
     return &result->view;
 }
 
-field_readings read_texts(const char* rate, std::int32_t rate_length, const char* loan, std::int32_t loan_length,
-                          const char* payment, std::int32_t payment_length)
+// How the page passes its fields: for each, the address of its UTF-8 text and
+// its length in bytes, in the order of field_texts.
+struct field_span {
+    const char* text;
+    std::int32_t length;
+};
+
+inline constexpr std::size_t fields_per_scenario = 4;
+
+// The four fields that begin at `spans`.
+field_readings read_texts(const field_span* spans)
 {
-    const auto view = [](const char* text, std::int32_t length) {
-        return std::string_view(text, static_cast<std::size_t>(length));
+    const auto view = [spans](std::size_t i) {
+        return std::string_view(spans[i].text, static_cast<std::size_t>(spans[i].length));
     };
-    return loan::page::read_fields({view(rate, rate_length), view(loan, loan_length), view(payment, payment_length)});
+    return loan::page::read_fields({view(0), view(1), view(2), view(3)});
 }
 
 std::string layout_text()
@@ -73,6 +83,16 @@ std::string layout_text()
     json.open('[');
     for (const std::string_view name : loan::page::outcome_names) json.string_value(name);
     json.close(']');
+    json.key("needed_outcomes");
+    json.open('[');
+    for (const std::string_view name : loan::page::needed_payment_names) json.string_value(name);
+    json.close(']');
+    json.key("field_span");
+    json.open('{');
+    json.field("size", static_cast<long>(sizeof(field_span)));
+    json.field("text", static_cast<long>(offsetof(field_span, text)));
+    json.field("length", static_cast<long>(offsetof(field_span, length)));
+    json.close('}');
     json.key("result");
     json.open('{');
     json.field("text_length", static_cast<long>(offsetof(page_result, text_length)));
@@ -106,25 +126,29 @@ __attribute__((export_name("page_layout"))) const char* page_layout()
     return copy;
 }
 
-// The three fields, each given by its address and length, and the study
-// years whose schedule is wanted.
-__attribute__((export_name("page_compute"))) const page_result* page_compute(const char* rate, std::int32_t rate_length,
-                                                                             const char* loan, std::int32_t loan_length,
-                                                                             const char* payment,
-                                                                             std::int32_t payment_length,
+// The fields (rate, loan, payment, within), `scenarios` of them: one for
+// the result alone, two when the page compares it with pinned fields, which
+// follow. `study_years` picks the schedule shown.
+__attribute__((export_name("page_compute"))) const page_result* page_compute(const field_span* fields,
+                                                                             std::int32_t scenarios,
                                                                              std::int32_t study_years)
 {
-    return finish(loan::page::compute_result(read_texts(rate, rate_length, loan, loan_length, payment, payment_length),
-                                             study_years));
+    LOAN_CHECK_BOUND(scenarios == 1 || scenarios == 2);
+    const field_readings read = read_texts(fields);
+    const field_readings pinned = scenarios == 2 ? read_texts(fields + fields_per_scenario) : field_readings{};
+    return finish(loan::page::compute_result(read, scenarios == 2 ? &pinned : nullptr, study_years));
 }
 
-// Every row's schedule as CSV, for the same three fields.
-__attribute__((export_name("page_csv"))) const page_result* page_csv(const char* rate, std::int32_t rate_length,
-                                                                     const char* loan, std::int32_t loan_length,
-                                                                     const char* payment, std::int32_t payment_length)
+// Every row's schedule as CSV, for the same four fields.
+__attribute__((export_name("page_csv"))) const page_result* page_csv(const field_span* fields)
 {
-    return finish(
-        {loan::page::schedules_csv(read_texts(rate, rate_length, loan, loan_length, payment, payment_length)), {}});
+    return finish({loan::page::schedules_csv(read_texts(fields)), {}});
+}
+
+// The results table as CSV, for the same four fields.
+__attribute__((export_name("page_results_csv"))) const page_result* page_results_csv(const field_span* fields)
+{
+    return finish({loan::page::results_csv(read_texts(fields)), {}});
 }
 
 __attribute__((export_name("page_release_result"))) void page_release_result(const page_result* result)

@@ -1,9 +1,12 @@
-// What the page shows for three read fields: one JSON text (the fields'
-// judgement and, when all three hold numbers, the console's table, each row's
-// outcome and figures, and one row's schedule with its totals) with every
-// row's balances beside it as doubles; and every row's schedule as CSV. Every
-// amount is written by the program's own amount text; nothing here computes
-// beyond the projection and its schedule figures.
+// What the page shows for its read fields, as one JSON text: the fields'
+// judgement and, when all of them hold numbers, the console's table, each
+// row's outcome, figures and the payment that repays it within the years
+// asked, one row's schedule with its totals, the first study year and the
+// first repayment year of that row in figures, and, when the page compares,
+// each row's differences from the pinned fields' row; every row's balances
+// beside it as doubles. Every amount and difference is written by the
+// program's own amount text; nothing here computes beyond the projection,
+// its schedule figures, the payment solver and the scenario comparison.
 #pragma once
 
 #include <array>
@@ -30,6 +33,10 @@ enum class outcome { repaid, nothing_owed, never_falls, not_repaid, infinite };
 inline constexpr std::array<std::string_view, 5> outcome_names = {"repaid", "nothing_owed", "never_falls", "not_repaid",
                                                                   "infinite"};
 
+// The payment solver's outcomes (payment_solver.hpp) by the names the page
+// reads, in that enumeration's order.
+inline constexpr std::array<std::string_view, 3> needed_payment_names = {"payment", "nothing_owed", "no_payment"};
+
 struct result_content {
     std::string text;
     std::vector<double> balances;  // every row's balances year by year, rows one after another
@@ -37,10 +44,15 @@ struct result_content {
 
 // The result's JSON and balances; the schedule is that of
 // `chosen_study_years`, or of the first row for a choice out of range.
-result_content compute_result(const field_readings& read, int chosen_study_years);
+// `pinned`, when not null, holds the fields the page compares with.
+result_content compute_result(const field_readings& read, const field_readings* pinned, int chosen_study_years);
 
 // Every row's schedule as CSV (RFC 4180, CR LF line ends, a header line);
 // empty when a field does not hold a number.
 std::string schedules_csv(const field_readings& read);
+
+// The results table as CSV, the same way: each row with the inputs, its
+// figures and the payment that repays it within the years asked.
+std::string results_csv(const field_readings& read);
 
 }  // namespace loan::page

@@ -1,6 +1,6 @@
 // The buttons under the summary: copy the table, copy the link, download
 // every schedule as CSV. Each says what it did in the line beside them.
-import { schedulesCsv } from "./core.js";
+import { csvText } from "./core.js";
 import { element } from "./dom.js";
 import { fieldTexts } from "./fields.js";
 import { actionWords } from "./words.js";
@@ -27,7 +27,7 @@ async function copyText(text, done) {
 }
 
 function downloadCsv(state) {
-  const csv = schedulesCsv(state.core, state.layout, fieldTexts());
+  const csv = csvText(state.core, state.layout, fieldTexts(), "schedules");
   if (!csv) {
     say(actionWords.noCsv);
     return;

@@ -48,20 +48,27 @@ export function moduleLayout(core) {
   return layout;
 }
 
-// Calls `run` with the three field texts copied into the module's memory, as
-// (address, length) pairs, and releases them after.
-function withFieldTexts(core, texts, run) {
-  const encoder = new TextEncoder();
-  const encoded = texts.map((t) => encoder.encode(t));
-  const addresses = encoded.map((bytes) => {
-    const address = core.page_allocate(Math.max(bytes.length, 1));
-    new Uint8Array(core.memory.buffer, address, bytes.length).set(bytes);
-    return address;
+// Calls `run` with the field texts (four a scenario, as core.page_compute
+// takes them) copied into the module's memory and the address of their spans
+// (each text's address and length, as the layout's field_span places them),
+// and releases them after.
+function withFieldTexts(core, layout, texts, run) {
+  const encoded = texts.map((t) => new TextEncoder().encode(t));
+  const span = layout.field_span;
+  const size = span.size * texts.length + encoded.reduce((sum, bytes) => sum + bytes.length, 0);
+  const spans = core.page_allocate(Math.max(size, 1));
+  const view = new DataView(core.memory.buffer);
+  let at = spans + span.size * texts.length;
+  encoded.forEach((bytes, i) => {
+    new Uint8Array(core.memory.buffer, at, bytes.length).set(bytes);
+    view.setUint32(spans + span.size * i + span.text, at, true);
+    view.setInt32(spans + span.size * i + span.length, bytes.length, true);
+    at += bytes.length;
   });
   try {
-    return run(addresses.flatMap((address, i) => [address, encoded[i].length]));
+    return run(spans);
   } finally {
-    addresses.forEach((address) => core.page_release(address));
+    core.page_release(spans);
   }
 }
 
@@ -81,15 +88,26 @@ function takeResult(core, layout, result) {
   return { text, balances };
 }
 
-// The core's judgement of the three field texts and, when all three hold
-// numbers (`ready`), the console's table (lines joined by LF), each row's
-// outcome and its balances year by year, and the schedule of `studyYears`;
-// with the texts it came from, to ask for another row's schedule.
-export function compute(core, layout, texts, studyYears) {
+// The years to repay within, as the field first holds them; the page's
+// default, and the one taken when a caller gives only the first three
+// fields (as the chart's tests do).
+export const defaultWithin = "10";
+
+// The core's judgement of the four field texts [rate, loan, payment,
+// within] and, when all four hold numbers (`ready`), the console's table
+// (lines joined by LF), each row's outcome, figures, balances year by year
+// and the payment that repays it within the years asked, the schedule of
+// `studyYears` and its first years; with `pinned` (four texts more), the
+// pinned inputs and each row's differences from their row; with the texts
+// it came from, to ask for another row's schedule.
+const allFour = (texts) => (texts.length === 3 ? [...texts, defaultWithin] : texts);
+
+export function compute(core, layout, texts, studyYears, pinned = null) {
+  const all = pinned ? [...allFour(texts), ...pinned] : allFour(texts);
   const { text, balances } = takeResult(
     core,
     layout,
-    withFieldTexts(core, texts, (fields) => core.page_compute(...fields, studyYears)),
+    withFieldTexts(core, layout, all, (spans) => core.page_compute(spans, pinned ? 2 : 1, studyYears)),
   );
   const result = JSON.parse(text);
   let at = 0;
@@ -101,12 +119,14 @@ export function compute(core, layout, texts, studyYears) {
   return result;
 }
 
-// Every row's schedule as CSV (RFC 4180, CR LF line ends, a header line);
-// empty when a field does not hold a number.
-export function schedulesCsv(core, layout, texts) {
+// Every row's schedule ("schedules") or the results table with the inputs
+// ("results") as CSV (RFC 4180, CR LF line ends, a header line); empty when
+// a field does not hold a number.
+export function csvText(core, layout, texts, which) {
+  const make = which === "results" ? core.page_results_csv : core.page_csv;
   return takeResult(
     core,
     layout,
-    withFieldTexts(core, texts, (fields) => core.page_csv(...fields)),
+    withFieldTexts(core, layout, allFour(texts), (spans) => make(spans)),
   ).text;
 }

@@ -9,3 +9,12 @@ export const outcomes = Object.freeze({
   notRepaid: "not_repaid",
   infinite: "infinite",
 });
+
+// How the search for the payment that repays within the years asked ends,
+// by the names in the layout's `needed_outcomes`: a payment, nothing owed,
+// or no payment that can (an infinite debt).
+export const neededOutcomes = Object.freeze({
+  payment: "payment",
+  nothingOwed: "nothing_owed",
+  noPayment: "no_payment",
+});

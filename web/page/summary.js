@@ -8,7 +8,7 @@ import { firstPrompt, summary, waitingSummary } from "./words.js";
 function summaryText(state) {
   const result = state.result;
   if (result.ready) return summary(result, state.layout.max_payment_years);
-  if (result.fields.every((f) => f.state === "empty")) return firstPrompt;
+  if (result.fields.slice(0, 3).every((f) => f.state === "empty")) return firstPrompt;
   const waiting = waitingFields(state);
   return waitingSummary(
     waiting,

@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { compute, moduleLayout, instantiateCore } from "../page/core.js";
-import { outcomes } from "../page/outcomes.js";
+import { neededOutcomes, outcomes } from "../page/outcomes.js";
 import { check, commandOptions, consoleTables } from "./helpers.mjs";
 
 const options = commandOptions(["module", "console"]);
@@ -55,6 +55,47 @@ test("the module names the outcomes the page knows, in the same order", () => {
     JSON.stringify(layout.outcomes) === JSON.stringify(Object.values(outcomes)),
     "the layout's outcomes are web/page/outcomes.js's",
     `module ${JSON.stringify(layout.outcomes)}, page ${JSON.stringify(Object.values(outcomes))}`,
+  );
+});
+
+test("the module names the payment search's outcomes the page knows, in the same order", () => {
+  check(
+    JSON.stringify(layout.needed_outcomes) === JSON.stringify(Object.values(neededOutcomes)),
+    "the layout's needed_outcomes are web/page/outcomes.js's",
+    `module ${JSON.stringify(layout.needed_outcomes)}, page ${JSON.stringify(Object.values(neededOutcomes))}`,
+  );
+});
+
+// The payment offered for each row, put in the payment field: it reads back
+// as the same amount (the checked module also asserts the same double), and
+// the table then repays that row within the years asked, in the years the
+// search said.
+test("every payment offered reads back as itself and repays its row in time", () => {
+  const wrong = [];
+  for (let i = 0; i < count / 10; ++i) {
+    const rate = pick(["0", "5", "6.8", "12.5", "0.01", "30", String(Math.floor(random() * 2000) / 100)]);
+    const loan = pick([amount(20000), "1e13", "7e13", "1e19", "3.7e22", "1e300", "5e306"]).trim();
+    const within = String(1 + Math.floor(random() * 100));
+    const fields = [rate, loan, "0", within];
+    const result = compute(core, layout, fields, layout.first_study_years);
+    result.rows.forEach((row, r) => {
+      if (row.needed.outcome !== neededOutcomes.payment) return;
+      const used = compute(core, layout, [rate, loan, row.needed.payment, within], layout.first_study_years);
+      const repaid = used.rows[r];
+      if (
+        used.payment !== row.needed.payment ||
+        repaid.outcome !== outcomes.repaid ||
+        repaid.payment_years !== row.needed.payment_years ||
+        repaid.payment_years > Number(within)
+      ) {
+        wrong.push(`${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.payment}`);
+      }
+    });
+  }
+  check(
+    wrong.length === 0,
+    `${wrong.length} payments offered do not hold; the first ones:`,
+    wrong.slice(0, 5).join("\n"),
   );
 });
 
