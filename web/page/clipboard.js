@@ -1,8 +1,9 @@
 // The buttons under the summary: copy the table, copy the link, download
-// every schedule as CSV. Each says what it did in the line beside them.
+// every schedule or the results table as CSV, all of the result shown (kept
+// while a field does not hold a number). Each says what it did in the line
+// beside them.
 import { csvText } from "./core.js";
 import { element } from "./dom.js";
-import { fieldTexts } from "./fields.js";
 import { actionWords } from "./words.js";
 import { linkAddress } from "./address.js";
 
@@ -26,20 +27,21 @@ async function copyText(text, done) {
   say(done);
 }
 
-function downloadCsv(state) {
-  const csv = csvText(state.core, state.layout, fieldTexts(), "schedules");
+// `which` is "schedules" or "results".
+function downloadCsv(state, which, name, done) {
+  const csv = state.result?.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "";
   if (!csv) {
     say(actionWords.noCsv);
     return;
   }
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv;charset=utf-8" }));
-  link.download = "loan-projection.csv";
+  link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  say(actionWords.downloaded);
+  say(done);
 }
 
 export function setUpActions(state) {
@@ -48,5 +50,10 @@ export function setUpActions(state) {
     else say(actionWords.noTable);
   });
   element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
-  element("download").addEventListener("click", () => downloadCsv(state));
+  element("download").addEventListener("click", () =>
+    downloadCsv(state, "schedules", "loan-projection.csv", actionWords.downloaded),
+  );
+  element("download-results").addEventListener("click", () =>
+    downloadCsv(state, "results", "loan-projection-results.csv", actionWords.downloadedResults),
+  );
 }

@@ -8,6 +8,8 @@ import { setUpChart } from "./chart.js";
 import { moduleLayout, instantiateCore } from "./core.js";
 import { element } from "./dom.js";
 import { fieldTexts, setUpFields, showMessages } from "./fields.js";
+import { setUpModel } from "./model.js";
+import { setUpResults } from "./results.js";
 import { setUpSchedule } from "./schedule.js";
 import { createState, recompute } from "./state.js";
 import { setUpSummary } from "./summary.js";
@@ -45,15 +47,19 @@ function start() {
   readAddress(state, location.search);
 
   const showTable = setUpTable(state);
+  const showResults = setUpResults(state, update);
+  const showModel = setUpModel(state);
   const announce = setUpSummary(state);
   const remember = keepAddress(state);
   const drawChart = setUpChart(state);
-  const showSchedule = setUpSchedule(state, update);
+  const showSchedule = setUpSchedule(state, () => update("again"));
   const computeAgain = () => recompute(state, fieldTexts());
   // The result as it stands, with the summary "now" or "later"; the chart
   // and the schedule too unless `chartToo` is false.
   function show(announcement, chartToo = true) {
     showMessages(state);
+    showResults();
+    showModel();
     showTable();
     if (chartToo) {
       drawChart();
@@ -61,8 +67,11 @@ function start() {
     }
     announce(announcement);
   }
-  function update() {
-    computeAgain();
+  // After a change other than typing: "edit" when a field was changed, or
+  // "again" when the pinned inputs or the study length were, which makes a
+  // result kept while a field is wrong again for them.
+  function update(how) {
+    recompute(state, fieldTexts(), how === "again");
     show("now");
     remember();
   }

@@ -3,16 +3,18 @@
 // does not read typing out key by key.
 import { element, setText } from "./dom.js";
 import { waitingFields } from "./fields.js";
+import { resultIsCurrent } from "./state.js";
 import { firstPrompt, summary, waitingSummary } from "./words.js";
 
 function summaryText(state) {
   const result = state.result;
-  if (result.ready) return summary(result, state.layout.max_payment_years);
-  if (result.fields.slice(0, 3).every((f) => f.state === "empty")) return firstPrompt;
+  if (resultIsCurrent(state)) return summary(result, state.layout.max_payment_years);
+  if (!result.ready && state.fields.slice(0, 3).every((f) => f.state === "empty")) return firstPrompt;
   const waiting = waitingFields(state);
   return waitingSummary(
     waiting,
     waiting.filter((id) => state.judged.has(id)),
+    result.ready,
   );
 }
 

@@ -88,7 +88,8 @@ const shown = (id) => evaluate(`getComputedStyle(document.getElementById("${id}"
 
 test("fields: reached with Tab, judged once left, the table shown and nothing moving", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  await page.open();
+  // Empty fields in the address: no example, and nothing judged yet.
+  await page.open("?rate=&loan=&payment=");
   check((await text("#table")) === "", "no table before any input");
   check((await scheduleRows()).length === 0, "no schedule before any input");
   const first = await text("#summary");
@@ -99,6 +100,8 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
   );
   const emptyRectangles = await rectangles();
 
+  await tab();
+  check((await focused()) === "model-summary", "Tab reaches the disclosure of the model first");
   await tab();
   check((await focused()) === "rate", "Tab reaches the rate field");
   await typeKeys("5");
@@ -153,7 +156,10 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
       (await focused()) === "payment",
     "asking for the result judges the empty field and goes there",
   );
-  check((await text("#table")) === "", "no table while a field is empty");
+  check(
+    (await text("#table")) === tables.typical && (await text("#result-for")).startsWith("Kept: the results for 5 %"),
+    "while a field is empty the last table stays, said to be kept",
+  );
   check(JSON.stringify(await rectangles()) === JSON.stringify(emptyRectangles), "nothing moves when a message appears");
   await evaluate("document.getElementById('rate').focus()");
   await clearField();
