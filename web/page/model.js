@@ -1,16 +1,29 @@
 // The model told with the numbers of the result shown: its first study year
 // and first repayment year, from the schedule of the chosen length of study,
 // under the introduction. Its room is kept whatever it says, so that the
-// fields below it never move.
-import { element, escapeXml, replaceIfChanged } from "./dom.js";
+// fields below it never move; where long amounts overflow it, it scrolls and
+// can be reached with Tab to scroll it.
+import { element, setText } from "./dom.js";
 import { modelWords } from "./words.js";
 
 export function setUpModel(state) {
   // On a phone's width the fields come first; the model is a tap away.
   if (matchMedia("(max-width: 40rem)").matches) element("model").open = false;
+  const box = element("model-text");
+  let frame = 0;
   return () => {
     const result = state.result;
     const said = result.ready ? modelWords(result, state.layout.max_payment_years) : [];
-    replaceIfChanged(element("model-text"), said.map((text) => `<p>${escapeXml(text)}</p>`).join(""));
+    while (box.children.length < said.length) box.append(document.createElement("p"));
+    [...box.children].forEach((p, i) => {
+      setText(p, said[i] ?? "");
+      p.hidden = i >= said.length;
+    });
+    // Measured after the next layout, which the browser makes anyway.
+    cancelAnimationFrame(frame);
+    frame = requestAnimationFrame(() => {
+      if (box.scrollHeight > box.clientHeight + 1) box.tabIndex = 0;
+      else box.removeAttribute("tabindex");
+    });
   };
 }

@@ -231,8 +231,7 @@ export function resultFor(result, example, kept) {
 // payment that repays it within the years asked, or why there is none.
 const yearsOf = (n) => `${n} year${n === 1 ? "" : "s"}`;
 export const resultsCaption = (within) =>
-  `Each length of study: the debt at graduation, the years of repayment, what is paid and its interest, and the ` +
-  `payment that repays the debt within ${yearsOf(within)}.`;
+  `Each length of study: its debt at graduation, its repayment, and the payment that repays it within ${yearsOf(within)}.`;
 export const neededHeading = (within) => `Payment to repay within ${yearsOf(within)}`;
 export function yearsWords(outcome, paymentYears, cap) {
   switch (outcome) {
@@ -302,7 +301,8 @@ export function modelWords(result, cap) {
   );
   said.push(
     `The chart and the schedule count the years from the first year of study: with ${n} years of study, their ` +
-      `year ${row.years} is repayment year ${row.payment_years}${row.outcome === outcomes.repaid ? ", the last" : ""}.`,
+      `year ${row.years} is repayment year ${row.payment_years}` +
+      `${row.outcome === outcomes.repaid ? ", the last" : ", where the count stops"}.`,
   );
   return said;
 }
