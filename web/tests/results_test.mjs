@@ -616,16 +616,19 @@ for (const scheme of ["light", "dark"]) {
 
 test("an edit with the payment search and a comparison, in time", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  await page.open(query("10", "1000", "100", "&within=100&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=100"));
-  // As the page's budget test times an edit: the field changed, the core
-  // run, everything shown again and laid out before the clock stops; the
-  // first 30 edits warm up and are not counted.
+  // The budget test's edits (payments of 370 to 599 a year at 5 %), with
+  // the payment that repays within 100 years searched for every row (the
+  // longest search) and every row compared with pinned inputs.
+  await page.open(query("5", "1000", "500", "&within=100&pin_rate=6&pin_loan=1000&pin_payment=500&pin_within=100"));
+  // As the budget test times an edit: the field changed, the core run,
+  // everything shown again and laid out before the clock stops; the first
+  // 30 edits warm up and are not counted.
   const times = await json(`(() => {
     const field = document.getElementById("payment");
     const times = [];
     for (let i = -30; i < 200; ++i) {
       const start = performance.now();
-      field.value = String(100 + i);
+      field.value = String(400 + i);
       field.dispatchEvent(new Event("input"));
       document.getElementById("chart").getBoundingClientRect();
       document.body.offsetHeight;
