@@ -536,6 +536,10 @@ test(
   "typing moves nothing: no layout shift from a typical result to a wrong field, the cap and back",
   part,
   async (t) => {
+    // The payment field at the top of the screen, as the browser keeps the
+    // field typed in on the screen anyway: on a phone the summary and the
+    // results' first lines are below it, at 1280 px all of the results and
+    // the words under them.
     for (const [width, height, mobile] of [
       [360, 740, true],
       [1280, 800, false],
