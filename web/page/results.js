@@ -53,7 +53,7 @@ function rowTexts(row, cap, comparing) {
   const neededChange = change && (change.needed === undefined ? "" : changeWords(change.needed));
   return [
     [row.graduation_debt, change && "", amounts(row.graduation_debt)],
-    [yearsWords(row.outcome, row.payment_years, cap), change && yearsChange(row, cap), 0],
+    [yearsWords(row.outcome, row.payment_years, cap), change && yearsChange(row), 0],
     [row.paid, paid, amounts(row.paid, paid)],
     [row.interest, interest, amounts(row.interest, interest)],
     [

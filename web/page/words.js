@@ -257,15 +257,19 @@ export function changeWords(text) {
   if (/^-?0(\.00)?$/.test(text)) return "no change";
   return /^[-+]/.test(text) ? text : `+${text}`;
 }
-export function yearsChange(row, cap) {
+export function yearsChange(row) {
   const { change } = row;
   const counted = (outcome) => outcome === outcomes.repaid || outcome === outcomes.nothingOwed;
   if (counted(row.outcome) && counted(change.pinned_outcome)) {
     const said = changeWords(String(change.payment_years));
     return said === "no change" ? said : `${said} year${/^[-+]1$/.test(said) ? "" : "s"}`;
   }
-  if (change.pinned_outcome === outcomes.repaid) return `pinned: ${yearsOf(change.pinned_payment_years)}`;
-  return `pinned: ${yearsWords(change.pinned_outcome, 0, cap).replace(/ within.*/, "")}`;
+  const pinned = {
+    [outcomes.repaid]: yearsOf(change.pinned_payment_years),
+    [outcomes.nothingOwed]: "nothing owed",
+    [outcomes.infinite]: "infinite debt",
+  };
+  return `pinned: ${pinned[change.pinned_outcome] ?? "not repaid"}`;
 }
 export const comparisonWords = (pinned) =>
   pinned.ready

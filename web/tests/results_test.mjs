@@ -364,9 +364,13 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
             ? d.payment_years === 0
               ? "no change"
               : `${d.payment_years > 0 ? "+" : ""}${years(d.payment_years)}`
-            : before[i].outcome === "repaid"
-              ? `pinned: ${years(pinnedYears)}`
-              : `pinned: ${yearsCell(before[i].outcome, "").replace(/ within.*/, "")}`;
+            : `pinned: ${
+                {
+                  repaid: years(pinnedYears),
+                  nothing_owed: "nothing owed",
+                  infinite: "infinite debt",
+                }[before[i].outcome] ?? "not repaid"
+              }`;
         check(row["payment-years"].change === expected, `${where}: years ${expected}`, row["payment-years"].change);
         const [a, b] = [row["payment-needed"].value, pinnedNeeded[i]];
         if (/^[0-9]/.test(a) && /^[0-9]/.test(b)) {

@@ -6,7 +6,7 @@
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { compute, moduleLayout, instantiateCore } from "../page/core.js";
-import { compact, summary, waitingSummary, yearsText } from "../page/words.js";
+import { changeWords, compact, notes, summary, waitingSummary, yearsChange, yearsText } from "../page/words.js";
 import { check, commandOptions } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
@@ -66,4 +66,54 @@ test("the summary while fields wait for numbers", async (t) => {
       check(waitingSummary(waiting, judged) === said, said, waitingSummary(waiting, judged));
     });
   }
+});
+
+test("a change under a figure: the core's difference with its sign, or words", async (t) => {
+  for (const [difference, said] of [
+    ["500.00", "+500.00"],
+    ["-0.01", "-0.01"],
+    ["0.00", "no change"],
+    ["+INF", "+INF"],
+    ["-INF", "-INF"],
+    ["+NAN", "not comparable"],
+    ["12345678901234567890000000.00", "+12345678901234567890000000.00"],
+  ]) {
+    await t.test(difference, () => check(changeWords(difference) === said, said, changeWords(difference)));
+  }
+});
+
+test("a change of the repayment years, in words where the cap stands in for a count", async (t) => {
+  const row = (outcome, change, pinnedOutcome, pinnedYears) => ({
+    outcome,
+    change: { payment_years: change, pinned_outcome: pinnedOutcome, pinned_payment_years: pinnedYears },
+  });
+  for (const [name, given, said] of [
+    ["one more", row("repaid", 1, "repaid", 12), "+1 year"],
+    ["fewer", row("repaid", -12, "repaid", 25), "-12 years"],
+    ["the same", row("repaid", 0, "repaid", 13), "no change"],
+    ["now nothing owed", row("nothing_owed", -13, "repaid", 13), "-13 years"],
+    // 100 less 40 would be 60 more years, but the count stopped at 100.
+    ["now at the cap", row("never_falls", 60, "repaid", 40), "pinned: 40 years"],
+    ["pinned repaid in a year", row("not_repaid", 99, "repaid", 1), "pinned: 1 year"],
+    ["now repaid", row("repaid", -60, "not_repaid", 100), "pinned: not repaid"],
+    ["both at the cap", row("never_falls", 0, "never_falls", 100), "pinned: not repaid"],
+    ["pinned infinite", row("repaid", -90, "infinite", 100), "pinned: infinite debt"],
+    ["pinned nothing owed", row("never_falls", 100, "nothing_owed", 0), "pinned: nothing owed"],
+  ]) {
+    await t.test(name, () => check(yearsChange(given) === said, said, yearsChange(given)));
+  }
+});
+
+test("the rows that fall too slowly, in one sentence", () => {
+  // At 1 % the payment of 100 clears 4 to 6 years of study and never
+  // catches up with 10; 7 to 9 fall, but slower than the count.
+  const said = notes(compute(core, layout, ["1", "1000", "100"], layout.first_study_years), layout.max_payment_years);
+  check(
+    said.length === 3 &&
+      /^With 7 to 9 years of study the debt falls, but \d+\.\d\d, \d+\.\d\d and \d+\.\d\d are still owed after 100 years of repayment\.$/.test(
+        said[2],
+      ),
+    "one sentence names every slow row's balance",
+    JSON.stringify(said),
+  );
 });
