@@ -55,14 +55,14 @@ outcome outcome_of(const row_schedule& schedule)
 // line end that closes the prompt's line, lines joined by LF.
 std::string table_text(const projection_rows& rows)
 {
-    std::string text(table_heading);
-    text += '\n';
-    text += table_rule;
+    std::string lines(table_heading);
+    lines += '\n';
+    lines += table_rule;
     for (const projection_row& row : rows) {
-        text += '\n';
-        text += row_text(row).view();
+        lines += '\n';
+        lines += row_text(row).view();
     }
-    return text;
+    return lines;
 }
 
 // One year of a schedule as the page and its CSV show it: the year, the
