@@ -1,9 +1,9 @@
 // The module's interface to the page: the functions the page calls, by their
 // export names, and the layout it reads once (the table's rows and study
-// years, the repayment cap, the room for an amount's text, the outcomes'
-// names, where a result's fields lie and how a field's text is passed), so
-// that the page's script hard-codes none of it. Every result is one text and an array of balances
-// in the module's memory, which the page releases. Nothing is computed here.
+// years, the repayment cap, the outcomes' names, where a result's fields lie
+// and how a field's text is passed), so that the page's script hard-codes
+// none of it. Every result is one text and an array of balances in the
+// module's memory, which the page releases. Nothing is computed here.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "amount_text.hpp"
 #include "contract.hpp"
 #include "field_reading.hpp"
 #include "json_writer.hpp"
@@ -78,7 +77,6 @@ std::string layout_text()
     json.field("first_study_years", loan::first_study_years);
     json.field("last_study_years", loan::last_study_years);
     json.field("max_payment_years", loan::max_payment_years);
-    json.field("max_amount_text_length", static_cast<long>(loan::max_amount_text_length));
     json.key("outcomes");
     json.open('[');
     for (const std::string_view name : loan::page::outcome_names) json.string_value(name);
@@ -154,14 +152,5 @@ __attribute__((export_name("page_results_csv"))) const page_result* page_results
 __attribute__((export_name("page_release_result"))) void page_release_result(const page_result* result)
 {
     delete result->owner;
-}
-
-// An amount's text, as the table writes it, into `out` (room for
-// max_amount_text_length bytes); returns its length.
-__attribute__((export_name("page_amount_text"))) std::int32_t page_amount_text(double value, char* out)
-{
-    const loan::amount_chars text = loan::amount_text(value);
-    std::copy(text.chars.begin(), text.chars.begin() + static_cast<std::ptrdiff_t>(text.length), out);
-    return static_cast<std::int32_t>(text.length);
 }
 }

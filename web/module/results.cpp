@@ -32,9 +32,21 @@ void for_each_schedule(const projection_inputs& inputs, Visit&& visit)
     }
 }
 
-// The amount texts of a double and of an exact sum.
+// A whole number as text: always through the long overload, which the
+// JSON writer uses too, so that the module holds one.
+std::string whole(long n) { return std::to_string(n); }
+
+// The amount texts of a double and of an exact sum, kept.
 std::string text(double value) { return std::string(amount_text(value).view()); }
 std::string text(const exact_sum& value) { return std::string(amount_text(value).view()); }
+
+// An amount, a double's or an exact sum's, as the table writes it, into the
+// JSON; written from its fixed storage, no string kept.
+void amount_field(json_text& json, std::string_view name, double value) { json.field(name, amount_text(value).view()); }
+void amount_field(json_text& json, std::string_view name, const exact_sum& value)
+{
+    json.field(name, amount_text(value).view());
+}
 
 std::string_view outcome_name(outcome of) { return outcome_names[static_cast<std::size_t>(of)]; }
 
@@ -71,8 +83,8 @@ std::string table_text(const projection_rows& rows)
 std::array<std::string, 5> year_fields(const row_schedule& schedule, int year, const projection_inputs& inputs)
 {
     const bool study = year < schedule.study_years;
-    return {std::to_string(year + 1), text(balance_at(schedule, year)),
-            study ? text(inputs.loan_amount) : std::string(), study ? std::string() : text(inputs.payment_amount),
+    return {whole(year + 1), text(balance_at(schedule, year)), study ? text(inputs.loan_amount) : std::string(),
+            study ? std::string() : text(inputs.payment_amount),
             text(year_interest(schedule, year, inputs.loan_amount, inputs.payment_amount))};
 }
 
@@ -154,15 +166,15 @@ void write_change(json_text& json, const scenario_results& now, const scenario_r
     json.field("payment_years", difference.payment_years);
     json.field("pinned_outcome", outcome_name(pinned.outcomes[row]));
     json.field("pinned_payment_years", pinned.figures[row].payment_years);
-    json.field("paid", text(difference.paid));
-    json.field("interest", text(difference.interest));
+    amount_field(json, "paid", difference.paid);
+    amount_field(json, "interest", difference.interest);
     const payment_within& needed = now.needed[row];
     const payment_within& pinned_needed = pinned.needed[row];
     if (needed.outcome == payment_outcome::payment && pinned_needed.outcome == payment_outcome::payment) {
         exact_sum change;
         add(change, needed.payment);
         subtract(change, pinned_needed.payment);
-        json.field("needed", text(change));
+        amount_field(json, "needed", change);
     }
     json.close('}');
 }
@@ -177,15 +189,15 @@ void write_row(json_text& json, const row_schedule& schedule, const projection_i
     json.field("payment_years", schedule.years - study_years);
     json.field("years", schedule.years);
     json.field("outcome", outcome_name(now.outcomes[row]));
-    json.field("graduation_debt", text(balance_at(schedule, study_years - 1)));
-    json.field("last_balance", text(balance_at(schedule, schedule.years - 1)));
+    amount_field(json, "graduation_debt", balance_at(schedule, study_years - 1));
+    amount_field(json, "last_balance", balance_at(schedule, schedule.years - 1));
     if (schedule.years > study_years) {
-        json.field("first_interest",
-                   text(year_interest(schedule, study_years, inputs.loan_amount, inputs.payment_amount)));
+        amount_field(json, "first_interest",
+                     year_interest(schedule, study_years, inputs.loan_amount, inputs.payment_amount));
     }
-    json.field("borrowed", text(totals.borrowed));
-    json.field("paid", text(totals.paid));
-    json.field("interest", text(totals.interest));
+    amount_field(json, "borrowed", totals.borrowed);
+    amount_field(json, "paid", totals.paid);
+    amount_field(json, "interest", totals.interest);
     write_needed(json, now.needed[row]);
     if (pinned) write_change(json, now, *pinned, row);
     json.close('}');
@@ -201,17 +213,17 @@ void write_model(json_text& json, const row_schedule& schedule, const projection
     json.key("model");
     json.open('{');
     json.field("study_years", n);
-    json.field("interest", text(year_interest(schedule, 0, inputs.loan_amount, inputs.payment_amount)));
-    json.field("balance", text(balance_at(schedule, 0)));
-    json.field("graduation_debt", text(balance_at(schedule, n - 1)));
+    amount_field(json, "interest", year_interest(schedule, 0, inputs.loan_amount, inputs.payment_amount));
+    amount_field(json, "balance", balance_at(schedule, 0));
+    amount_field(json, "graduation_debt", balance_at(schedule, n - 1));
     if (schedule.years > n) {
         const double balance = balance_at(schedule, n);
         json.key("repayment");
         json.open('{');
-        json.field("interest", text(year_interest(schedule, n, inputs.loan_amount, inputs.payment_amount)));
-        json.field("with_interest", text(schedule.by_year[static_cast<std::size_t>(n)].with_interest));
-        json.field("balance", text(balance));
-        json.field("overpaid", text(balance < 0 ? -balance : 0.0));
+        amount_field(json, "interest", year_interest(schedule, n, inputs.loan_amount, inputs.payment_amount));
+        amount_field(json, "with_interest", schedule.by_year[static_cast<std::size_t>(n)].with_interest);
+        amount_field(json, "balance", balance);
+        amount_field(json, "overpaid", balance < 0 ? -balance : 0.0);
         json.close('}');
     }
     json.close('}');
@@ -222,8 +234,8 @@ void write_model(json_text& json, const row_schedule& schedule, const projection
 void write_inputs(json_text& json, const projection_inputs& inputs)
 {
     json.field("rate", inputs.rate_text);
-    json.field("loan", text(inputs.loan_amount));
-    json.field("payment", text(inputs.payment_amount));
+    amount_field(json, "loan", inputs.loan_amount);
+    amount_field(json, "payment", inputs.payment_amount);
     json.field("within", inputs.within_years);
     json.key("loan_negative");
     json.boolean_value(inputs.loan_amount < 0);
@@ -247,12 +259,12 @@ void write_schedule(json_text& json, const row_schedule& schedule, const project
     json.close(']');
     const schedule_totals totals = total_schedule(schedule, inputs.loan_amount, inputs.payment_amount);
     const double last = balance_at(schedule, schedule.years - 1);
-    json.field("borrowed", text(totals.borrowed));
-    json.field("paid", text(totals.paid));
-    json.field("interest", text(totals.interest));
-    json.field("last_balance", text(last));
+    amount_field(json, "borrowed", totals.borrowed);
+    amount_field(json, "paid", totals.paid);
+    amount_field(json, "interest", totals.interest);
+    amount_field(json, "last_balance", last);
     // The part of the last payment beyond what was owed.
-    json.field("overpaid", text(last < 0 ? -last : 0.0));
+    amount_field(json, "overpaid", last < 0 ? -last : 0.0);
     json.close('}');
 }
 
@@ -338,7 +350,7 @@ std::string schedules_csv(const field_readings& read)
     const projection_inputs& inputs = *read.inputs;
     append_csv_line(csv, {"Study years", "Year", "Balance", "Loan", "Payment", "Interest"});
     for_each_schedule(inputs, [&](const row_schedule& schedule) {
-        const std::string study_years_text = std::to_string(schedule.study_years);
+        const std::string study_years_text = whole(schedule.study_years);
         for (int year = 0; year < schedule.years; ++year) {
             const std::array<std::string, 5> f = year_fields(schedule, year, inputs);
             append_csv_line(csv, {study_years_text, f[0], f[1], f[2], f[3], f[4]});
@@ -353,22 +365,31 @@ std::string results_csv(const field_readings& read)
     if (!read.inputs) return csv;
     const projection_inputs& inputs = *read.inputs;
     const scenario_results results = results_of(inputs);
-    const std::string within = std::to_string(inputs.within_years);
-    const std::string loan_text = text(inputs.loan_amount);
-    const std::string payment = text(inputs.payment_amount);
     append_csv_line(csv, {"Interest rate (%)", "Loan", "Payment", "Study years", "Graduation debt", "Payment years",
                           "Outcome", "Total borrowed", "Total paid", "Total interest", "Repaid within (years)",
                           "Payment needed", "Payment years with it"});
+    // A line's fields one by one, amounts from their fixed storage.
+    const auto put = [&csv](std::string_view field, bool last = false) {
+        append_csv_field(csv, field);
+        csv += last ? "\r\n" : ",";
+    };
     for (std::size_t row = 0; row < table_rows; ++row) {
         const row_figures& figures = results.figures[row];
         const payment_within& needed = results.needed[row];
         const bool found = needed.outcome == payment_outcome::payment;
-        append_csv_line(csv, {inputs.rate_text, loan_text, payment, std::to_string(figures.study_years),
-                              text(figures.graduation_debt), std::to_string(figures.payment_years),
-                              outcome_name(results.outcomes[row]), text(figures.totals.borrowed),
-                              text(figures.totals.paid), text(figures.totals.interest), within,
-                              found ? payment_text(needed.payment) : std::string(needed_name(needed)),
-                              found ? std::to_string(needed.payment_years) : std::string()});
+        put(inputs.rate_text);
+        put(amount_text(inputs.loan_amount).view());
+        put(amount_text(inputs.payment_amount).view());
+        put(whole(figures.study_years));
+        put(amount_text(figures.graduation_debt).view());
+        put(whole(figures.payment_years));
+        put(outcome_name(results.outcomes[row]));
+        put(amount_text(figures.totals.borrowed).view());
+        put(amount_text(figures.totals.paid).view());
+        put(amount_text(figures.totals.interest).view());
+        put(whole(inputs.within_years));
+        put(found ? payment_text(needed.payment) : std::string(needed_name(needed)));
+        put(found ? whole(needed.payment_years) : std::string(), true);
     }
     return csv;
 }
