@@ -5,7 +5,7 @@
 // payment, pinning and unpinning are set up here too. The rows keep their
 // height whatever they hold, so that nothing below moves as the fields are
 // typed in.
-import { element, replaceIfChanged, setText, showScrollCue } from "./dom.js";
+import { element, setText, showScrollCue } from "./dom.js";
 import { neededOutcomes } from "./outcomes.js";
 import { resultIsCurrent } from "./state.js";
 import {
@@ -71,7 +71,11 @@ function setColumns(table, rows) {
     studyYearsWidth,
     ...columns.map(([, least], column) => Math.max(least, ...rows.map((texts) => texts[column][2]))),
   ];
-  replaceIfChanged(element("projection-columns"), widths.map((w) => `<col style="width: ${w}ch">`).join(""));
+  // Through the style's object model: the page's policy refuses style
+  // attributes.
+  const cols = element("projection-columns");
+  if (cols.children.length !== widths.length) cols.replaceChildren(...widths.map(() => document.createElement("col")));
+  widths.forEach((w, i) => (cols.children[i].style.width = `${w}ch`));
   table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
 }
 
