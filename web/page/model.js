@@ -4,7 +4,7 @@
 // fields below it never move; where long amounts overflow it, it scrolls and
 // can be reached with Tab to scroll it.
 import { element, setText } from "./dom.js";
-import { modelWords } from "./words.js";
+import { modelWords, noModel } from "./words.js";
 
 export function setUpModel(state) {
   // On a phone's width the fields come first; the model is a tap away.
@@ -13,7 +13,7 @@ export function setUpModel(state) {
   let frame = 0;
   return () => {
     const result = state.result;
-    const said = result.ready ? modelWords(result, state.layout.max_payment_years) : [];
+    const said = result.ready ? modelWords(result, state.layout.max_payment_years) : [noModel];
     while (box.children.length < said.length) box.append(document.createElement("p"));
     [...box.children].forEach((p, i) => {
       setText(p, said[i] ?? "");

@@ -160,6 +160,8 @@ export const scrollCue = (what) => `Some amounts are long: scroll the ${what} si
 export const wideTableCue = "The table is wider than the screen: scroll it sideways.";
 
 export const noSchedule = "The schedule appears with a projection.";
+export const noModel =
+  "Here the first study year and the first repayment year are worked through with your numbers, once they are a projection.";
 
 // The totals under a schedule, named, with the balance left or overpaid
 // where there is one.
