@@ -10,6 +10,26 @@ export function check(condition, what, detail = "") {
   if (!condition) throw new AssertionError({ message: detail === "" ? what : `${what}\n    ${detail}` });
 }
 
+// Times 200 edits of the payment field in the page, as typing makes them:
+// the field changed, the core run, everything shown again and laid out
+// before the clock stops; 30 edits first warm the script up and are not
+// counted. `json` evaluates in the page (the driver's). Sorted, in ms.
+export function timeEdits(json) {
+  return json(`(() => {
+    const field = document.getElementById("payment");
+    const times = [];
+    for (let i = -30; i < 200; ++i) {
+      const start = performance.now();
+      field.value = String(400 + i);
+      field.dispatchEvent(new Event("input"));
+      document.getElementById("chart").getBoundingClientRect();
+      document.body.offsetHeight;
+      if (i >= 0) times.push(performance.now() - start);
+    }
+    return times.sort((a, b) => a - b);
+  })()`);
+}
+
 // The command line's --name=value options; each of `required` must be given.
 export function commandOptions(required) {
   const options = Object.fromEntries(

@@ -15,7 +15,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables } from "./helpers.mjs";
+import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
@@ -718,19 +718,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   // An edit: the field changed, the core run, the table, notes, schedule and
   // chart redrawn, and the layout brought up to date before the clock stops.
   // The first 30 edits warm the script up and are not counted.
-  const editTimes = await json(`(() => {
-    const field = document.getElementById("payment");
-    const times = [];
-    for (let i = -30; i < 200; ++i) {
-      const start = performance.now();
-      field.value = String(400 + i);
-      field.dispatchEvent(new Event("input"));
-      document.getElementById("chart").getBoundingClientRect();
-      document.body.offsetHeight;
-      if (i >= 0) times.push(performance.now() - start);
-    }
-    return times.sort((a, b) => a - b);
-  })()`);
+  const editTimes = await timeEdits(json);
   const editMedian = editTimes[100];
   t.diagnostic(
     `an edit with its chart redrawn: median ${editMedian.toFixed(2)} ms, 95th percentile ` +

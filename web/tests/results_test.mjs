@@ -19,7 +19,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables } from "./helpers.mjs";
+import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
@@ -631,19 +631,7 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   // As the budget test times an edit: the field changed, the core run,
   // everything shown again and laid out before the clock stops; the first
   // 30 edits warm up and are not counted.
-  const times = await json(`(() => {
-    const field = document.getElementById("payment");
-    const times = [];
-    for (let i = -30; i < 200; ++i) {
-      const start = performance.now();
-      field.value = String(400 + i);
-      field.dispatchEvent(new Event("input"));
-      document.getElementById("chart").getBoundingClientRect();
-      document.body.offsetHeight;
-      if (i >= 0) times.push(performance.now() - start);
-    }
-    return times.sort((a, b) => a - b);
-  })()`);
+  const times = await timeEdits(json);
   const load = loadavg()[0];
   t.diagnostic(
     `an edit with the payment search within 100 years and a comparison: median ${times[100].toFixed(2)} ms, ` +
