@@ -10,8 +10,6 @@ constexpr std::string_view hex_digits = "0123456789ABCDEF";
 // After the byte that stopped a read, a run is quoted up to this many bytes.
 constexpr std::size_t quoted_rest_limit = 24;
 
-bool is_printable(int c) { return c >= ' ' && c < 0x7f; }
-
 void append_hex(std::string& text, int c)
 {
     LOAN_CHECK_BOUND(c >= 0 && c <= 0xff);

@@ -12,6 +12,9 @@
 
 namespace loan {
 
+// Printable ASCII, the space included: what a message may quote as it is.
+inline bool is_printable(int c) { return c >= ' ' && c < 0x7f; }
+
 // A byte as a reader can see it: 'x', a space, the end of the line, byte 0x1B.
 std::string describe_byte(int c);
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "projection.hpp"
 
 namespace loan {
 
@@ -17,15 +16,21 @@ exact_sum difference_of(const exact_sum& first, const exact_sum& second)
 
 }  // namespace
 
+row_figures figures_of(const row_schedule& schedule, double loan_amount, double payment_amount)
+{
+    const int study_years = schedule.study_years;
+    return {study_years, balance_at(schedule, study_years - 1), schedule.years - study_years,
+            total_schedule(schedule, loan_amount, payment_amount)};
+}
+
 scenario_figures figures_of_rows(double interest_rate, double loan_amount, double payment_amount)
 {
     scenario_figures figures{};
     for (int study_years = first_study_years; study_years <= last_study_years; ++study_years) {
         // The schedule runs the table's years with the same bits.
-        const row_schedule schedule = project_schedule(interest_rate, loan_amount, payment_amount, study_years);
-        figures[static_cast<std::size_t>(study_years - first_study_years)] = {
-            study_years, balance_at(schedule, study_years - 1), schedule.years - study_years,
-            total_schedule(schedule, loan_amount, payment_amount)};
+        figures[static_cast<std::size_t>(study_years - first_study_years)] =
+            figures_of(project_schedule(interest_rate, loan_amount, payment_amount, study_years), loan_amount,
+                       payment_amount);
     }
     return figures;
 }

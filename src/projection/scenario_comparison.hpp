@@ -11,6 +11,7 @@
 #include <array>
 
 #include "exact_sum.hpp"
+#include "projection.hpp"
 #include "projection_algorithm.hpp"
 #include "schedule_figures.hpp"
 
@@ -24,6 +25,9 @@ struct row_figures {
 };
 
 using scenario_figures = std::array<row_figures, table_rows>;
+
+// A row's figures from its schedule.
+row_figures figures_of(const row_schedule& schedule, double loan_amount, double payment_amount);
 
 // For a rate of zero or more, as project_table.
 scenario_figures figures_of_rows(double interest_rate, double loan_amount, double payment_amount);

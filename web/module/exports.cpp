@@ -1,9 +1,13 @@
 // The module's interface to the page: the functions the page calls, by their
-// export names, and the layout it reads once (the table's rows and study
-// years, the repayment cap, the outcomes' names, where a result's fields lie
-// and how a field's text is passed), so that the page's script hard-codes
-// none of it. Every result is one text and an array of balances in the
-// module's memory, which the page releases. Nothing is computed here.
+// export names, and the layout it reads once. The layout is the contract
+// between the two: the input fields and the columns of each table (from
+// page_fields.hpp and results.hpp), the outcomes' names, the study years and
+// the repayment cap, and where a result's parts lie in memory and how a
+// field's text is passed. The page builds its fields, address, summary and
+// tables from it; the page's script names keys of it only through its
+// checked types (web/page/contract.d.ts). Every result is one text and an
+// array of balances in the module's memory, which the page releases. Nothing
+// is computed here.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +43,9 @@ struct owned_result {
     result_content content;
 };
 
-const page_result* finish(result_content content)
+// The content moved to memory the page reads through the returned view and
+// hands back to page_release_result.
+const page_result* hand_over(result_content content)
 {
     auto* result = new owned_result;
     result->content = std::move(content);
@@ -52,39 +58,97 @@ const page_result* finish(result_content content)
 }
 
 // How the page passes its fields: for each, the address of its UTF-8 text and
-// its length in bytes, in the order of field_texts.
+// its length in bytes, in the order of page_fields.
 struct field_span {
     const char* text;
     std::int32_t length;
 };
 
-inline constexpr std::size_t fields_per_scenario = 4;
-
-// The four fields that begin at `spans`.
+// The fields that begin at `spans`.
 field_readings read_texts(const field_span* spans)
 {
-    const auto view = [spans](std::size_t i) {
-        return std::string_view(spans[i].text, static_cast<std::size_t>(spans[i].length));
-    };
-    return loan::page::read_fields({view(0), view(1), view(2), view(3)});
+    loan::page::field_texts texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = std::string_view(spans[i].text, static_cast<std::size_t>(spans[i].length));
+    }
+    return loan::page::read_fields(texts);
+}
+
+void string_list(json_text& json, std::string_view name, const auto& list)
+{
+    json.key(name);
+    json.open('[');
+    for (const std::string_view item : list) json.string_value(item);
+    json.close(']');
+}
+
+// A limit as the layout gives it: a whole number, or none for no limit.
+void limit_field(json_text& json, std::string_view name, double limit)
+{
+    if (limit == loan::page::no_limit || limit == -loan::page::no_limit) return;
+    json.field(name, static_cast<long>(limit));
+}
+
+void write_fields(json_text& json)
+{
+    static constexpr std::array<std::string_view, 2> kind_names = {"decimal", "whole"};
+    json.key("fields");
+    json.open('[');
+    for (const loan::page::field_definition& field : loan::page::page_fields) {
+        json.open('{');
+        json.field("key", field.key);
+        json.field("address", field.address);
+        json.field("kind", kind_names[static_cast<std::size_t>(field.kind)]);
+        json.field("group", field.group);
+        json.field("default", field.default_text);
+        json.field("example", field.example_text);
+        limit_field(json, "least", field.least);
+        limit_field(json, "most", field.most);
+        json.close('}');
+    }
+    json.close(']');
+}
+
+void write_tables(json_text& json)
+{
+    json.key("tables");
+    json.open('{');
+    json.key("results");
+    json.open('[');
+    for (const loan::page::results_column& column : loan::page::results_columns) {
+        json.open('{');
+        json.field("key", column.key);
+        json.field("csv", column.csv_header);
+        json.field("kind", loan::page::column_kind_names[static_cast<std::size_t>(column.kind)]);
+        json.key("on_page");
+        json.boolean_value(column.on_page);
+        json.close('}');
+    }
+    json.close(']');
+    json.key("schedule");
+    json.open('[');
+    for (const loan::page::schedule_column& column : loan::page::schedule_columns) {
+        json.open('{');
+        json.field("key", column.key);
+        json.field("csv", column.csv_header);
+        json.close('}');
+    }
+    json.close(']');
+    json.close('}');
 }
 
 std::string layout_text()
 {
     json_text json;
     json.open('{');
-    json.field("rows", loan::table_rows);
     json.field("first_study_years", loan::first_study_years);
     json.field("last_study_years", loan::last_study_years);
     json.field("max_payment_years", loan::max_payment_years);
-    json.key("outcomes");
-    json.open('[');
-    for (const std::string_view name : loan::page::outcome_names) json.string_value(name);
-    json.close(']');
-    json.key("needed_outcomes");
-    json.open('[');
-    for (const std::string_view name : loan::page::needed_payment_names) json.string_value(name);
-    json.close(']');
+    write_fields(json);
+    write_tables(json);
+    string_list(json, "outcomes", loan::page::outcome_names);
+    string_list(json, "needed_outcomes", loan::page::needed_payment_names);
+    string_list(json, "field_states", loan::page::field_state_names);
     json.key("field_span");
     json.open('{');
     json.field("size", static_cast<long>(sizeof(field_span)));
@@ -124,8 +188,8 @@ __attribute__((export_name("page_layout"))) const char* page_layout()
     return copy;
 }
 
-// The fields (rate, loan, payment, within), `scenarios` of them: one for
-// the result alone, two when the page compares it with pinned fields, which
+// The fields, in the order of the layout's, `scenarios` of them: one for the
+// result alone, two when the page compares it with pinned fields, which
 // follow. `study_years` picks the schedule shown.
 __attribute__((export_name("page_compute"))) const page_result* page_compute(const field_span* fields,
                                                                              std::int32_t scenarios,
@@ -133,20 +197,20 @@ __attribute__((export_name("page_compute"))) const page_result* page_compute(con
 {
     LOAN_CHECK_BOUND(scenarios == 1 || scenarios == 2);
     const field_readings read = read_texts(fields);
-    const field_readings pinned = scenarios == 2 ? read_texts(fields + fields_per_scenario) : field_readings{};
-    return finish(loan::page::compute_result(read, scenarios == 2 ? &pinned : nullptr, study_years));
+    const field_readings pinned = scenarios == 2 ? read_texts(fields + loan::page::field_count) : field_readings{};
+    return hand_over(loan::page::compute_result(read, scenarios == 2 ? &pinned : nullptr, study_years));
 }
 
-// Every row's schedule as CSV, for the same four fields.
+// Every row's schedule as CSV, for one scenario's fields.
 __attribute__((export_name("page_csv"))) const page_result* page_csv(const field_span* fields)
 {
-    return finish({loan::page::schedules_csv(read_texts(fields)), {}});
+    return hand_over({loan::page::schedules_csv(read_texts(fields)), {}});
 }
 
-// The results table as CSV, for the same four fields.
+// The results table as CSV, for one scenario's fields.
 __attribute__((export_name("page_results_csv"))) const page_result* page_results_csv(const field_span* fields)
 {
-    return finish({loan::page::results_csv(read_texts(fields)), {}});
+    return hand_over({loan::page::results_csv(read_texts(fields)), {}});
 }
 
 __attribute__((export_name("page_release_result"))) void page_release_result(const page_result* result)

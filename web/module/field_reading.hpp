@@ -1,9 +1,10 @@
 // The page's fields read as the console reads its input: each must hold
-// exactly one number, white space around it allowed, and the rate must not be
-// negative; the years to repay within must be a whole number from 1 to the
-// table's cap. A field that does not says what to do about it, in the page's
-// words. The amounts are not judged further: any double the console takes,
-// infinities of the projection included, goes on to the projection.
+// exactly one number, white space around it allowed, within its field's
+// limits (page_fields.hpp): the rate not negative, the years to repay within
+// a whole number from 1 to the table's cap. A field that does not says what
+// to do about it, in the page's words. The amounts are not judged further:
+// any double the console takes, infinities of the projection included, goes
+// on to the projection.
 #pragma once
 
 #include <array>
@@ -11,37 +12,43 @@
 #include <string>
 #include <string_view>
 
+#include "page_fields.hpp"
+
 namespace loan::page {
 
-struct field_texts {
-    std::string_view rate;
-    std::string_view loan;
-    std::string_view payment;
-    std::string_view within;  // the years to repay within
+enum class field_state {
+    number,   // the field holds a number within its limits
+    empty,    // nothing but white space
+    invalid,  // anything else: the message says what to do
 };
 
+// The states by the names the result gives them, in the enumeration's order.
+inline constexpr std::array<std::string_view, 3> field_state_names = {"number", "empty", "invalid"};
+
 struct field_reading {
-    // "number", "empty" (nothing but white space) or "bad".
-    std::string_view state;
+    field_state state = field_state::empty;
     double value = 0;
-    std::string message;     // empty for a good number
+    std::string message;     // empty for a number
     std::string_view token;  // the number as typed, without the white space around it
 };
 
+// The fields' texts, in the order of page_fields.
+using field_texts = std::array<std::string_view, field_count>;
+
+// What the projection and the page's questions take from the fields.
 struct projection_inputs {
     double rate;
     double loan_amount;
     double payment_amount;
     int within_years;
-    // The rate as typed: the page and the CSV name it so, since a rate of
-    // 0.125 % rounded to cents would read 0.13.
-    std::string_view rate_text;
 };
 
 struct field_readings {
-    std::array<field_reading, 4> fields;  // rate, loan, payment, within
-    // Present when all four hold numbers.
+    std::array<field_reading, field_count> fields;
+    // Present when every field holds a number.
     std::optional<projection_inputs> inputs;
+
+    [[nodiscard]] const field_reading& operator[](std::size_t index) const { return fields[index]; }
 };
 
 field_readings read_fields(const field_texts& texts);

@@ -1,44 +1,38 @@
-// The result's JSON and the CSVs share the loop over the study lengths, the
-// rows' figures and the text of a schedule year; the JSON's fields are named
-// as the page reads them.
+// A result is made from each scenario's rows, computed once: every row's
+// schedule, its figures, its outcome and the payment that repays it. The
+// JSON's rows, the comparison and the CSVs all read them through the results
+// columns, so a column is written the same way everywhere; the JSON's fields
+// are named as the page reads them.
 #include "results.hpp"
 
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 
 #include "amount_text.hpp"
-#include "exact_sum.hpp"
 #include "json_writer.hpp"
-#include "payment_solver.hpp"
 #include "projection.hpp"
 #include "projection_table.hpp"
-#include "scenario_comparison.hpp"
 #include "schedule_figures.hpp"
 
 namespace loan::page {
 
 namespace {
 
-// Every length of study's schedule, shortest first: the one loop over the
-// table's rows.
-template <typename Visit>
-void for_each_schedule(const projection_inputs& inputs, Visit&& visit)
+// A whole number as text: always through the long overload, which the JSON
+// writer uses too, so that the module holds one.
+std::string whole_text(long n) { return std::to_string(n); }
+
+std::string text_of(double value) { return std::string(amount_text(value).view()); }
+std::string text_of(const exact_sum& value) { return std::string(amount_text(value).view()); }
+
+exact_sum exact_of(double value)
 {
-    for (int study_years = first_study_years; study_years <= last_study_years; ++study_years) {
-        visit(project_schedule(inputs.rate, inputs.loan_amount, inputs.payment_amount, study_years));
-    }
+    exact_sum sum;
+    add(sum, value);
+    return sum;
 }
-
-// A whole number as text: always through the long overload, which the
-// JSON writer uses too, so that the module holds one.
-std::string whole(long n) { return std::to_string(n); }
-
-// The amount texts of a double and of an exact sum, kept.
-std::string text(double value) { return std::string(amount_text(value).view()); }
-std::string text(const exact_sum& value) { return std::string(amount_text(value).view()); }
 
 // An amount, a double's or an exact sum's, as the table writes it, into the
 // JSON; written from its fixed storage, no string kept.
@@ -49,6 +43,13 @@ void amount_field(json_text& json, std::string_view name, const exact_sum& value
 }
 
 std::string_view outcome_name(outcome of) { return outcome_names[static_cast<std::size_t>(of)]; }
+
+std::string_view needed_name(const payment_within& needed)
+{
+    return needed_payment_names[static_cast<std::size_t>(needed.outcome)];
+}
+
+bool found(const payment_within& needed) { return needed.outcome == payment_outcome::payment; }
 
 outcome outcome_of(const row_schedule& schedule)
 {
@@ -63,55 +64,6 @@ outcome outcome_of(const row_schedule& schedule)
     return outcome::not_repaid;
 }
 
-// The table as the console writes it after the amounts prompt, without the
-// line end that closes the prompt's line, lines joined by LF.
-std::string table_text(const projection_rows& rows)
-{
-    std::string lines(table_heading);
-    lines += '\n';
-    lines += table_rule;
-    for (const projection_row& row : rows) {
-        lines += '\n';
-        lines += row_text(row).view();
-    }
-    return lines;
-}
-
-// One year of a schedule as the page and its CSV show it: the year, the
-// balance at its end, the loan in a study year, the payment in a repayment
-// year, and the year's interest.
-std::array<std::string, 5> year_fields(const row_schedule& schedule, int year, const projection_inputs& inputs)
-{
-    const bool study = year < schedule.study_years;
-    return {whole(year + 1), text(balance_at(schedule, year)), study ? text(inputs.loan_amount) : std::string(),
-            study ? std::string() : text(inputs.payment_amount),
-            text(year_interest(schedule, year, inputs.loan_amount, inputs.payment_amount))};
-}
-
-// What a scenario's rows come to: each row's outcome, its figures (the
-// table's row and its schedule's totals) and the payment that repays it
-// within the years asked.
-struct scenario_results {
-    std::array<outcome, table_rows> outcomes;
-    scenario_figures figures;
-    payments_within needed;
-};
-
-scenario_results results_of(const projection_inputs& inputs)
-{
-    scenario_results results{{},
-                             figures_of_rows(inputs.rate, inputs.loan_amount, inputs.payment_amount),
-                             payments_to_repay_within(inputs.rate, inputs.loan_amount, inputs.within_years)};
-    std::size_t row = 0;
-    for_each_schedule(inputs, [&](const row_schedule& schedule) { results.outcomes[row++] = outcome_of(schedule); });
-    return results;
-}
-
-std::string_view needed_name(const payment_within& needed)
-{
-    return needed_payment_names[static_cast<std::size_t>(needed.outcome)];
-}
-
 // The text of a payment found by the solver, for the page to show and to put
 // in the payment field, where it must read back as the same double. Below
 // 2^46 the payment is the double nearest a whole number of cents, less than
@@ -122,25 +74,222 @@ std::string_view needed_name(const payment_within& needed)
 // within 10^-18 of the value relatively, far inside half a gap (2^-54).
 std::string payment_text(double payment)
 {
-    std::string written = text(payment);
+    std::string written = text_of(payment);
 #ifndef NDEBUG
-    const field_readings read_back = read_fields({"0", "0", written, "1"});
+    field_texts texts{};
+    for (std::size_t i = 0; i < field_count; ++i) texts[i] = page_fields[i].example_text;
+    texts[field_index("payment")] = written;
+    const field_readings read_back = read_fields(texts);
     assert(read_back.inputs && read_back.inputs->payment_amount == payment);
 #endif
     return written;
 }
 
+// A field's value as the results name it back.
+std::string field_text(const field_reading& field, const field_definition& definition)
+{
+    switch (definition.display) {
+    case field_display::amount:
+        return text_of(field.value);
+    case field_display::whole:
+        return whole_text(static_cast<long>(field.value));
+    case field_display::as_typed:
+        break;
+    }
+    return std::string(field.token);
+}
+
+}  // namespace
+
+// The columns in the CSV's order; the page shows those on_page, in the same
+// order.
+const std::array<results_column, results_column_count> results_columns = {
+    results_column{.key = "study_years",
+                   .csv_header = "Study years",
+                   .on_page = false,
+                   .kind = column_kind::text,
+                   .text = [](const row_results& r) { return whole_text(r.figures.study_years); }},
+    results_column{.key = "graduation_debt",
+                   .csv_header = "Graduation debt",
+                   .on_page = true,
+                   .kind = column_kind::amount,
+                   .amount = [](const row_results& r) { return exact_of(r.figures.graduation_debt); }},
+    results_column{.key = "payment_years", .csv_header = "Payment years", .on_page = true, .kind = column_kind::periods},
+    results_column{.key = "outcome",
+                   .csv_header = "Outcome",
+                   .on_page = false,
+                   .kind = column_kind::text,
+                   .text = [](const row_results& r) { return std::string(outcome_name(r.end)); }},
+    results_column{.key = "total_borrowed",
+                   .csv_header = "Total borrowed",
+                   .on_page = false,
+                   .kind = column_kind::amount,
+                   .amount = [](const row_results& r) { return r.figures.totals.borrowed; }},
+    results_column{.key = "total_paid",
+                   .csv_header = "Total paid",
+                   .on_page = true,
+                   .kind = column_kind::amount,
+                   .amount = [](const row_results& r) { return r.figures.totals.paid; }},
+    results_column{.key = "total_interest",
+                   .csv_header = "Total interest",
+                   .on_page = true,
+                   .kind = column_kind::amount,
+                   .amount = [](const row_results& r) { return r.figures.totals.interest; }},
+    results_column{
+        .key = "payment_needed", .csv_header = "Payment needed", .on_page = true, .kind = column_kind::payment},
+    results_column{.key = "payment_needed_years",
+                   .csv_header = "Payment years with it",
+                   .on_page = false,
+                   .kind = column_kind::text,
+                   .text = [](const row_results& r) {
+                       return found(r.needed) ? whole_text(r.needed.payment_years) : std::string();
+                   }},
+};
+
+namespace {
+
+// A cell's text: the CSV's field, and the page's cell and data-value.
+std::string cell_text(const results_column& column, const row_results& row)
+{
+    switch (column.kind) {
+    case column_kind::amount:
+        return text_of(column.amount(row));
+    case column_kind::periods:
+        return whole_text(row.figures.payment_years);
+    case column_kind::payment:
+        return found(row.needed) ? payment_text(row.needed.payment) : std::string(needed_name(row.needed));
+    case column_kind::text:
+        break;
+    }
+    return column.text(row);
+}
+
+// A cell's change from the pinned row's, this row's less that one's, where
+// the column is compared: the exact difference of amounts or payments, the
+// difference of counts.
+std::optional<std::string> change_text(const results_column& column, const row_results& now, const row_results& pinned)
+{
+    switch (column.kind) {
+    case column_kind::amount: {
+        exact_sum difference = column.amount(now);
+        subtract(difference, column.amount(pinned));
+        return text_of(difference);
+    }
+    case column_kind::periods:
+        return whole_text(now.figures.payment_years - pinned.figures.payment_years);
+    case column_kind::payment: {
+        if (!found(now.needed) || !found(pinned.needed)) return std::nullopt;
+        exact_sum difference = exact_of(now.needed.payment);
+        subtract(difference, pinned.needed.payment);
+        return text_of(difference);
+    }
+    case column_kind::text:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The schedule's columns, year by year: the year, the balance at its end, the
+// loan in a study year, the payment in a repayment year, and the year's
+// interest.
+const std::array<schedule_column, schedule_column_count> schedule_columns = {
+    schedule_column{.key = "year",
+                    .csv_header = "Year",
+                    .text = [](const row_schedule&, int year, const projection_inputs&) { return whole_text(year + 1); }},
+    schedule_column{.key = "balance",
+                    .csv_header = "Balance",
+                    .text = [](const row_schedule& schedule, int year, const projection_inputs&) {
+                        return text_of(balance_at(schedule, year));
+                    }},
+    schedule_column{.key = "loan",
+                    .csv_header = "Loan",
+                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
+                        return year < schedule.study_years ? text_of(inputs.loan_amount) : std::string();
+                    }},
+    schedule_column{.key = "payment",
+                    .csv_header = "Payment",
+                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
+                        return year < schedule.study_years ? std::string() : text_of(inputs.payment_amount);
+                    }},
+    schedule_column{.key = "interest",
+                    .csv_header = "Interest",
+                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
+                        return text_of(year_interest(schedule, year, inputs.loan_amount, inputs.payment_amount));
+                    }},
+};
+
+namespace {
+
+// A scenario's rows, each schedule computed once; the schedules in memory of
+// their own, since a row's holds every year up to the cap.
+struct scenario {
+    const field_readings* read;
+    projection_inputs inputs;
+    std::vector<row_schedule> schedules;
+    std::array<row_results, table_rows> rows;
+};
+
+scenario scenario_of(const field_readings& read)
+{
+    assert(read.inputs);
+    const projection_inputs& inputs = *read.inputs;
+    scenario s{&read, inputs, {}, {}};
+    s.schedules.reserve(table_rows);
+    const payments_within needed =
+        payments_to_repay_within(inputs.rate, inputs.loan_amount, inputs.within_years);
+    for (std::size_t row = 0; row < table_rows; ++row) {
+        const int study_years = first_study_years + static_cast<int>(row);
+        const row_schedule& schedule = s.schedules.emplace_back(
+            project_schedule(inputs.rate, inputs.loan_amount, inputs.payment_amount, study_years));
+        s.rows[row] = {&read, figures_of(schedule, inputs.loan_amount, inputs.payment_amount), outcome_of(schedule),
+                       needed[row]};
+    }
+    return s;
+}
+
+// The table as the console writes it after the amounts prompt, without the
+// line end that closes the prompt's line, lines joined by LF. Its rows are
+// the schedules': the same bits as the console's table.
+std::string table_text(const scenario& s)
+{
+    std::string lines(table_heading);
+    lines += '\n';
+    lines += table_rule;
+    for (const row_results& row : s.rows) {
+        lines += '\n';
+        lines += row_text({row.figures.study_years, row.figures.graduation_debt, row.figures.payment_years}).view();
+    }
+    return lines;
+}
+
 void write_fields(json_text& json, const field_readings& read)
 {
     json.key("fields");
-    json.open('[');
-    for (const field_reading& field : read.fields) {
+    json.open('{');
+    for (std::size_t i = 0; i < field_count; ++i) {
+        json.key(page_fields[i].key);
         json.open('{');
-        json.field("state", field.state);
-        json.field("message", field.message);
+        json.field("state", field_state_names[static_cast<std::size_t>(read[i].state)]);
+        json.field("message", read[i].message);
         json.close('}');
     }
-    json.close(']');
+    json.close('}');
+}
+
+// The inputs as the page names them: each field's value as the results name
+// it back, and whether an amount is below zero.
+void write_inputs(json_text& json, const field_readings& read)
+{
+    json.key("inputs");
+    json.open('{');
+    for (std::size_t i = 0; i < field_count; ++i) json.field(page_fields[i].key, field_text(read[i], page_fields[i]));
+    json.close('}');
+    json.key("loan_negative");
+    json.boolean_value(read.inputs->loan_amount < 0);
+    json.key("payment_negative");
+    json.boolean_value(read.inputs->payment_amount < 0);
 }
 
 void write_needed(json_text& json, const payment_within& needed)
@@ -148,58 +297,55 @@ void write_needed(json_text& json, const payment_within& needed)
     json.key("needed");
     json.open('{');
     json.field("outcome", needed_name(needed));
-    if (needed.outcome == payment_outcome::payment) {
+    if (found(needed)) {
         json.field("payment", payment_text(needed.payment));
         json.field("payment_years", needed.payment_years);
     }
     json.close('}');
 }
 
-// A row against the pinned scenario's row: the differences, this row less
-// that one, and that row's outcome and years, which the page needs to say a
-// difference at the cap in words.
-void write_change(json_text& json, const scenario_results& now, const scenario_results& pinned, std::size_t row)
+// A row against the pinned scenario's row: each compared cell's change, and
+// that row's outcome and years, which the page needs to say a change at the
+// cap in words.
+void write_change(json_text& json, const row_results& now, const row_results& pinned)
 {
-    const row_difference difference = difference_of(now.figures[row], pinned.figures[row]);
     json.key("change");
     json.open('{');
-    json.field("payment_years", difference.payment_years);
-    json.field("pinned_outcome", outcome_name(pinned.outcomes[row]));
-    json.field("pinned_payment_years", pinned.figures[row].payment_years);
-    amount_field(json, "paid", difference.paid);
-    amount_field(json, "interest", difference.interest);
-    const payment_within& needed = now.needed[row];
-    const payment_within& pinned_needed = pinned.needed[row];
-    if (needed.outcome == payment_outcome::payment && pinned_needed.outcome == payment_outcome::payment) {
-        exact_sum change;
-        add(change, needed.payment);
-        subtract(change, pinned_needed.payment);
-        amount_field(json, "needed", change);
+    json.key("cells");
+    json.open('{');
+    for (const results_column& column : results_columns) {
+        if (!column.on_page) continue;
+        if (const std::optional<std::string> change = change_text(column, now, pinned)) json.field(column.key, *change);
     }
+    json.close('}');
+    json.field("pinned_outcome", outcome_name(pinned.end));
+    json.field("pinned_payment_years", pinned.figures.payment_years);
     json.close('}');
 }
 
-void write_row(json_text& json, const row_schedule& schedule, const projection_inputs& inputs,
-               const scenario_results& now, const scenario_results* pinned, std::size_t row)
+void write_row(json_text& json, const scenario& now, const scenario* pinned, std::size_t index)
 {
+    const row_results& row = now.rows[index];
+    const row_schedule& schedule = now.schedules[index];
     const int study_years = schedule.study_years;
-    const schedule_totals& totals = now.figures[row].totals;
     json.open('{');
     json.field("study_years", study_years);
-    json.field("payment_years", schedule.years - study_years);
+    json.field("payment_years", row.figures.payment_years);
     json.field("years", schedule.years);
-    json.field("outcome", outcome_name(now.outcomes[row]));
-    amount_field(json, "graduation_debt", balance_at(schedule, study_years - 1));
+    json.field("outcome", outcome_name(row.end));
     amount_field(json, "last_balance", balance_at(schedule, schedule.years - 1));
     if (schedule.years > study_years) {
-        amount_field(json, "first_interest",
-                     year_interest(schedule, study_years, inputs.loan_amount, inputs.payment_amount));
+        amount_field(json, "first_interest", year_interest(schedule, study_years, now.inputs.loan_amount,
+                                                           now.inputs.payment_amount));
     }
-    amount_field(json, "borrowed", totals.borrowed);
-    amount_field(json, "paid", totals.paid);
-    amount_field(json, "interest", totals.interest);
-    write_needed(json, now.needed[row]);
-    if (pinned) write_change(json, now, *pinned, row);
+    json.key("cells");
+    json.open('{');
+    for (const results_column& column : results_columns) {
+        if (column.on_page) json.field(column.key, cell_text(column, row));
+    }
+    json.close('}');
+    write_needed(json, row.needed);
+    if (pinned) write_change(json, row, pinned->rows[index]);
     json.close('}');
 }
 
@@ -229,42 +375,32 @@ void write_model(json_text& json, const row_schedule& schedule, const projection
     json.close('}');
 }
 
-// The inputs as the page names them: the rate as typed, the amounts as the
-// table writes them, and whether an amount is below zero.
-void write_inputs(json_text& json, const projection_inputs& inputs)
-{
-    json.field("rate", inputs.rate_text);
-    amount_field(json, "loan", inputs.loan_amount);
-    amount_field(json, "payment", inputs.payment_amount);
-    json.field("within", inputs.within_years);
-    json.key("loan_negative");
-    json.boolean_value(inputs.loan_amount < 0);
-    json.key("payment_negative");
-    json.boolean_value(inputs.payment_amount < 0);
-}
-
-void write_schedule(json_text& json, const row_schedule& schedule, const projection_inputs& inputs)
+void write_schedule(json_text& json, const row_schedule& schedule, const row_results& row,
+                    const projection_inputs& inputs)
 {
     json.key("schedule");
     json.open('{');
     json.field("study_years", schedule.study_years);
-    json.field("outcome", outcome_name(outcome_of(schedule)));
-    json.key("years");
+    json.field("outcome", outcome_name(row.end));
+    json.key("rows");
     json.open('[');
     for (int year = 0; year < schedule.years; ++year) {
-        json.open('[');
-        for (const std::string& field : year_fields(schedule, year, inputs)) json.string_value(field);
-        json.close(']');
+        json.open('{');
+        for (const schedule_column& column : schedule_columns) json.field(column.key, column.text(schedule, year, inputs));
+        json.close('}');
     }
     json.close(']');
-    const schedule_totals totals = total_schedule(schedule, inputs.loan_amount, inputs.payment_amount);
+    const schedule_totals& totals = row.figures.totals;
     const double last = balance_at(schedule, schedule.years - 1);
+    json.key("totals");
+    json.open('{');
     amount_field(json, "borrowed", totals.borrowed);
     amount_field(json, "paid", totals.paid);
     amount_field(json, "interest", totals.interest);
     amount_field(json, "last_balance", last);
     // The part of the last payment beyond what was owed.
     amount_field(json, "overpaid", last < 0 ? -last : 0.0);
+    json.close('}');
     json.close('}');
 }
 
@@ -284,15 +420,40 @@ void append_csv_field(std::string& csv, std::string_view field)
     csv += '"';
 }
 
-void append_csv_line(std::string& csv, std::initializer_list<std::string_view> fields)
-{
-    bool first = true;
-    for (const std::string_view field : fields) {
-        if (!first) csv += ',';
-        first = false;
-        append_csv_field(csv, field);
+// Lines of fields, each field put in turn; `end_line` closes a line.
+struct csv_lines {
+    std::string text;
+    bool line_begun = false;
+
+    void put(std::string_view field)
+    {
+        if (line_begun) text += ',';
+        line_begun = true;
+        append_csv_field(text, field);
     }
-    csv += "\r\n";
+    void end_line()
+    {
+        text += "\r\n";
+        line_begun = false;
+    }
+};
+
+// The results CSV's columns in order: the fields placed at the start, then
+// each results column after the fields placed before it. `field(i)` and
+// `column(c)` put each.
+template <typename put_field, typename put_column>
+void for_each_results_csv_column(put_field&& field, put_column&& column)
+{
+    const auto fields_before = [&field](std::string_view key) {
+        for (std::size_t i = 0; i < field_count; ++i) {
+            if (page_fields[i].csv_before == key) field(i);
+        }
+    };
+    fields_before("");
+    for (const results_column& c : results_columns) {
+        fields_before(c.key);
+        column(c);
+    }
 }
 
 }  // namespace
@@ -303,40 +464,37 @@ result_content compute_result(const field_readings& read, const field_readings* 
     json_text json;
     json.open('{');
     write_fields(json, read);
-    std::optional<scenario_results> pinned_results;
+    std::optional<scenario> pinned_scenario;
     if (pinned) {
         json.key("pinned");
         json.open('{');
         json.key("ready");
         json.boolean_value(pinned->inputs.has_value());
         if (pinned->inputs) {
-            write_inputs(json, *pinned->inputs);
-            pinned_results = results_of(*pinned->inputs);
+            write_inputs(json, *pinned);
+            pinned_scenario = scenario_of(*pinned);
         }
         json.close('}');
     }
     json.key("ready");
     json.boolean_value(read.inputs.has_value());
     if (read.inputs) {
-        const projection_inputs& inputs = *read.inputs;
-        json.field("table", table_text(project_table(inputs.rate, inputs.loan_amount, inputs.payment_amount)));
-        write_inputs(json, inputs);
-        const int wanted = chosen_study_years >= first_study_years && chosen_study_years <= last_study_years
-                               ? chosen_study_years
-                               : first_study_years;
-        const scenario_results now = results_of(inputs);
-        row_schedule chosen{};
-        std::size_t row = 0;
+        const scenario now = scenario_of(read);
+        json.field("table", table_text(now));
+        write_inputs(json, read);
+        const bool in_range = chosen_study_years >= first_study_years && chosen_study_years <= last_study_years;
+        const auto chosen = static_cast<std::size_t>((in_range ? chosen_study_years : first_study_years) -
+                                                     first_study_years);
         json.key("rows");
         json.open('[');
-        for_each_schedule(inputs, [&](const row_schedule& schedule) {
-            write_row(json, schedule, inputs, now, pinned_results ? &*pinned_results : nullptr, row++);
+        for (std::size_t row = 0; row < table_rows; ++row) {
+            write_row(json, now, pinned_scenario ? &*pinned_scenario : nullptr, row);
+            const row_schedule& schedule = now.schedules[row];
             for (int year = 0; year < schedule.years; ++year) result.balances.push_back(balance_at(schedule, year));
-            if (schedule.study_years == wanted) chosen = schedule;
-        });
+        }
         json.close(']');
-        write_schedule(json, chosen, inputs);
-        write_model(json, chosen, inputs);
+        write_schedule(json, now.schedules[chosen], now.rows[chosen], now.inputs);
+        write_model(json, now.schedules[chosen], now.inputs);
     }
     json.close('}');
     result.text = std::move(json.text);
@@ -345,53 +503,39 @@ result_content compute_result(const field_readings& read, const field_readings* 
 
 std::string schedules_csv(const field_readings& read)
 {
-    std::string csv;
-    if (!read.inputs) return csv;
+    csv_lines csv;
+    if (!read.inputs) return csv.text;
     const projection_inputs& inputs = *read.inputs;
-    append_csv_line(csv, {"Study years", "Year", "Balance", "Loan", "Payment", "Interest"});
-    for_each_schedule(inputs, [&](const row_schedule& schedule) {
-        const std::string study_years_text = whole(schedule.study_years);
+    csv.put("Study years");
+    for (const schedule_column& column : schedule_columns) csv.put(column.csv_header);
+    csv.end_line();
+    for (int study_years = first_study_years; study_years <= last_study_years; ++study_years) {
+        const row_schedule schedule =
+            project_schedule(inputs.rate, inputs.loan_amount, inputs.payment_amount, study_years);
+        const std::string study_years_text = whole_text(study_years);
         for (int year = 0; year < schedule.years; ++year) {
-            const std::array<std::string, 5> f = year_fields(schedule, year, inputs);
-            append_csv_line(csv, {study_years_text, f[0], f[1], f[2], f[3], f[4]});
+            csv.put(study_years_text);
+            for (const schedule_column& column : schedule_columns) csv.put(column.text(schedule, year, inputs));
+            csv.end_line();
         }
-    });
-    return csv;
+    }
+    return csv.text;
 }
 
 std::string results_csv(const field_readings& read)
 {
-    std::string csv;
-    if (!read.inputs) return csv;
-    const projection_inputs& inputs = *read.inputs;
-    const scenario_results results = results_of(inputs);
-    append_csv_line(csv, {"Interest rate (%)", "Loan", "Payment", "Study years", "Graduation debt", "Payment years",
-                          "Outcome", "Total borrowed", "Total paid", "Total interest", "Repaid within (years)",
-                          "Payment needed", "Payment years with it"});
-    // A line's fields one by one, amounts from their fixed storage.
-    const auto put = [&csv](std::string_view field, bool last = false) {
-        append_csv_field(csv, field);
-        csv += last ? "\r\n" : ",";
-    };
-    for (std::size_t row = 0; row < table_rows; ++row) {
-        const row_figures& figures = results.figures[row];
-        const payment_within& needed = results.needed[row];
-        const bool found = needed.outcome == payment_outcome::payment;
-        put(inputs.rate_text);
-        put(amount_text(inputs.loan_amount).view());
-        put(amount_text(inputs.payment_amount).view());
-        put(whole(figures.study_years));
-        put(amount_text(figures.graduation_debt).view());
-        put(whole(figures.payment_years));
-        put(outcome_name(results.outcomes[row]));
-        put(amount_text(figures.totals.borrowed).view());
-        put(amount_text(figures.totals.paid).view());
-        put(amount_text(figures.totals.interest).view());
-        put(whole(inputs.within_years));
-        put(found ? payment_text(needed.payment) : std::string(needed_name(needed)));
-        put(found ? whole(needed.payment_years) : std::string(), true);
+    csv_lines csv;
+    if (!read.inputs) return csv.text;
+    const scenario s = scenario_of(read);
+    for_each_results_csv_column([&](std::size_t field) { csv.put(page_fields[field].csv_header); },
+                                [&](const results_column& column) { csv.put(column.csv_header); });
+    csv.end_line();
+    for (const row_results& row : s.rows) {
+        for_each_results_csv_column([&](std::size_t field) { csv.put(field_text(read[field], page_fields[field])); },
+                                    [&](const results_column& column) { csv.put(cell_text(column, row)); });
+        csv.end_line();
     }
-    return csv;
+    return csv.text;
 }
 
 }  // namespace loan::page

@@ -1,28 +1,53 @@
+// @ts-check
 // The chart on the page: drawn from the current result at the frame's width
 // and the chosen scale, redrawn when either changes; the point nearest the
 // pointer, or the one the arrow keys move to, shown in a tip with its year's
 // figures from the row's schedule, and read out when the keys chose it. Its
-// own state (the plan drawn, the point shown, the schedule asked for last)
-// stays here.
+// own state (the plan drawn, the point shown, the other row's schedule held
+// for the tip) stays here.
 import { compute } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
 import { chartHeight, chartPlan } from "./chart_plan.js";
 import { element, replaceIfChanged } from "./dom.js";
 import { pointWords, rowWords, studyWords } from "./words.js";
 
-// The chart's size in pixels, so that its text is drawn at its own size on
-// every screen: the frame's width, kept by a ResizeObserver.
+/** @typedef {import("./contract").Result} Result */
+/** @typedef {import("./contract").ScheduleRow} ScheduleRow */
+/** @typedef {import("./state").PageState} PageState */
+/** @typedef {import("./chart_plan").ChartPlan} ChartPlan */
+
+/**
+ * What the chart keeps between draws.
+ * @typedef {object} ChartState
+ * @property {ChartPlan | null} plan the plan drawn
+ * @property {ChartPlan | null} tipPlan the plan the tip stands on
+ * @property {"linear" | "log"} scale
+ * @property {number} width the frame's width
+ * @property {number} focusRow the point shown, by row and year index
+ * @property {number} focusYear
+ * @property {{result: Result, row: number, rows: ScheduleRow[]} | null} heldSchedule a row's schedule for the tip
+ */
+
+/**
+ * The chart's size in pixels, so that its text is drawn at its own size on
+ * every screen: the frame's width, kept by a ResizeObserver.
+ * @param {number} frameWidth
+ */
 function chartSize(frameWidth) {
   const width = Math.max(280, Math.round(frameWidth || 640));
   return { width, height: chartHeight(width) };
 }
 
+/**
+ * @param {PageState} state
+ * @param {ChartState} chart
+ */
 function draw(state, chart) {
   const svg = element("chart");
   const legend = element("legend");
   const result = state.result;
   const { width, height } = chartSize(chart.width);
-  if (!result?.ready) {
+  if (!result.ready) {
     svg.replaceChildren();
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     // The legend keeps its box: each row's line, waiting for its words.
@@ -41,48 +66,74 @@ function draw(state, chart) {
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   svg.innerHTML = chartMarkup(chart.plan);
   const cap = state.layout.max_payment_years;
+  /** @type {(string | null)[]} */
   const shapes = [];
   for (const mark of chart.plan.marks) for (const row of mark.rows) shapes[row] = mark.shape;
   replaceIfChanged(legend, legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, cap), shape: shapes[i] }))));
 }
 
-// The schedule's year `year` (an index) of row `row`, as the core writes
-// it: the chosen schedule comes with the result, another row's is asked
-// for once and kept while the pointer or the keys stay on its row.
-function yearFields(state, chart, row, year) {
-  const result = state.result;
-  if (chart.asked?.result !== result || chart.asked.row !== row) {
+/**
+ * The schedule's year `year` (an index) of row `row`, as the core writes
+ * it: the chosen schedule comes with the result, another row's is asked
+ * for once and held while the pointer or the keys stay on its row.
+ * @param {PageState} state
+ * @param {ChartState} chart
+ * @param {number} row
+ * @param {number} year
+ * @returns {ScheduleRow | undefined}
+ */
+function scheduleYear(state, chart, row, year) {
+  const { result } = state;
+  if (!result.ready) return undefined;
+  if (chart.heldSchedule?.result !== result || chart.heldSchedule.row !== row) {
     const studyYears = result.rows[row].study_years;
-    const schedule =
+    const other =
       result.schedule.study_years === studyYears
-        ? result.schedule
-        : compute(state.core, state.layout, result.texts, studyYears).schedule;
-    chart.asked = { result, row, years: schedule.years };
+        ? result
+        : compute(state.core, state.layout, result.texts, studyYears, null);
+    if (!other.ready) return undefined;
+    chart.heldSchedule = { result, row, rows: other.schedule.rows };
   }
-  return chart.asked.years[year];
+  return chart.heldSchedule.rows[year];
 }
 
-// The point of row `row` in year index `year`, or none for a row out of
-// range: the tip beside it, the ring on it, and, when the keys chose it,
-// its words read out.
+/**
+ * The point of row `row` in year index `year`, or none for a row out of
+ * range: the tip beside it, the ring on it, and, when the keys chose it,
+ * its words read out.
+ * @param {PageState} state
+ * @param {ChartState} chart
+ * @param {number} row
+ * @param {number} year
+ * @param {boolean} fromKeys
+ */
 function showPoint(state, chart, row, year, fromKeys) {
-  const plan = chart.plan;
+  const { plan } = chart;
   const point = plan?.lines[row]?.points[year];
   const tip = element("chart-tip");
-  const focus = element("chart-focus");
-  if (!point) {
+  // Drawn with the chart's markup: none before the first plan.
+  const focus = document.getElementById("chart-focus");
+  const hide = () => {
     tip.hidden = true;
     focus?.setAttribute("visibility", "hidden");
+  };
+  if (!plan || !point || !focus || !state.result.ready) {
+    hide();
     return;
   }
   // The pointer moves over many pixels nearest the same point: the tip
   // stands already, and asking the core for its text and laying it out again
   // would only cost time.
   if (!fromKeys && !tip.hidden && plan === chart.tipPlan && row === chart.focusRow && year === chart.focusYear) return;
+  const figures = scheduleYear(state, chart, row, year);
+  if (!figures) {
+    hide();
+    return;
+  }
   chart.tipPlan = plan;
   chart.focusRow = row;
   chart.focusYear = year;
-  const words = pointWords(state.result.rows[row].study_years, yearFields(state, chart, row, year), point.off);
+  const words = pointWords(state.result.rows[row].study_years, figures, point.off);
   tip.textContent = words.tip;
   tip.hidden = false;
   // Beside the point, above it where there is room and else below it.
@@ -98,12 +149,17 @@ function showPoint(state, chart, row, year, fromKeys) {
   if (fromKeys) element("chart-point").textContent = words.spoken;
 }
 
-// The point nearest a spot of the chart, if one is near enough: within 40
-// px, the vertical distance counting half.
+/**
+ * The point nearest a spot of the chart, if one is near enough: within 40
+ * px, the vertical distance counting half.
+ * @param {ChartPlan} plan
+ * @param {PointerEvent} event
+ */
 function nearestPoint(plan, event) {
   const box = element("chart").getBoundingClientRect();
   const x = ((event.clientX - box.left) * plan.width) / box.width;
   const y = ((event.clientY - box.top) * plan.width) / box.width;
+  /** @type {{row: number, year: number, distance: number} | null} */
   let best = null;
   plan.lines.forEach((line, row) =>
     line.points.forEach((point, year) => {
@@ -112,13 +168,20 @@ function nearestPoint(plan, event) {
       if (!best || distance < best.distance) best = { row, year, distance };
     }),
   );
-  return best && best.distance < 40 ? best : null;
+  const nearest = /** @type {{row: number, year: number, distance: number} | null} */ (best);
+  return nearest && nearest.distance < 40 ? nearest : null;
 }
 
-// Where a key moves the point: along the row, or to the row above or below
-// (round the ends); null for a key that does not move it.
+/**
+ * Where a key moves the point: along the row, or to the row above or below
+ * (round the ends); null for a key that does not move it.
+ * @param {ChartPlan} plan
+ * @param {number} row
+ * @param {number} year
+ * @param {string} key
+ */
 function keyedPoint(plan, row, year, key) {
-  const years = (r) => plan.lines[r].points.length;
+  const years = (/** @type {number} */ r) => plan.lines[r].points.length;
   const rows = plan.lines.length;
   switch (key) {
     case "ArrowRight":
@@ -145,19 +208,23 @@ function keyedPoint(plan, row, year, key) {
   return { row, year: Math.max(0, Math.min(year, years(row) - 1)) };
 }
 
-// Sets the chart up on the page; returns its drawing, for each new result.
+/**
+ * Sets the chart up on the page; returns its drawing, for each new result.
+ * @param {PageState} state
+ */
 export function setUpChart(state) {
-  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0, asked: null };
+  /** @type {ChartState} */
+  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0, heldSchedule: null };
   const redraw = () => draw(state, chart);
   const hide = () => showPoint(state, chart, -1, 0, false);
   for (const radio of document.querySelectorAll("input[name=scale]")) {
     radio.addEventListener("change", () => {
-      chart.scale = radio.value;
+      chart.scale = /** @type {HTMLInputElement} */ (radio).value === "log" ? "log" : "linear";
       redraw();
     });
   }
   const svg = element("chart");
-  svg.addEventListener("pointermove", (event) => {
+  svg.addEventListener("pointermove", (/** @type {PointerEvent} */ event) => {
     if (!chart.plan) return;
     const near = nearestPoint(chart.plan, event);
     if (near) showPoint(state, chart, near.row, near.year, false);
@@ -165,7 +232,7 @@ export function setUpChart(state) {
   });
   svg.addEventListener("pointerleave", hide);
   const frame = element("chart-frame");
-  frame.addEventListener("keydown", (event) => {
+  frame.addEventListener("keydown", (/** @type {KeyboardEvent} */ event) => {
     if (!chart.plan) return;
     if (event.key === "Escape") {
       hide();
@@ -186,7 +253,7 @@ export function setUpChart(state) {
     const now = entries[entries.length - 1].contentRect.width;
     if (now !== chart.width) {
       chart.width = now;
-      if (state.shown) redraw();
+      if (state.shownInFull) redraw();
     }
   }).observe(frame);
   return redraw;

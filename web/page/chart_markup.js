@@ -1,6 +1,8 @@
+// @ts-check
 // The chart's plan (chart_plan.js) as SVG markup, and the legend beside it:
 // each line drawn in its row's colour and dash pattern, so that rows stay
 // apart without colour too. Markup only; the page puts it in place.
+import { markShapes } from "./chart_plan.js";
 import { escapeXml } from "./dom.js";
 
 // Each line's dash pattern, beside its colour.
@@ -21,16 +23,18 @@ function gridMarkup(plan) {
   return svg;
 }
 
+// A mark's shape, by the extents chart_plan.js places labels clear of.
 function markMarkup(mark) {
   const colour = mark.rows.length > 1 ? "shared" : `series-${mark.rows[0]}`;
   const { x, y } = mark;
-  if (mark.shape === "circle") return `<circle class="mark ${colour}" cx="${x}" cy="${y}" r="4.5"/>`;
-  if (mark.shape === "square") return `<rect class="mark ${colour}" x="${x - 4}" y="${y - 4}" width="8" height="8"/>`;
-  const d =
-    mark.shape === "up"
-      ? `M${x} ${y - 6}L${x + 5} ${y + 3}L${x - 5} ${y + 3}Z`
-      : `M${x} ${y + 6}L${x + 5} ${y - 3}L${x - 5} ${y - 3}Z`;
-  return `<path class="mark ${colour}" d="${d}"/>`;
+  const { left, right, up, down } = markShapes[mark.shape];
+  if (mark.shape === "circle") return `<circle class="mark ${colour}" cx="${x}" cy="${y}" r="${right}"/>`;
+  if (mark.shape === "square") {
+    return `<rect class="mark ${colour}" x="${x - left}" y="${y - up}" width="${left + right}" height="${up + down}"/>`;
+  }
+  // A triangle: its tip at the far end, its base at the other.
+  const [tip, base] = mark.shape === "up" ? [y - up, y + down] : [y + down, y - up];
+  return `<path class="mark ${colour}" d="M${x} ${tip}L${x + right} ${base}L${x - left} ${base}Z"/>`;
 }
 
 // The grid and axes, the lines, the end marks, the labels, and the ring

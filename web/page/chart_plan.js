@@ -1,3 +1,4 @@
+// @ts-check
 // The chart's geometry, apart from the document so that the Node.js tests can
 // hold it to its promises at every magnitude: every coordinate finite, no
 // label over another or over a mark, ticks as far apart as their labels
@@ -12,7 +13,6 @@
 // chartPlan takes five steps: the range of values, the ticks of both axes,
 // each row's line clipped to the chart, the marks at the rows' ends, and the
 // labels placed clear of one another and of the marks.
-import { outcomes } from "./outcomes.js";
 import { chartWords, compact, infinityText, yearsText } from "./words.js";
 
 const chartFontSize = 12;
@@ -88,16 +88,16 @@ const pixel = (value) => Math.round(finiteOr(value, 0) * 10) / 10;
 // The values that set the vertical range. Linear: zero, every study year's
 // balance and every balance of the rows that repay or fall; rows that never
 // fall leave through the top. Logarithmic: every positive balance.
-function rangedValues(rows, log) {
-  const ranged = [];
+function rangeValues(rows, log) {
+  const values = [];
   for (const row of rows) {
-    const falls = [outcomes.repaid, outcomes.notRepaid, outcomes.nothingOwed].includes(row.outcome);
+    const falls = row.outcome === "repaid" || row.outcome === "not_repaid" || row.outcome === "nothing_owed";
     row.balances.forEach((value, index) => {
       if (!Number.isFinite(value)) return;
-      if (log ? value > 0 : falls || index < row.studyYears) ranged.push(value);
+      if (log ? value > 0 : falls || index < row.studyYears) values.push(value);
     });
   }
-  return ranged;
+  return values;
 }
 
 // ---- the ticks
@@ -121,6 +121,7 @@ function linearTicks(low, high, unitExponent, maxIntervals) {
       if (candidates.length < 4 && Math.log10(m) + shift + e >= logRaw - 1e-9) candidates.push([m, shift + e]);
     }
   }
+  /** @type {{integer: number, exponent: number, step: number, first: number, last: number, span: number, fits: boolean} | null} */
   let best = null;
   for (const [integer, exponent] of candidates) {
     // The step in units of 2^unitExponent.
@@ -134,9 +135,11 @@ function linearTicks(low, high, unitExponent, maxIntervals) {
       best = { integer, exponent, step, first, last, span, fits };
     }
   }
+  // The first candidate is always taken, so there is a best.
+  const chosen = /** @type {NonNullable<typeof best>} */ (best);
   const ticks = [];
-  for (let j = best.first; j <= best.last; ++j) {
-    ticks.push({ value: j * best.step, integer: j * best.integer, exponent: best.exponent });
+  for (let j = chosen.first; j <= chosen.last; ++j) {
+    ticks.push({ value: j * chosen.step, integer: j * chosen.integer, exponent: chosen.exponent });
   }
   return ticks;
 }
@@ -153,11 +156,11 @@ function logTicks(lowExponent, highExponent, maxIntervals) {
   return ticks;
 }
 
-// A linear axis over zero and the ranged values: its ticks, their labels,
+// A linear axis over zero and the range's values: its ticks, their labels,
 // and `place`, a value's position from 0 (bottom) to 1 (top), unbounded.
-function linearAxis(ranged, maxIntervals) {
-  let low = Math.min(0, ...ranged);
-  let high = Math.max(0, ...ranged);
+function linearAxis(values, maxIntervals) {
+  let low = Math.min(0, ...values);
+  let high = Math.max(0, ...values);
   const largest = Math.max(Math.abs(low), Math.abs(high));
   // value / 2^unitExponent is exact and below 2 in magnitude.
   const unitExponent = largest > 0 ? Math.max(-1074, Math.min(1023, Math.floor(Math.log2(largest)))) : 0;
@@ -180,11 +183,11 @@ function linearAxis(ranged, maxIntervals) {
   };
 }
 
-// A logarithmic axis by decades over the ranged values, above the band of
+// A logarithmic axis by decades over the range's values, above the band of
 // zero or less (`band`, as a share of the plot's height).
-function logAxis(ranged, maxIntervals, band) {
-  const lowExponent = ranged.length ? Math.floor(Math.log10(Math.min(...ranged))) : 0;
-  let highExponent = ranged.length ? Math.ceil(Math.log10(Math.max(...ranged))) : 1;
+function logAxis(values, maxIntervals, band) {
+  const lowExponent = values.length ? Math.floor(Math.log10(Math.min(...values))) : 0;
+  let highExponent = values.length ? Math.ceil(Math.log10(Math.max(...values))) : 1;
   if (highExponent <= lowExponent) highExponent = lowExponent + 1;
   const ticks = logTicks(lowExponent, highExponent, maxIntervals);
   const first = ticks[0].value;
@@ -254,18 +257,18 @@ function clipRow(row, place) {
 
 // A clipped row as an SVG path, and every year's point, kept to the chart's
 // edges when off it.
-function drawnLine(traced, index, scales) {
+function drawnLine(clipped, index, scales) {
   const { toX, toY, place } = scales;
   let d = "";
   let at = null;
-  for (const [start, end] of traced.pieces) {
+  for (const [start, end] of clipped.pieces) {
     const from = [pixel(toX(start[0])), pixel(toY(start[1]))];
     const to = [pixel(toX(end[0])), pixel(toY(end[1]))];
     if (!at || at[0] !== from[0] || at[1] !== from[1]) d += `M${from[0]} ${from[1]}`;
     d += `L${to[0]} ${to[1]}`;
     at = to;
   }
-  const points = Array.from(traced.row.balances, (value, year) => {
+  const points = Array.from(clipped.row.balances, (value, year) => {
     const position = Number.isNaN(value) ? 0 : value === Infinity ? 1 : value === -Infinity ? 0 : place(value);
     return {
       x: pixel(toX(year + 1)),
@@ -282,24 +285,24 @@ function drawnLine(traced, index, scales) {
 
 // Where a row ends: where it becomes infinite, where it leaves the chart, or
 // its last year, repaid (a circle) or still owed (a square).
-function endMark(traced, place) {
-  const { row, exit } = traced;
+function endMark(clipped, place) {
+  const { row, exit } = clipped;
   const last = row.balances.length - 1;
-  if (row.outcome === outcomes.infinite) {
+  if (row.outcome === "infinite") {
     const infinite = row.balances.findIndex((v) => !Number.isFinite(v));
     const up = row.balances[infinite] > 0;
     return { year: infinite + 1, at: up ? 1 : 0, shape: up ? "up" : "down", text: infinityText(up) };
   }
   if (exit) return { year: exit.year, at: exit.at, shape: exit.up ? "up" : "down", text: "" };
-  const shape = row.outcome === outcomes.repaid || row.outcome === outcomes.nothingOwed ? "circle" : "square";
+  const shape = row.outcome === "repaid" || row.outcome === "nothing_owed" ? "circle" : "square";
   return { year: last + 1, at: place(row.balances[last]), shape, text: "" };
 }
 
 // Every row's end mark in pixels; rows whose marks fall on one spot share
 // one, which lists their indices in `rows`.
-function endMarks(traced, scales) {
+function endMarks(clipped, scales) {
   const marks = [];
-  traced.forEach((t, index) => {
+  clipped.forEach((t, index) => {
     const mark = endMark(t, scales.place);
     mark.x = pixel(scales.toX(mark.year));
     mark.y = pixel(scales.toY(mark.at));
@@ -316,35 +319,77 @@ function endMarks(traced, scales) {
 
 // ---- the labels
 
-// The room a mark's shape takes (as chart_markup.js draws it), with a pixel
-// to spare.
+// Each end mark's shape as chart_markup.js draws it: how far it reaches
+// from its point left, right, up and down, in pixels, before its rim.
+export const markShapes = {
+  circle: { left: 4.5, right: 4.5, up: 4.5, down: 4.5 },
+  square: { left: 4, right: 4, up: 4, down: 4 },
+  up: { left: 5, right: 5, up: 6, down: 3 },
+  down: { left: 5, right: 5, up: 3, down: 6 },
+};
+// The rim (half the marks' stroke of 1 px in the style) and a pixel to
+// spare, around every mark's shape.
+const markRoom = 0.5 + 1;
+
+// The room a mark takes.
 function markBox(mark) {
-  const [left, right, up, down] = { circle: [5, 5, 5, 5], square: [4.5, 4.5, 4.5, 4.5], up: [5.5, 5.5, 6.5, 3.5] }[
-    mark.shape
-  ] ?? [5.5, 5.5, 3.5, 6.5];
-  return { left: mark.x - left - 1, right: mark.x + right + 1, top: mark.y - up - 1, bottom: mark.y + down + 1 };
+  const shape = markShapes[mark.shape];
+  return {
+    left: mark.x - shape.left - markRoom,
+    right: mark.x + shape.right + markRoom,
+    top: mark.y - shape.up - markRoom,
+    bottom: mark.y + shape.down + markRoom,
+  };
 }
 
-// The spots tried for a mark's label, nearest first, each with its box:
-// beside it, right then left, level with it or a little above or below,
-// and above or below it.
+// Where a mark's label is tried. Beside the mark, right then left, clear of
+// its box by `besideGap`, level with it and at `besideSteps` heights above
+// and below, `heightStep` apart; and centred above and below it, clear of it
+// by about half a pixel, at `stackedSteps` heights and shifted sideways by
+// each of `stackedShifts`. A step a little over half the text's height tries
+// every placement a line could leave free without trying the same twice;
+// eight steps (56 px) reach past the labels of the marks next to it, which
+// end marks stacked at one year need.
+const besideGap = 2;
+const heightStep = 7;
+const besideSteps = 8;
+const stackedSteps = 6;
+// Up to two characters' widths either way, so that a label over a mark at
+// the right edge can still stand within the plot.
+const stackedShifts = [0, -12, 12, -24, 24];
+// The baseline of a label level with a point: its text (from 0.95 of the
+// font above the baseline to 0.3 below, see labelBox) is then centred on it.
+const baselineBelowMiddle = 4;
+// Above a mark the baseline stands 4 px over its box, below it 12 px under
+// it: either way the text's box clears the mark's by about half a pixel.
+const baselineAbove = 4;
+const baselineBelow = 12;
+// A spot's distance from its mark counts the height half again: a label
+// above or below a mark is sooner taken for another line's than one beside
+// it. Spots not right of the mark count 2 px further, so that of two equal
+// spots the label reads on from its mark.
+const heightWeight = 1.5;
+const notRightPenalty = 2;
+
+// The spots tried for a mark's label, nearest first, each with its box.
 function labelSpots(mark, text) {
   const around = markBox(mark);
   const spots = [];
   const add = (x, y, anchor) => {
     const box = labelBox({ x, y, text, anchor });
     const across = (box.left + box.right) / 2 - mark.x;
-    const up = ((box.top + box.bottom) / 2 - mark.y) * 1.5;
-    spots.push({ x, y, anchor, box, distance: Math.hypot(across, up) + (anchor === "start" ? 0 : 2) });
+    const up = ((box.top + box.bottom) / 2 - mark.y) * heightWeight;
+    spots.push({ x, y, anchor, box, distance: Math.hypot(across, up) + (anchor === "start" ? 0 : notRightPenalty) });
   };
-  for (let k = -8; k <= 8; ++k) {
-    add(around.right + 2, mark.y + 4 + k * 7, "start");
-    add(around.left - 2, mark.y + 4 + k * 7, "end");
+  for (let k = -besideSteps; k <= besideSteps; ++k) {
+    const y = mark.y + baselineBelowMiddle + k * heightStep;
+    add(around.right + besideGap, y, "start");
+    add(around.left - besideGap, y, "end");
   }
-  for (let k = 0; k < 6; ++k) {
-    for (const dx of [0, -12, 12, -24, 24]) {
-      add(mark.x + dx, around.top - 4 - k * 7, "middle");
-      add(mark.x + dx, around.bottom + 12 + k * 7, "middle");
+  for (let k = 0; k < stackedSteps; ++k) {
+    for (const dx of stackedShifts) {
+      add(mark.x + dx, around.top - baselineAbove - k * heightStep, "middle");
+      add(mark.x + dx, around.bottom + baselineBelow + k * heightStep, "middle");
     }
   }
   return spots.sort((a, b) => a.distance - b.distance);
@@ -364,6 +409,12 @@ function crosses([x0, y0, x1, y1], box) {
 function boxDistance(box, { x, y }) {
   return Math.hypot(Math.max(box.left - x, 0, x - box.right), Math.max(box.top - y, 0, y - box.bottom));
 }
+
+// A label stands nearer its own mark than any other by this much, so that
+// it is not read as the other's; and it may stand this much further than the
+// nearest free spot to cross no line.
+const nearerMargin = 2;
+const detourAllowed = 20;
 
 // Each mark's label, its study years (and +INF or -INF), at the nearest
 // spot that stays inside the plot, overlaps neither a label placed before
@@ -386,24 +437,26 @@ function markLabels(rows, marks, taken, inside, segments) {
   for (let attempt = 0; attempt < marks.length; ++attempt) {
     const boxes = [...taken, ...markBoxes];
     const labels = [];
-    const stuck = order.find((i) => {
+    const unplaced = order.find((i) => {
       const free = spots[i].filter(
         ({ box }) =>
           inside(box) &&
           !boxes.some((other) => boxesOverlap(box, other)) &&
-          marks.every((other, j) => j === i || boxDistance(box, other) > boxDistance(box, marks[i]) + 2),
+          marks.every((other, j) => j === i || boxDistance(box, other) > boxDistance(box, marks[i]) + nearerMargin),
       );
       if (!free.length) return true;
       const spot =
-        free.find((s) => s.distance <= free[0].distance + 20 && !segments.some((line) => crosses(line, s.box))) ??
+        free.find(
+          (s) => s.distance <= free[0].distance + detourAllowed && !segments.some((line) => crosses(line, s.box)),
+        ) ??
         free[0];
       const label = { x: pixel(spot.x), y: pixel(spot.y), text: texts[i], anchor: spot.anchor };
       labels.push({ ...label, kind: "mark", rows: marks[i].rows });
       boxes.push(labelBox(label));
       return false;
     });
-    if (stuck === undefined) return labels;
-    order = [stuck, ...order.filter((i) => i !== stuck)];
+    if (unplaced === undefined) return labels;
+    order = [unplaced, ...order.filter((i) => i !== unplaced)];
   }
   return null;
 }
@@ -429,39 +482,99 @@ function placeLabels(rows, marks, segments, axes) {
 // size on every screen.
 export const chartHeight = (width) => Math.round(Math.min(420, Math.max(260, width * 0.62)));
 
-// The plan of the chart for rows [{studyYears, outcome, balances}] at the
-// given size and scale ("linear" or "log"): ticks, lines, end marks, labels
-// and every year's point, in pixels of a viewBox of width × height.
-// `labelsInLegend` says that the marks could not all be labelled clear of
-// one another, and so none is.
+/**
+ * A row as the chart takes it.
+ * @typedef {object} ChartRow
+ * @property {number} studyYears
+ * @property {import("./contract").Outcome} outcome
+ * @property {ArrayLike<number>} balances every year's balance, study years first
+ */
+
+/**
+ * A row's line: its path, and every year's point (`off` where the balance
+ * lies off the chart and the point is kept to its edge).
+ * @typedef {object} ChartLine
+ * @property {number} index
+ * @property {string} d
+ * @property {{x: number, y: number, year: number, value: number, off: boolean}[]} points
+ */
+
+/**
+ * A mark where rows end, shared by the rows ending on one spot.
+ * @typedef {object} ChartMark
+ * @property {number} x
+ * @property {number} y
+ * @property {"circle" | "square" | "up" | "down"} shape
+ * @property {number[]} rows
+ * @property {string} text
+ */
+
+/**
+ * @typedef {object} ChartLabel
+ * @property {number} x
+ * @property {number} y
+ * @property {string} text
+ * @property {"start" | "middle" | "end"} anchor
+ * @property {"tick" | "title" | "mark"} kind
+ */
+
+/**
+ * @typedef {object} ChartPlan
+ * @property {number} width
+ * @property {number} height
+ * @property {number} left
+ * @property {number} right
+ * @property {number} top
+ * @property {number} bottom
+ * @property {"linear" | "log"} scale
+ * @property {number} lastYear
+ * @property {number[]} yTicks
+ * @property {number[]} xTicks
+ * @property {ChartLine[]} lines
+ * @property {ChartMark[]} marks
+ * @property {ChartLabel[]} labels
+ * @property {boolean} labelsInLegend
+ */
+
+/**
+ * The plan of the chart for the rows at the given size and scale: ticks,
+ * lines, end marks, labels and every year's point, in pixels of a viewBox
+ * of width × height. `labelsInLegend` says that the marks could not all be
+ * labelled clear of one another, and so none is.
+ * @param {ChartRow[]} rows
+ * @param {number} width
+ * @param {number} height
+ * @param {"linear" | "log"} scale
+ * @returns {ChartPlan}
+ */
 export function chartPlan(rows, width, height, scale) {
   const log = scale === "log";
   const top = topRoom;
   const bottom = height - bottomRoom;
   const plotHeight = bottom - top;
 
-  const ranged = rangedValues(rows, log);
+  const values = rangeValues(rows, log);
 
   const axis = log
     ? logAxis(
-        ranged,
+        values,
         Math.min(maxYIntervals, Math.floor((plotHeight - zeroBand) / yTickSpacing)),
         zeroBand / plotHeight,
       )
-    : linearAxis(ranged, Math.min(maxYIntervals, Math.floor(plotHeight / yTickSpacing)));
+    : linearAxis(values, Math.min(maxYIntervals, Math.floor(plotHeight / yTickSpacing)));
   const yLabels = tickLabels(axis);
   const left = Math.ceil(Math.max(...yLabels.map((l) => textWidth(l.text)))) + 12;
   const right = width - rightRoom;
   const toY = (at) => bottom - Math.max(0, Math.min(1, at)) * plotHeight;
 
-  const traced = rows.map((row) => clipRow(row, axis.place));
-  const lastYear = Math.max(1, Math.ceil(Math.max(...traced.map((t) => t.lastYear)) - 1e-9));
+  const clipped = rows.map((row) => clipRow(row, axis.place));
+  const lastYear = Math.max(1, Math.ceil(Math.max(...clipped.map((t) => t.lastYear)) - 1e-9));
   const toX = (year) => left + ((right - left) * year) / lastYear;
   const xTicks = yearTicks(left, right, lastYear);
   const scales = { toX, toY, place: axis.place };
 
-  const marks = endMarks(traced, scales);
-  const segments = traced.flatMap((t) =>
+  const marks = endMarks(clipped, scales);
+  const segments = clipped.flatMap((t) =>
     t.pieces.map(([start, end]) => [toX(start[0]), toY(start[1]), toX(end[0]), toY(end[1])]),
   );
   const { labels, labelsInLegend } = placeLabels(rows, marks, segments, {
@@ -487,7 +600,7 @@ export function chartPlan(rows, width, height, scale) {
     lastYear,
     yTicks: yLabels.map((l) => pixel(toY(l.at))),
     xTicks: xTicks.map((year) => pixel(toX(year))),
-    lines: traced.map((t, index) => drawnLine(t, index, scales)),
+    lines: clipped.map((t, index) => drawnLine(t, index, scales)),
     marks,
     labels,
     labelsInLegend,

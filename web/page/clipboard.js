@@ -1,18 +1,21 @@
+// @ts-check
 // The buttons under the summary: copy the table, copy the link, download
 // every schedule or the results table as CSV, all of the result shown (kept
 // while a field does not hold a number). Each says what it did in the line
 // beside them.
 import { csvText } from "./core.js";
-import { element } from "./dom.js";
+import { element, sayDone } from "./dom.js";
 import { actionWords } from "./words.js";
 import { linkAddress } from "./address.js";
 
-const say = (words) => {
-  element("action-status").textContent = words;
-};
+/** @typedef {import("./state").PageState} PageState */
 
-// The clipboard's own interface where the browser allows it, else a
-// selection copied the old way (pages opened from disk may not have it).
+/**
+ * The clipboard's own interface where the browser allows it, else a
+ * selection copied the old way (pages opened from disk may not have it).
+ * @param {string} text
+ * @param {string} done
+ */
 async function copyText(text, done) {
   try {
     await navigator.clipboard.writeText(text);
@@ -24,14 +27,19 @@ async function copyText(text, done) {
     document.execCommand("copy");
     area.remove();
   }
-  say(done);
+  sayDone(done);
 }
 
-// `which` is "schedules" or "results".
+/**
+ * @param {PageState} state
+ * @param {"schedules" | "results"} which
+ * @param {string} name
+ * @param {string} done
+ */
 function downloadCsv(state, which, name, done) {
-  const csv = state.result?.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "";
+  const csv = state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "";
   if (!csv) {
-    say(actionWords.noCsv);
+    sayDone(actionWords.noCsv);
     return;
   }
   const link = document.createElement("a");
@@ -41,13 +49,15 @@ function downloadCsv(state, which, name, done) {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  say(done);
+  sayDone(done);
 }
 
+/** @param {PageState} state */
 export function setUpActions(state) {
   element("copy-table").addEventListener("click", () => {
-    if (state.result?.ready) copyText(state.result.table, actionWords.copiedTable);
-    else say(actionWords.noTable);
+    const { result } = state;
+    if (result.ready) copyText(result.table, actionWords.copiedTable);
+    else sayDone(actionWords.noTable);
   });
   element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
   element("download").addEventListener("click", () =>

@@ -1,20 +1,41 @@
+// @ts-check
 // The page's side of the WebAssembly module's interface, shared by the page
 // and by the Node.js tests. `core` is the module's exports; every address is
-// in its 32-bit memory. The module describes its own layout (rows, study
-// years, the outcomes' names, where a result's fields lie), read once by
-// moduleLayout; nothing of it is written here.
+// in its 32-bit memory. The module describes its own layout (the fields and
+// their order, the tables' columns, the study years, the outcomes' names,
+// where a result's parts lie), read once by moduleLayout; nothing of it is
+// written here. Field texts go in by the fields' keys, results come out as
+// named objects (contract.d.ts).
 
-// The module's instance from its bytes, initialised, with the one thing the
-// host offers it: writing a message just before it traps on a broken contract
-// (a bound that guards memory, or an assertion in the tests' checked build).
-// The message goes to the console; the trap reaches the caller as an error.
-// The page's own build makes no such call in normal use. The module is
-// compiled at once rather than in the background: it is small, and the
-// first table should not wait for a task of its own.
+/** @typedef {import("./contract").Core} Core */
+/** @typedef {import("./contract").Layout} Layout */
+/** @typedef {import("./contract").FieldTexts} FieldTexts */
+/** @typedef {import("./contract").Result} Result */
+/** @typedef {import("./contract").ResultJson} ResultJson */
+
+/**
+ * The module's instance from its bytes, initialised, with the one thing the
+ * host offers it: writing a message just before it traps on a broken
+ * contract (a bound that guards memory, or an assertion in the tests'
+ * checked build). The message goes to the console; the trap reaches the
+ * caller as an error. The page's own build makes no such call in normal use.
+ * The module is compiled at once rather than in the background: it is
+ * small, and the first table should not wait for a task of its own.
+ * @param {BufferSource} bytes
+ * @returns {Core}
+ */
 export function instantiateCore(bytes) {
+  /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
+  /**
+   * @param {number} fd
+   * @param {number} pieces
+   * @param {number} count
+   * @param {number} written
+   */
   const fdWrite = (fd, pieces, count, written) => {
+    if (!memory) return 8;
     const view = new DataView(memory.buffer);
     let text = "";
     let total = 0;
@@ -31,15 +52,37 @@ export function instantiateCore(bytes) {
   const noSuchFile = () => 8; // WASI's EBADF: no file is open to seek or close.
   const imports = { wasi_snapshot_preview1: { fd_write: fdWrite, fd_seek: noSuchFile, fd_close: noSuchFile } };
   const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
-  memory = instance.exports.memory;
-  instance.exports._initialize();
-  return instance.exports;
+  const core = /** @type {Core} */ (/** @type {unknown} */ (instance.exports));
+  memory = core.memory;
+  core._initialize();
+  return core;
 }
 
+/**
+ * The module from its gzip-compressed bytes, as the page holds it,
+ * unpacked by the platform's own DecompressionStream (no request is made)
+ * and instantiated.
+ * @param {Uint8Array} compressed
+ * @returns {Promise<Core>}
+ */
+export async function unpackCore(compressed) {
+  const stream = new Blob([/** @type {BlobPart} */ (compressed)]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return instantiateCore(await new Response(stream).arrayBuffer());
+}
+
+/**
+ * @param {Core} core
+ * @param {number} address
+ * @param {number} length
+ */
 function readText(core, address, length) {
   return new TextDecoder().decode(new Uint8Array(core.memory.buffer, address, length));
 }
 
+/**
+ * @param {Core} core
+ * @returns {Layout}
+ */
 export function moduleLayout(core) {
   const address = core.page_layout();
   const bytes = new Uint8Array(core.memory.buffer, address);
@@ -48,17 +91,33 @@ export function moduleLayout(core) {
   return layout;
 }
 
-// Calls `run` with the field texts (four a scenario, as core.page_compute
-// takes them) copied into the module's memory and the address of their spans
-// (each text's address and length, as the layout's field_span places them),
-// and releases them after.
-function withFieldTexts(core, layout, texts, run) {
-  const encoded = texts.map((t) => new TextEncoder().encode(t));
+/**
+ * Each scenario's field texts in the layout's order of the fields; a field
+ * a scenario leaves out holds its default.
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>[]} scenarios
+ */
+const orderedTexts = (layout, scenarios) =>
+  scenarios.flatMap((texts) => layout.fields.map((field) => texts[field.key] ?? field.default));
+
+/**
+ * Calls `run` with the scenarios' field texts copied into the module's
+ * memory and the address of their spans (each text's address and length, as
+ * the layout's field_span places them), and releases them after.
+ * @template T
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>[]} scenarios
+ * @param {(spans: number) => T} run
+ */
+function withFieldTexts(core, layout, scenarios, run) {
+  const encoder = new TextEncoder();
+  const encoded = orderedTexts(layout, scenarios).map((text) => encoder.encode(text));
   const span = layout.field_span;
-  const size = span.size * texts.length + encoded.reduce((sum, bytes) => sum + bytes.length, 0);
+  const size = span.size * encoded.length + encoded.reduce((sum, bytes) => sum + bytes.length, 0);
   const spans = core.page_allocate(Math.max(size, 1));
   const view = new DataView(core.memory.buffer);
-  let at = spans + span.size * texts.length;
+  let at = spans + span.size * encoded.length;
   encoded.forEach((bytes, i) => {
     new Uint8Array(core.memory.buffer, at, bytes.length).set(bytes);
     view.setUint32(spans + span.size * i + span.text, at, true);
@@ -72,7 +131,12 @@ function withFieldTexts(core, layout, texts, run) {
   }
 }
 
-// A result's text and balances, then the result released.
+/**
+ * A result's text and balances, then the result released.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {number} result
+ */
 function takeResult(core, layout, result) {
   const offsets = layout.result;
   const view = new DataView(core.memory.buffer);
@@ -88,45 +152,78 @@ function takeResult(core, layout, result) {
   return { text, balances };
 }
 
-// The years to repay within, as the field first holds them; the page's
-// default, and the one taken when a caller gives only the first three
-// fields (as the chart's tests do).
-export const defaultWithin = "10";
-
-// The core's judgement of the four field texts [rate, loan, payment,
-// within] and, when all four hold numbers (`ready`), the console's table
-// (lines joined by LF), each row's outcome, figures, balances year by year
-// and the payment that repays it within the years asked, the schedule of
-// `studyYears` and its first years; with `pinned` (four texts more), the
-// pinned inputs and each row's differences from their row; with the texts
-// it came from, to ask for another row's schedule.
-const allFour = (texts) => (texts.length === 3 ? [...texts, defaultWithin] : texts);
-
-export function compute(core, layout, texts, studyYears, pinned = null) {
-  const all = pinned ? [...allFour(texts), ...pinned] : allFour(texts);
-  const { text, balances } = takeResult(
+/**
+ * The module's answer for the field texts: its JSON and every row's balances.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>} texts
+ * @param {number} studyYears
+ * @param {Partial<FieldTexts> | null} pinned
+ */
+const computed = (core, layout, texts, studyYears, pinned) =>
+  takeResult(
     core,
     layout,
-    withFieldTexts(core, layout, all, (spans) => core.page_compute(spans, pinned ? 2 : 1, studyYears)),
+    withFieldTexts(core, layout, pinned ? [texts, pinned] : [texts], (spans) =>
+      core.page_compute(spans, pinned ? 2 : 1, studyYears),
+    ),
   );
-  const result = JSON.parse(text);
+
+/**
+ * The core's judgement of the field texts (by key; a field left out holds
+ * its default) and, when all hold numbers (`ready`), the console's table
+ * (lines joined by LF), each row's outcome, cells, balances year by year and
+ * the payment that repays it within the years asked, the schedule of
+ * `studyYears` and its first years; with `pinned` (texts more), the pinned
+ * inputs and each row's changes from their row; with the texts it came
+ * from, to ask for another row's schedule.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {FieldTexts} texts
+ * @param {number} studyYears
+ * @param {FieldTexts | null} pinned
+ * @returns {Result}
+ */
+export function compute(core, layout, texts, studyYears, pinned = null) {
+  const { text, balances } = computed(core, layout, texts, studyYears, pinned);
+  /** @type {ResultJson} */
+  const json = JSON.parse(text);
+  if (!json.ready) return { ...json, texts };
   let at = 0;
-  for (const row of result.rows ?? []) {
-    row.balances = balances.subarray(at, at + row.years);
+  const rows = json.rows.map((row) => {
+    const held = { ...row, balances: balances.subarray(at, at + row.years) };
     at += row.years;
-  }
-  result.texts = texts;
-  return result;
+    return held;
+  });
+  return { ...json, rows, texts };
 }
 
-// Every row's schedule ("schedules") or the results table with the inputs
-// ("results") as CSV (RFC 4180, CR LF line ends, a header line); empty when
-// a field does not hold a number.
+/**
+ * The module's JSON as it gives it, for the tests that hold it to the
+ * contract's types.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>} texts
+ * @param {number} studyYears
+ * @param {Partial<FieldTexts> | null} pinned
+ */
+export const resultText = (core, layout, texts, studyYears, pinned = null) =>
+  computed(core, layout, texts, studyYears, pinned).text;
+
+/**
+ * Every row's schedule ("schedules") or the results table with the inputs
+ * ("results") as CSV (RFC 4180, CR LF line ends, a header line); empty when
+ * a field does not hold a number.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>} texts
+ * @param {"schedules" | "results"} which
+ */
 export function csvText(core, layout, texts, which) {
   const make = which === "results" ? core.page_results_csv : core.page_csv;
   return takeResult(
     core,
     layout,
-    withFieldTexts(core, layout, allFour(texts), (spans) => make(spans)),
+    withFieldTexts(core, layout, [texts], (spans) => make(spans)),
   ).text;
 }

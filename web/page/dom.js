@@ -1,26 +1,101 @@
-// Small helpers for writing into the document: each change is made only
-// when it changes something, since an edit often leaves most of the page as
-// it was and rewriting it would cost layout.
+// @ts-check
+// Small helpers for writing into the document. Texts and markup that an
+// edit rewrites are written only where they change something, since an edit
+// often leaves most of the page as it was and rewriting it would cost
+// layout; styles, which the browser itself compares, are set as they come,
+// and what a button did is written every time, so that it is read out
+// again.
 
-export const element = (id) => document.getElementById(id);
+/**
+ * The element of an id the page's markup or script made; a missing one is a
+ * fault of the page.
+ * @param {string} id
+ * @returns {HTMLElement}
+ */
+export function element(id) {
+  const found = document.getElementById(id);
+  if (!found) throw new Error(`the page has no #${id}`);
+  return found;
+}
 
+/** @param {string | number} text */
 export const escapeXml = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
+/**
+ * @param {Node} target
+ * @param {string} text
+ */
 export function setText(target, text) {
   if (target.textContent !== text) target.textContent = text;
 }
 
-// Markup replaced only when it differs from the markup last put there.
+/**
+ * Markup replaced only when it differs from the markup last put there.
+ * @param {HTMLElement} target
+ * @param {string} markup
+ */
 export function replaceIfChanged(target, markup) {
   if (target.dataset.markup === markup) return;
   target.dataset.markup = markup;
   target.innerHTML = markup;
 }
 
-// A line under a frame saying that it scrolls sideways (`words`), shown
-// only while its content is wider than it is; `words` is empty when there
-// is nothing to scroll to.
+/**
+ * A line under a frame saying that it scrolls sideways (`words`), shown only
+ * while its content is wider than it is; `words` is empty when there is
+ * nothing to scroll to.
+ * @param {string} frameId
+ * @param {string} cueId
+ * @param {string} words
+ */
 export function showScrollCue(frameId, cueId, words) {
   const frame = element(frameId);
   setText(element(cueId), words && frame.scrollWidth > frame.clientWidth + 1 ? words : "");
+}
+
+/**
+ * A table's columns `widths` wide, in ch, and the table as wide as they are
+ * together, so that it is laid out in one pass (table-layout: fixed). Set
+ * through the style's object model: the page's policy refuses style
+ * attributes written in markup.
+ * @param {HTMLTableElement} table
+ * @param {HTMLElement} columns the table's colgroup
+ * @param {number[]} widths
+ */
+export function setColumnWidths(table, columns, widths) {
+  if (columns.children.length !== widths.length) {
+    columns.replaceChildren(...widths.map(() => document.createElement("col")));
+  }
+  widths.forEach((w, i) => /** @type {HTMLElement} */ (columns.children[i]).style.setProperty("width", `${w}ch`));
+  table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
+}
+
+/**
+ * `run` at once, or `delay` ms after the last of a burst of calls (while
+ * typing): the returned `now` and `soon`; either cancels a call waiting.
+ * @param {() => void} run
+ * @param {number} delay
+ */
+export function debounced(run, delay) {
+  let timer = 0;
+  return {
+    now() {
+      clearTimeout(timer);
+      run();
+    },
+    soon() {
+      clearTimeout(timer);
+      timer = window.setTimeout(run, delay);
+    },
+  };
+}
+
+/**
+ * What a button did, in the line beside the buttons, which a screen reader
+ * reads out: written even when it says the same again, as after a second
+ * click, so that it is read out again.
+ * @param {string} words
+ */
+export function sayDone(words) {
+  element("action-status").textContent = words;
 }

@@ -1,12 +1,14 @@
-// The page's start: the core from the module embedded in the page, the state
-// read from the address, every part set up, and the first result shown. The
+// @ts-check
+// The page's start: the core from the module embedded in the page, the
+// starting point read from the address, the page's text that names the
+// layout's numbers, every part set up, and the first result shown. The
 // table comes first, on its own; the chart and the schedule once it is on
 // the screen, so that their work does not hold the table's first frame back.
 import { setUpActions } from "./clipboard.js";
 import { keepAddress, readAddress } from "./address.js";
 import { setUpChart } from "./chart.js";
-import { moduleLayout, instantiateCore } from "./core.js";
-import { element } from "./dom.js";
+import { moduleLayout, unpackCore } from "./core.js";
+import { element, setText } from "./dom.js";
 import { fieldTexts, setUpFields, showMessages } from "./fields.js";
 import { setUpModel } from "./model.js";
 import { setUpResults } from "./results.js";
@@ -14,20 +16,27 @@ import { setUpSchedule } from "./schedule.js";
 import { createState, recompute } from "./state.js";
 import { setUpSummary } from "./summary.js";
 import { setUpTable } from "./table.js";
+import { chartCaption, introduction } from "./words.js";
 
-// The core's WebAssembly module, embedded in the page as base64.
-function coreBytes() {
-  const base64 = element("core-module").textContent.trim();
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+/** @typedef {import("./state").PageState} PageState */
+
+// The core's WebAssembly module, embedded in the page gzip-compressed, as
+// base64.
+function compressedCore() {
+  const base64 = (element("core-module").textContent ?? "").trim();
   const text = atob(base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
   return bytes;
 }
 
-// The rest after the table: once the table's text is painted (as the
-// Element Timing API reports it), or a frame later where that cannot be
-// known.
+/**
+ * The rest after the table: once the table's text is painted (as the
+ * Element Timing API reports it), or a frame later where that cannot be
+ * known.
+ * @param {PageState} state
+ * @param {() => void} showRest
+ */
 function afterFirstPaint(state, showRest) {
   if (!state.result.ready || !PerformanceObserver.supportedEntryTypes?.includes("element")) {
     requestAnimationFrame(() => setTimeout(showRest));
@@ -41,48 +50,61 @@ function afterFirstPaint(state, showRest) {
   setTimeout(showRest, 500);
 }
 
-function start() {
-  const core = instantiateCore(coreBytes());
-  const state = createState(core, moduleLayout(core));
-  readAddress(state, location.search);
+async function start() {
+  const core = await unpackCore(compressedCore());
+  const layout = moduleLayout(core);
+  const state = createState(core, layout, readAddress(layout, location.search));
+  setText(element("intro"), introduction(layout));
+  setText(element("chart-caption"), chartCaption(layout.max_payment_years));
 
   const showTable = setUpTable(state);
-  const showResults = setUpResults(state, update);
   const showModel = setUpModel(state);
-  const announce = setUpSummary(state);
-  const remember = keepAddress(state);
+  const summary = setUpSummary(state);
+  const address = keepAddress(state);
   const drawChart = setUpChart(state);
-  const showSchedule = setUpSchedule(state, () => update("again"));
-  const computeAgain = () => recompute(state, fieldTexts());
-  // The result as it stands, with the summary "now" or "later"; the chart
-  // and the schedule too unless `chartToo` is false.
-  function show(announcement, chartToo = true) {
+  const showResults = setUpResults(state, { field: () => changedElsewhere(false), pinned: () => changedElsewhere(true) });
+  const showSchedule = setUpSchedule(state, () => changedElsewhere(true));
+  // Everything shown again for the result as it stands; the chart and the
+  // schedule once the first result has been shown in full.
+  function showAll() {
     showMessages(state);
     showResults();
     showModel();
     showTable();
-    if (chartToo) {
+    if (state.shownInFull) {
       drawChart();
       showSchedule();
     }
-    announce(announcement);
   }
-  // After a change other than typing: "edit" when a field was changed, or
-  // "again" when the pinned inputs or the study length were, which makes a
-  // result kept while a field is wrong again for them.
-  function update(how) {
-    recompute(state, fieldTexts(), how === "again");
-    show("now");
-    remember();
+  function showNow() {
+    showAll();
+    summary.now();
   }
-  setUpFields(state, { recompute: computeAgain, show, remember });
+  function showWhileTyping() {
+    showAll();
+    summary.soon();
+  }
+  // After a change other than typing: a field set by a button, or
+  // (`remakeKept`) the pinned inputs or the study length, which a result
+  // kept while a field is wrong must follow.
+  /** @param {boolean} remakeKept */
+  function changedElsewhere(remakeKept) {
+    recompute(state, fieldTexts(layout), remakeKept);
+    showNow();
+    address.now();
+  }
+  setUpFields(state, {
+    recompute: () => recompute(state, fieldTexts(layout)),
+    showNow,
+    showWhileTyping,
+    keepAddressSoon: address.soon,
+  });
   setUpActions(state);
 
-  computeAgain();
-  show("now", false);
+  showNow();
   afterFirstPaint(state, () => {
-    if (state.shown) return;
-    state.shown = true;
+    if (state.shownInFull) return;
+    state.shownInFull = true;
     drawChart();
     showSchedule();
     document.body.dataset.ready = "true";

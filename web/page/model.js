@@ -1,3 +1,4 @@
+// @ts-check
 // The model told with the numbers of the result shown: its first study year
 // and first repayment year, from the schedule of the chosen length of study,
 // under the introduction. Its room is kept whatever it says, so that the
@@ -6,18 +7,21 @@
 import { element, setText } from "./dom.js";
 import { modelWords, noModel } from "./words.js";
 
+/** @typedef {import("./state").PageState} PageState */
+
+/** @param {PageState} state */
 export function setUpModel(state) {
   // On a phone's width the fields come first; the model is a tap away.
-  if (matchMedia("(max-width: 40rem)").matches) element("model").open = false;
+  if (matchMedia("(max-width: 40rem)").matches) /** @type {HTMLDetailsElement} */ (element("model")).open = false;
   const box = element("model-text");
   let frame = 0;
   return () => {
-    const result = state.result;
-    const said = result.ready ? modelWords(result, state.layout.max_payment_years) : [noModel];
-    while (box.children.length < said.length) box.append(document.createElement("p"));
+    const { result } = state;
+    const sentences = result.ready ? modelWords(result, state.layout.max_payment_years) : [noModel];
+    while (box.children.length < sentences.length) box.append(document.createElement("p"));
     [...box.children].forEach((p, i) => {
-      setText(p, said[i] ?? "");
-      p.hidden = i >= said.length;
+      setText(p, sentences[i] ?? "");
+      /** @type {HTMLElement} */ (p).hidden = i >= sentences.length;
     });
     // Measured after the next layout, which the browser makes anyway.
     cancelAnimationFrame(frame);

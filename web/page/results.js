@@ -1,22 +1,24 @@
-// The results table: a row for each length of study with its figures, the
-// payment that repays it within the years asked and, while comparing, each
-// figure's change from the pinned inputs'; above it, the line that says which
-// inputs the results are for and the comparison's line. Using a row's
-// payment, pinning and unpinning are set up here too. The rows keep their
-// height whatever they hold, so that nothing below moves as the fields are
-// typed in.
-import { element, setText, showScrollCue } from "./dom.js";
-import { neededOutcomes } from "./outcomes.js";
+// @ts-check
+// The results table: a row for each length of study with a cell for each of
+// the layout's columns shown on the page, each cell shown as its column's
+// kind says (an amount, the repayment years, the payment that repays within
+// the years asked with its Use button) and, while comparing, its change
+// from the pinned inputs'; above it, the line that says which inputs the
+// results are for and the comparison's line. Using a row's payment, pinning
+// and unpinning are set up here too. The rows keep their height whatever
+// they hold, so that nothing below moves as the fields are typed in.
+import { element, escapeXml, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { resultIsCurrent } from "./state.js";
 import {
   actionWords,
   changeWords,
+  columnHeadings,
   comparisonWords,
-  neededHeading,
   neededWords,
   pinnedWords,
   resultFor,
   resultsCaption,
+  studyYearsHeading,
   usedWords,
   useWords,
   wideTableCue,
@@ -24,153 +26,194 @@ import {
   yearsWords,
 } from "./words.js";
 
-const say = (words) => setText(element("action-status"), words);
+/** @typedef {import("./contract").PageColumnKey} PageColumnKey */
+/** @typedef {import("./contract").ResultsColumn} ResultsColumn */
+/** @typedef {import("./contract").Row} Row */
+/** @typedef {import("./state").PageState} PageState */
 
-// The columns by their data-field, with the width each has at least, in
-// ch: room for everyday amounts and for the words of a row at the cap, so
-// that the columns keep their widths as the fields are typed in. Only
-// amounts longer than everyday ones widen a column.
-const columns = [
-  ["graduation-debt", 12],
-  ["payment-years", 23],
-  ["total-paid", 12],
-  ["total-interest", 14],
-  ["payment-needed", 20],
-];
+/**
+ * The width each column has at least, in ch: room for everyday amounts and
+ * for the words of a row at the cap, so that the columns keep their widths
+ * as the fields are typed in. Only amounts longer than everyday ones widen
+ * a column.
+ * @type {Record<PageColumnKey, number>}
+ */
+const leastWidths = { graduation_debt: 12, payment_years: 23, total_paid: 12, total_interest: 14, payment_needed: 20 };
 const studyYearsWidth = 5;
 // Room for the Use button beside a payment, in ch.
 const buttonWidth = 6;
 
-// A row's cells as [value, change, room]: the texts (the change undefined
-// unless comparing) and the room in ch their amounts need (0 for words).
-function rowTexts(row, cap, comparing) {
+/**
+ * @typedef {object} CellTexts
+ * @property {string} value
+ * @property {string | undefined} change undefined unless comparing
+ * @property {number} room the room in ch its amounts need, 0 for words
+ */
+
+/**
+ * A cell's texts as its column's kind shows them.
+ * @param {ResultsColumn & {key: PageColumnKey}} column
+ * @param {Row} row
+ * @param {number} cap
+ * @param {boolean} comparing
+ * @returns {CellTexts}
+ */
+function cellTexts(column, row, cap, comparing) {
   const change = comparing ? row.change : undefined;
-  const needed = row.needed;
-  const found = needed.outcome === neededOutcomes.payment;
+  const difference = change?.cells[column.key];
+  /** @param {string} value @param {string} below */
   const amounts = (value, below = "") => Math.max(value.length, below.length) + 1;
-  const paid = change && changeWords(change.paid);
-  const interest = change && changeWords(change.interest);
-  const neededChange = change && (change.needed === undefined ? "" : changeWords(change.needed));
-  return [
-    [row.graduation_debt, change && "", amounts(row.graduation_debt)],
-    [yearsWords(row.outcome, row.payment_years, cap), change && yearsChange(row), 0],
-    [row.paid, paid, amounts(row.paid, paid)],
-    [row.interest, interest, amounts(row.interest, interest)],
-    [
-      found ? needed.payment : neededWords(needed.outcome),
-      neededChange,
-      found ? amounts(needed.payment, neededChange) + buttonWidth : 0,
-    ],
-  ];
+  switch (column.kind) {
+    case "periods":
+      return { value: yearsWords(row, cap), change: change && yearsChange({ ...row, change }), room: 0 };
+    case "payment": {
+      const found = row.needed.outcome === "payment";
+      const below = change && (difference === undefined ? "" : changeWords(difference));
+      const value = found ? row.cells[column.key] : neededWords(row.needed.outcome);
+      return { value, change: below, room: found ? amounts(value, below) + buttonWidth : 0 };
+    }
+    default: {
+      const value = row.cells[column.key];
+      const below = change && (difference === undefined ? "" : changeWords(difference));
+      return { value, change: below, room: column.kind === "amount" ? amounts(value, below) : 0 };
+    }
+  }
 }
 
-// Each column as wide as its longest amount, and at least its everyday
-// width; `rows` are the rows' texts as rowTexts gives them.
-function setColumns(table, rows) {
+/**
+ * The layout's columns the page shows.
+ * @param {PageState} state
+ */
+const pageColumns = (state) =>
+  /** @type {(ResultsColumn & {key: PageColumnKey})[]} */ (state.layout.tables.results.filter((c) => c.on_page));
+
+/**
+ * Each column as wide as its longest amount, and at least its everyday
+ * width; `rows` are the rows' cell texts.
+ * @param {PageState} state
+ * @param {CellTexts[][]} rows
+ */
+function setColumns(state, rows) {
   const widths = [
     studyYearsWidth,
-    ...columns.map(([, least], column) => Math.max(least, ...rows.map((texts) => texts[column][2]))),
+    ...pageColumns(state).map((column, i) => Math.max(leastWidths[column.key], ...rows.map((cells) => cells[i].room))),
   ];
-  // Through the style's object model: the page's policy refuses style
-  // attributes.
-  const cols = element("projection-columns");
-  if (cols.children.length !== widths.length) cols.replaceChildren(...widths.map(() => document.createElement("col")));
-  widths.forEach((w, i) => (cols.children[i].style.width = `${w}ch`));
-  table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
+  setColumnWidths(/** @type {HTMLTableElement} */ (element("projection")), element("projection-columns"), widths);
 }
 
-// The rows, made once: each figure's cell holds its value, the change
-// under it, and in the last column the Use button; an edit only sets their
-// texts, so that the rows are laid out again cheaply and a focused button
-// keeps its focus.
-function makeRows(table, layout) {
+/**
+ * The heading and the rows, made once: each figure's cell holds its value,
+ * the change under it, and in a payment's column the Use button; an edit
+ * only sets their texts, so that the rows are laid out again cheaply and a
+ * focused button keeps its focus.
+ * @param {PageState} state
+ */
+function makeTable(state) {
+  const { layout } = state;
+  const columns = pageColumns(state);
+  const within = state.resultTexts.within;
+  element("projection-heading").innerHTML =
+    `<th scope="col">${escapeXml(studyYearsHeading)}</th>` +
+    columns
+      .map(({ key }) => `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnHeadings[key](within))}</th>`)
+      .join("");
   let rows = "";
   for (let years = layout.first_study_years, index = 0; years <= layout.last_study_years; ++years, ++index) {
-    const cells = columns.map(([field], column) => {
-      const use =
-        column === columns.length - 1
-          ? ` <button type="button" class="use" data-row="${index}" hidden>Use</button>`
-          : "";
+    const cells = columns.map(({ key, kind }) => {
+      const use = kind === "payment" ? ` <button type="button" class="use" data-row="${index}" hidden>Use</button>` : "";
+      const field = key.replaceAll("_", "-");
       return `<td data-field="${field}"><span class="value"></span>${use}<span class="change" hidden></span></td>`;
     });
     rows += `<tr><th scope="row" data-field="study-years">${years}</th>${cells.join("")}</tr>`;
   }
-  table.tBodies[0].innerHTML = rows;
+  /** @type {HTMLTableElement} */ (element("projection")).tBodies[0].innerHTML = rows;
 }
 
-function fillRow(tr, row, texts) {
-  texts.forEach(([value, change], column) => {
+/**
+ * @param {HTMLTableRowElement} tr
+ * @param {Row | null} row
+ * @param {CellTexts[]} cells
+ */
+function fillRow(tr, row, cells) {
+  cells.forEach(({ value, change }, column) => {
     const cell = tr.cells[column + 1];
-    setText(cell.firstChild, value);
-    const below = cell.lastChild;
+    setText(/** @type {Node} */ (cell.firstChild), value);
+    const below = /** @type {HTMLElement} */ (cell.lastChild);
     below.hidden = change === undefined;
     setText(below, change ?? "");
   });
   const use = tr.querySelector("button.use");
-  use.hidden = row?.needed.outcome !== neededOutcomes.payment;
-  if (!use.hidden) use.setAttribute("aria-label", useWords(row.needed.payment, row.study_years));
+  if (!use) return;
+  const needed = row?.needed;
+  /** @type {HTMLButtonElement} */ (use).hidden = needed?.outcome !== "payment";
+  if (row && needed?.payment !== undefined) use.setAttribute("aria-label", useWords(needed.payment, row.study_years));
 }
 
+/** @param {PageState} state */
 function show(state) {
-  const result = state.result;
-  const table = element("projection");
+  const { result, layout } = state;
+  const table = /** @type {HTMLTableElement} */ (element("projection"));
   const comparing = Boolean(state.pinned && result.pinned?.ready);
   table.classList.toggle("comparing", comparing);
   element("comparison").hidden = !state.pinned;
-  const rows = [...table.tBodies[0].rows];
+  const trs = [...table.tBodies[0].rows];
+  const columns = pageColumns(state);
   if (!result.ready) {
-    setColumns(table, []);
-    rows.forEach((tr) =>
-      fillRow(
-        tr,
-        null,
-        columns.map(() => [""]),
-      ),
-    );
+    setColumns(state, []);
+    const empty = columns.map(() => ({ value: "", change: undefined, room: 0 }));
+    trs.forEach((tr) => fillRow(tr, null, empty));
     setText(element("result-for"), "");
     return;
   }
-  const cap = state.layout.max_payment_years;
+  const cap = layout.max_payment_years;
   const current = resultIsCurrent(state);
   element("results").classList.toggle("kept", !current);
   element("result-for").classList.toggle("kept", !current);
   setText(element("result-for"), resultFor(result, state.example, !current));
-  if (state.pinned) setText(element("comparison-words"), comparisonWords(result.pinned));
-  setText(element("projection-caption"), resultsCaption(result.within));
-  setText(element("needed-heading"), neededHeading(result.within));
-  const texts = result.rows.map((row) => rowTexts(row, cap, comparing));
-  setColumns(table, texts);
-  rows.forEach((tr, i) => fillRow(tr, result.rows[i], texts[i]));
+  if (state.pinned && result.pinned) setText(element("comparison-words"), comparisonWords(result.pinned));
+  const { within } = result.inputs;
+  setText(element("projection-caption"), resultsCaption(within));
+  for (const { key } of columns) setText(element(`${key.replaceAll("_", "-")}-heading`), columnHeadings[key](within));
+  const cells = result.rows.map((row) => columns.map((column) => cellTexts(column, row, cap, comparing)));
+  setColumns(state, cells);
+  trs.forEach((tr, i) => fillRow(tr, result.rows[i], cells[i]));
 }
 
-// Sets the table up; `update(how)` shows the page again after its inputs
-// changed: "edit" when a field changed, "again" when only the pinned inputs
-// did. Returns the table's showing.
-export function setUpResults(state, update) {
+/**
+ * Sets the table up; `changed.field()` shows the page again after a field
+ * changed, `changed.pinned()` after the pinned inputs did. Returns the
+ * table's showing.
+ * @param {PageState} state
+ * @param {{field: () => void, pinned: () => void}} changed
+ */
+export function setUpResults(state, changed) {
   let cueFrame = 0;
-  makeRows(element("projection"), state.layout);
+  makeTable(state);
   element("projection").addEventListener("click", (event) => {
-    const button = event.target.closest("button.use");
-    if (!button || !state.result.ready) return;
-    const payment = state.result.rows[Number(button.dataset.row)].needed.payment;
-    element("payment").value = payment;
+    const button = /** @type {HTMLElement} */ (event.target).closest("button.use");
+    const { result } = state;
+    if (!(button instanceof HTMLButtonElement) || !result.ready) return;
+    const payment = result.rows[Number(button.dataset.row)].needed.payment;
+    if (payment === undefined) return;
+    /** @type {HTMLInputElement} */ (element("payment")).value = payment;
     state.example = false;
-    update("edit");
-    say(usedWords(payment));
+    changed.field();
+    sayDone(usedWords(payment));
   });
   element("compare").addEventListener("click", () => {
-    if (!state.result.ready) {
-      say(actionWords.noPin);
+    const { result } = state;
+    if (!result.ready) {
+      sayDone(actionWords.noPin);
       return;
     }
     state.pinned = state.resultTexts;
-    update("again");
-    say(pinnedWords(state.result));
+    changed.pinned();
+    sayDone(pinnedWords(result));
   });
   element("unpin").addEventListener("click", () => {
     state.pinned = null;
-    update("again");
-    say(actionWords.unpinned);
+    changed.pinned();
+    sayDone(actionWords.unpinned);
     element("compare").focus();
   });
   return () => {

@@ -1,56 +1,68 @@
+// @ts-check
 // The schedule of one length of study, year by year, with its totals, and
-// the picker of the length. Laid out only when on screen (content-visibility
-// in the style), so it is measured for its scroll cue only then.
-import { element, escapeXml, replaceIfChanged, setText, showScrollCue } from "./dom.js";
-import { noSchedule, rowWords, scrollCue, totals } from "./words.js";
+// the picker of the length; its columns are the layout's. Laid out only
+// when on screen (content-visibility in the style), so it is measured for
+// its scroll cue only then.
+import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { noSchedule, rowWords, scheduleHeadings, scrollCue, totals } from "./words.js";
 
+/** @typedef {import("./contract").Schedule} Schedule */
+/** @typedef {import("./contract").ScheduleColumn} ScheduleColumn */
+/** @typedef {import("./state").PageState} PageState */
+
+/** @param {PageState} state */
 function showCue(state) {
-  showScrollCue("schedule-frame", "schedule-scroll-cue", state.result?.ready ? scrollCue("schedule") : "");
+  showScrollCue("schedule-frame", "schedule-scroll-cue", state.result.ready ? scrollCue("schedule") : "");
 }
 
-function rowsMarkup(schedule) {
+/**
+ * @param {ScheduleColumn[]} columns
+ * @param {Schedule} schedule
+ */
+function rowsMarkup(columns, schedule) {
+  const [first, ...rest] = columns;
   let rows = "";
-  schedule.years.forEach(([year, balance, borrowed, repaid, interest], index) => {
-    const first = index === schedule.study_years && index > 0 ? ` class="first-repayment"` : "";
+  schedule.rows.forEach((year, index) => {
+    const firstRepayment = index === schedule.study_years && index > 0 ? ` class="first-repayment"` : "";
     rows +=
-      `<tr${first}><th scope="row">${year}</th><td>${balance}</td><td>${borrowed}</td><td>${repaid}</td>` +
-      `<td>${interest}</td></tr>`;
+      `<tr${firstRepayment}><th scope="row">${year[first.key]}</th>` +
+      `${rest.map(({ key }) => `<td>${year[key]}</td>`).join("")}</tr>`;
   });
   return rows;
 }
 
-// Columns as wide as their longest text, so that the table is laid out in
-// one pass (table-layout: fixed) however many years it has; in ch.
-function columnWidths(headings, schedule) {
-  return headings.map(
-    (heading, column) => Math.max(heading.length * 1.05, ...schedule.years.map((row) => row[column].length)) + 1.2,
+/**
+ * Columns as wide as their longest text, so that the table is laid out in
+ * one pass however many years it has; in ch.
+ * @param {ScheduleColumn[]} columns
+ * @param {Schedule} schedule
+ */
+const columnWidths = (columns, schedule) =>
+  columns.map(
+    ({ key }) => Math.max(scheduleHeadings[key].length * 1.05, ...schedule.rows.map((row) => row[key].length)) + 1.2,
   );
-}
 
-function show(state, headings, onScreen) {
-  const result = state.result;
-  const table = element("schedule");
+/**
+ * @param {PageState} state
+ * @param {boolean} onScreen
+ */
+function show(state, onScreen) {
+  const { result } = state;
+  const table = /** @type {HTMLTableElement} */ (element("schedule"));
   const body = table.tBodies[0];
-  if (!result?.ready) {
+  if (!result.ready) {
     replaceIfChanged(body, "");
     replaceIfChanged(element("totals"), "");
     setText(element("schedule-scroll-cue"), "");
     setText(element("schedule-caption"), noSchedule);
     return;
   }
-  const schedule = result.schedule;
-  const row = result.rows.find((r) => r.study_years === schedule.study_years);
+  const { schedule } = result;
+  const columns = state.layout.tables.schedule;
+  const row = result.rows.find((r) => r.study_years === schedule.study_years) ?? result.rows[0];
   setText(element("schedule-caption"), rowWords(row, state.layout.max_payment_years));
-  replaceIfChanged(body, rowsMarkup(schedule));
-  const widths = columnWidths(headings, schedule);
-  // Set through the style's object model: the page's policy refuses style
-  // attributes written in markup.
-  const columns = element("schedule-columns");
-  if (columns.children.length !== widths.length) {
-    columns.replaceChildren(...widths.map(() => document.createElement("col")));
-  }
-  widths.forEach((w, i) => (columns.children[i].style.width = `${w}ch`));
-  table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
+  replaceIfChanged(body, rowsMarkup(columns, schedule));
+  setColumnWidths(table, element("schedule-columns"), columnWidths(columns, schedule));
   replaceIfChanged(
     element("totals"),
     totals(schedule)
@@ -63,11 +75,19 @@ function show(state, headings, onScreen) {
   if (onScreen) requestAnimationFrame(() => showCue(state));
 }
 
-// Fills the picker with the study lengths, the chosen one picked;
-// `picked` runs when another is picked. Returns the schedule's showing.
+/**
+ * Writes the headings and fills the picker with the study lengths, the
+ * chosen one picked; `picked` runs when another is picked. Returns the
+ * schedule's showing.
+ * @param {PageState} state
+ * @param {() => void} picked
+ */
 export function setUpSchedule(state, picked) {
   const { first_study_years: first, last_study_years: last } = state.layout;
-  const picker = element("years");
+  element("schedule-heading-row").innerHTML = state.layout.tables.schedule
+    .map(({ key }) => `<th scope="col">${escapeXml(scheduleHeadings[key])}</th>`)
+    .join("");
+  const picker = /** @type {HTMLSelectElement} */ (element("years"));
   for (let years = first; years <= last; ++years) picker.add(new Option(String(years), String(years)));
   picker.value = String(state.studyYears);
   picker.addEventListener("change", () => {
@@ -77,9 +97,8 @@ export function setUpSchedule(state, picked) {
   });
   let onScreen = false;
   element("schedule-section").addEventListener("contentvisibilityautostatechange", (event) => {
-    onScreen = !event.skipped;
+    onScreen = !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped);
     if (onScreen) showCue(state);
   });
-  const headings = [...element("schedule").tHead.rows[0].cells].map((cell) => cell.textContent);
-  return () => show(state, headings, onScreen);
+  return () => show(state, onScreen);
 }

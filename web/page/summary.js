@@ -1,30 +1,29 @@
+// @ts-check
 // The live summary above the table: at once after a finished field or a
 // request, a moment after typing stops otherwise, so that a screen reader
 // does not read typing out key by key.
-import { element, setText } from "./dom.js";
-import { waitingFields } from "./fields.js";
-import { resultIsCurrent } from "./state.js";
+import { debounced, element, setText } from "./dom.js";
+import { resultIsCurrent, waitingFields } from "./state.js";
 import { firstPrompt, summary, waitingSummary } from "./words.js";
 
+/** @typedef {import("./state").PageState} PageState */
+
+/** @param {PageState} state */
 function summaryText(state) {
-  const result = state.result;
-  if (resultIsCurrent(state)) return summary(result, state.layout.max_payment_years);
-  if (!result.ready && state.fields.slice(0, 3).every((f) => f.state === "empty")) return firstPrompt;
+  const { result, layout } = state;
+  if (result.ready && resultIsCurrent(state)) return summary(result, layout.max_payment_years);
+  const loanFields = layout.fields.filter((field) => field.group === "loan");
+  if (!result.ready && loanFields.every((field) => state.judgement[field.key].state === "empty")) return firstPrompt;
   const waiting = waitingFields(state);
   return waitingSummary(
     waiting,
-    waiting.filter((id) => state.judged.has(id)),
+    waiting.filter((key) => state.messagesShown.has(key)),
     result.ready,
   );
 }
 
-// Returns the announcement, for "now" or "later".
-export function setUpSummary(state) {
-  let timer = 0;
-  return function announce(when) {
-    clearTimeout(timer);
-    const say = () => setText(element("summary"), summaryText(state));
-    if (when === "later") timer = setTimeout(say, 600);
-    else say();
-  };
-}
+/**
+ * The summary's announcing, `now` or `soon`.
+ * @param {PageState} state
+ */
+export const setUpSummary = (state) => debounced(() => setText(element("summary"), summaryText(state)), 600);

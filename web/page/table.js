@@ -1,3 +1,4 @@
+// @ts-check
 // The console's table, byte for byte, under its disclosure, and the
 // sentences under the results; the line that says the table scrolls is set
 // after the next layout, which the browser makes anyway to paint the table,
@@ -5,15 +6,18 @@
 import { element, escapeXml, replaceIfChanged, setText, showScrollCue } from "./dom.js";
 import { notes, scrollCue } from "./words.js";
 
+/** @typedef {import("./state").PageState} PageState */
+
+/** @param {PageState} state */
 export function setUpTable(state) {
   let cueFrame = 0;
   const showCue = () => showScrollCue("table-frame", "scroll-cue", state.result.ready ? scrollCue("table") : "");
   element("console-table").addEventListener("toggle", showCue);
   return function showTable() {
-    const result = state.result;
+    const { result } = state;
     setText(element("table"), result.ready ? result.table : "");
-    const said = result.ready ? notes(result, state.layout.max_payment_years) : [];
-    replaceIfChanged(element("notes"), said.map((text) => `<p>${escapeXml(text)}</p>`).join(""));
+    const sentences = result.ready ? notes(result, state.layout.max_payment_years) : [];
+    replaceIfChanged(element("notes"), sentences.map((text) => `<p>${escapeXml(text)}</p>`).join(""));
     cancelAnimationFrame(cueFrame);
     cueFrame = requestAnimationFrame(showCue);
   };

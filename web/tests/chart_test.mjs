@@ -5,16 +5,16 @@
 // labels apart, the vertical ticks covering what is drawn and no more than
 // that, the ticks exact, the x-axis ending at the last year drawn, and rows
 // that repay readable beside rows that never do.
-// Usage: node chart_test.mjs --module=PAGE_WASM
+// Usage: node chart_test.mjs --module=PAGE_WASM_GZ
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { chartMarkup } from "../page/chart_markup.js";
 import { boxesOverlap, chartHeight, chartPlan, decimalText, labelBox } from "../page/chart_plan.js";
-import { compute, moduleLayout, instantiateCore } from "../page/core.js";
+import { compute, moduleLayout, unpackCore } from "../page/core.js";
 import { check, commandOptions } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
-const core = instantiateCore(readFileSync(options.module));
+const core = await unpackCore(readFileSync(options.module));
 const layout = moduleLayout(core);
 
 // The chart's width in the page at a phone's 360 px and a desktop's 1280
@@ -24,9 +24,9 @@ const desktop = 736;
 const widths = [300, phone, 640, desktop, 760];
 
 // The chart's rows for the fields' texts [rate, loan, payment].
-function chartRows(texts) {
-  const result = compute(core, layout, texts, layout.first_study_years);
-  check(result.ready, `${texts} gives a result`);
+function chartRows([rate, loan, payment]) {
+  const result = compute(core, layout, { rate, loan, payment }, layout.first_study_years);
+  check(result.ready, `${[rate, loan, payment]} gives a result`);
   return result.rows.map((row) => ({ studyYears: row.study_years, outcome: row.outcome, balances: row.balances }));
 }
 

@@ -5,18 +5,17 @@
 // writes for the same input, and each row's balances must count its study and
 // repayment years. A field takes exactly the tokens the console takes as a
 // rate. The module is called through the page's own script, web/page/core.js,
-// and names the outcomes that the page's script knows.
-// Usage: node module_test.mjs --module=PAGE_WASM --console=CONSOLE_PROGRAM [--scenarios=N]
+// from the module compressed as the page holds it.
+// Usage: node module_test.mjs --module=PAGE_WASM_GZ --console=CONSOLE_PROGRAM [--scenarios=N]
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
-import { compute, moduleLayout, instantiateCore } from "../page/core.js";
-import { neededOutcomes, outcomes } from "../page/outcomes.js";
+import { compute, moduleLayout, unpackCore } from "../page/core.js";
 import { check, commandOptions, consoleTables } from "./helpers.mjs";
 
 const options = commandOptions(["module", "console"]);
 const count = Number(options.scenarios ?? 3000);
-const core = instantiateCore(readFileSync(options.module));
+const core = await unpackCore(readFileSync(options.module));
 const layout = moduleLayout(core);
 
 let state = 0x2545f4914f6cdd1dn;
@@ -50,22 +49,6 @@ function amount(scale) {
   ]);
 }
 
-test("the module names the outcomes the page knows, in the same order", () => {
-  check(
-    JSON.stringify(layout.outcomes) === JSON.stringify(Object.values(outcomes)),
-    "the layout's outcomes are web/page/outcomes.js's",
-    `module ${JSON.stringify(layout.outcomes)}, page ${JSON.stringify(Object.values(outcomes))}`,
-  );
-});
-
-test("the module names the payment search's outcomes the page knows, in the same order", () => {
-  check(
-    JSON.stringify(layout.needed_outcomes) === JSON.stringify(Object.values(neededOutcomes)),
-    "the layout's needed_outcomes are web/page/outcomes.js's",
-    `module ${JSON.stringify(layout.needed_outcomes)}, page ${JSON.stringify(Object.values(neededOutcomes))}`,
-  );
-});
-
 // The payment offered for each row, put in the payment field: it reads back
 // as the same amount (the checked module also asserts the same double), and
 // the table then repays that row within the years asked, in the years the
@@ -76,19 +59,19 @@ test("every payment offered reads back as itself and repays its row in time", ()
     const rate = pick(["0", "5", "6.8", "12.5", "0.01", "30", String(Math.floor(random() * 2000) / 100)]);
     const loan = pick([amount(20000), "1e13", "7e13", "1e19", "3.7e22", "1e300", "5e306"]).trim();
     const within = String(1 + Math.floor(random() * 100));
-    const fields = [rate, loan, "0", within];
+    const fields = { rate, loan, payment: "0", within };
     const result = compute(core, layout, fields, layout.first_study_years);
     result.rows.forEach((row, r) => {
-      if (row.needed.outcome !== neededOutcomes.payment) return;
-      const used = compute(core, layout, [rate, loan, row.needed.payment, within], layout.first_study_years);
+      if (row.needed.outcome !== "payment") return;
+      const used = compute(core, layout, { ...fields, payment: row.needed.payment }, layout.first_study_years);
       const repaid = used.rows[r];
       if (
-        used.payment !== row.needed.payment ||
-        repaid.outcome !== outcomes.repaid ||
+        used.inputs.payment !== row.needed.payment ||
+        repaid.outcome !== "repaid" ||
         repaid.payment_years !== row.needed.payment_years ||
         repaid.payment_years > Number(within)
       ) {
-        wrong.push(`${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.payment}`);
+        wrong.push(`${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.inputs.payment}`);
       }
     });
   }
@@ -111,13 +94,14 @@ test(`the module's tables are the console's on ${count} random scenarios`, () =>
   const wrong = [];
   scenarios.forEach((fields, i) => {
     const expected = tables[i];
-    const page = compute(core, layout, fields, layout.first_study_years);
+    const [rate, loan, payment] = fields;
+    const page = compute(core, layout, { rate, loan, payment }, layout.first_study_years);
     // A row's study years fill its first six characters; its payment years
     // end it, after a long amount too.
     const lines = expected.split("\n").slice(2);
     const rowsRight =
       page.ready &&
-      page.rows.length === layout.rows &&
+      page.rows.length === layout.last_study_years - layout.first_study_years + 1 &&
       page.rows.every(
         (row, r) =>
           row.study_years === Number(lines[r].slice(0, 6)) &&
@@ -179,7 +163,7 @@ test("a field takes a number exactly when the console takes it as the rate", asy
       // A negative rate gives no table in either.
       const run = spawnSync(options.console, [], { input: `${token}\n1000 500\n-1\n` });
       const consoleTakes = run.status === 0 && run.stdout.toString("latin1").includes("Study Years");
-      const page = compute(core, layout, [token, "1000", "500"], layout.first_study_years);
+      const page = compute(core, layout, { rate: token, loan: "1000", payment: "500" }, layout.first_study_years);
       check(page.ready === consoleTakes, `the console ${consoleTakes ? "takes" : "refuses"} it, and so does the page`);
     });
   }

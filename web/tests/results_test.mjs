@@ -115,9 +115,9 @@ test("the payment that repays each row within N years: the reference's, and a ce
       await retype("within", 2, within);
       const rows = await resultRows();
       check(
-        (await text("#needed-heading")) === `Payment to repay within ${within} year${within === "1" ? "" : "s"}`,
+        (await text("#payment-needed-heading")) === `Payment to repay within ${within} year${within === "1" ? "" : "s"}`,
         "the column says the years asked",
-        await text("#needed-heading"),
+        await text("#payment-needed-heading"),
       );
       const payments = rows.map((row) => row["payment-needed"].value);
       const found = payments.map((p) => (/^[0-9]/.test(p) ? p : "-"));

@@ -2,15 +2,15 @@
 // prose and compactly, runs anywhere in the list, and the summary of results
 // the module computes, against sentences written out by hand from the
 // console's tables.
-// Usage: node words_test.mjs --module=PAGE_WASM
+// Usage: node words_test.mjs --module=PAGE_WASM_GZ
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
-import { compute, moduleLayout, instantiateCore } from "../page/core.js";
+import { compute, moduleLayout, unpackCore } from "../page/core.js";
 import { changeWords, compact, notes, summary, waitingSummary, yearsChange, yearsText } from "../page/words.js";
 import { check, commandOptions } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
-const core = instantiateCore(readFileSync(options.module));
+const core = await unpackCore(readFileSync(options.module));
 const layout = moduleLayout(core);
 
 test("study years in prose and compactly", async (t) => {
@@ -49,7 +49,8 @@ test("the summary of a result", async (t) => {
     ],
   ]) {
     await t.test(fields.join(" / "), () => {
-      const written = summary(compute(core, layout, fields, layout.first_study_years), layout.max_payment_years);
+      const [rate, loan, payment] = fields;
+      const written = summary(compute(core, layout, { rate, loan, payment }, layout.first_study_years), layout.max_payment_years);
       check(written === said, said, written);
     });
   }
@@ -85,7 +86,7 @@ test("a change under a figure: the core's difference with its sign, or words", a
 test("a change of the repayment years, in words where the cap stands in for a count", async (t) => {
   const row = (outcome, change, pinnedOutcome, pinnedYears) => ({
     outcome,
-    change: { payment_years: change, pinned_outcome: pinnedOutcome, pinned_payment_years: pinnedYears },
+    change: { cells: { payment_years: String(change) }, pinned_outcome: pinnedOutcome, pinned_payment_years: pinnedYears },
   });
   for (const [name, given, said] of [
     ["one more", row("repaid", 1, "repaid", 12), "+1 year"],
@@ -107,7 +108,10 @@ test("a change of the repayment years, in words where the cap stands in for a co
 test("the rows that fall too slowly, in one sentence", () => {
   // At 1 % the payment of 100 clears 4 to 6 years of study and never
   // catches up with 10; 7 to 9 fall, but slower than the count.
-  const said = notes(compute(core, layout, ["1", "1000", "100"], layout.first_study_years), layout.max_payment_years);
+  const said = notes(
+    compute(core, layout, { rate: "1", loan: "1000", payment: "100" }, layout.first_study_years),
+    layout.max_payment_years,
+  );
   check(
     said.length === 3 &&
       /^With 7 to 9 years of study the debt falls, but \d+\.\d\d, \d+\.\d\d and \d+\.\d\d are still owed after 100 years of repayment\.$/.test(

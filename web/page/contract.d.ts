@@ -1,0 +1,186 @@
+// The page's contract with the module, as TypeScript checks it in the page's
+// scripts (tsc --checkJs): the layout the module publishes once, the result
+// of a computation, and the module's exports. The names it is made of (the
+// fields, the columns, the outcomes) are the layout's own, written into
+// layout_keys.d.ts from the module by web/tests/contract_test.mjs, which also
+// holds the module's results to these types. A key spelt otherwise than here
+// fails the check.
+import type {
+  ColumnKind,
+  FieldGroup,
+  FieldKey,
+  FieldKind,
+  FieldState,
+  NeededOutcome,
+  Outcome,
+  PageColumnKey,
+  ResultsColumnKey,
+  ScheduleColumnKey,
+} from "./layout_keys";
+
+export type {
+  ColumnKind,
+  FieldGroup,
+  FieldKey,
+  FieldKind,
+  FieldState,
+  NeededOutcome,
+  Outcome,
+  PageColumnKey,
+  ResultsColumnKey,
+  ScheduleColumnKey,
+};
+
+// ---- the layout
+
+export interface FieldDefinition {
+  key: FieldKey;
+  // Its parameter in the page's address; a pinned field's is "pin_" before it.
+  address: string;
+  kind: FieldKind;
+  group: FieldGroup;
+  // What the field holds when the address leaves it out, and in the first
+  // visit's example.
+  default: string;
+  example: string;
+  // Its limits, where it has them.
+  least?: number;
+  most?: number;
+}
+
+export interface ResultsColumn {
+  key: ResultsColumnKey;
+  csv: string;
+  kind: ColumnKind;
+  on_page: boolean;
+}
+
+export interface ScheduleColumn {
+  key: ScheduleColumnKey;
+  csv: string;
+}
+
+export interface Layout {
+  first_study_years: number;
+  last_study_years: number;
+  max_payment_years: number;
+  fields: FieldDefinition[];
+  tables: { results: ResultsColumn[]; schedule: ScheduleColumn[] };
+  outcomes: Outcome[];
+  needed_outcomes: NeededOutcome[];
+  field_states: FieldState[];
+  // Where a field's text is passed, and where a result's parts lie, in bytes.
+  field_span: { size: number; text: number; length: number };
+  result: { text_length: number; text: number; balance_count: number; balances: number };
+}
+
+// ---- a result
+
+// A text for every field, by its key.
+export type FieldTexts = Record<FieldKey, string>;
+
+export interface FieldJudgement {
+  state: FieldState;
+  // Empty for a number.
+  message: string;
+}
+
+// The inputs as the module names them back: each field's value as the
+// results write it (the rate as typed, amounts to the cent, whole numbers).
+export interface InputsJson {
+  inputs: Record<FieldKey, string>;
+  loan_negative: boolean;
+  payment_negative: boolean;
+}
+
+export type PinnedJson = { ready: false } | ({ ready: true } & InputsJson);
+
+// The payment that repays the row within the years asked, or why none does.
+export interface Needed {
+  outcome: NeededOutcome;
+  // With the outcome "payment": the payment's text, and the years it takes.
+  payment?: string;
+  payment_years?: number;
+}
+
+// A row's change from the pinned inputs' row: each compared cell's
+// difference, and that row's outcome and repayment years.
+export interface Change {
+  cells: Partial<Record<PageColumnKey, string>>;
+  pinned_outcome: Outcome;
+  pinned_payment_years: number;
+}
+
+export interface RowJson {
+  study_years: number;
+  payment_years: number;
+  // The years of its schedule: its study years and repayment years.
+  years: number;
+  outcome: Outcome;
+  last_balance: string;
+  // The first repayment year's interest, where there is a repayment year.
+  first_interest?: string;
+  // The page's columns by their keys: the exact text of each cell.
+  cells: Record<PageColumnKey, string>;
+  needed: Needed;
+  change?: Change;
+}
+
+export type ScheduleRow = Record<ScheduleColumnKey, string>;
+
+export interface Schedule {
+  study_years: number;
+  outcome: Outcome;
+  rows: ScheduleRow[];
+  totals: { borrowed: string; paid: string; interest: string; last_balance: string; overpaid: string };
+}
+
+// The first study year and the first repayment year of the chosen schedule.
+export interface Model {
+  study_years: number;
+  interest: string;
+  balance: string;
+  graduation_debt: string;
+  repayment?: { interest: string; with_interest: string; balance: string; overpaid: string };
+}
+
+interface Judged {
+  fields: Record<FieldKey, FieldJudgement>;
+  pinned?: PinnedJson;
+}
+
+// The module's JSON for one computation.
+export type ResultJson =
+  | (Judged & { ready: false })
+  | (Judged & InputsJson & { ready: true; table: string; rows: RowJson[]; schedule: Schedule; model: Model });
+
+// A row as the page holds it: with its balances year by year beside it.
+export interface Row extends RowJson {
+  balances: Float64Array;
+}
+
+type Computed = { texts: FieldTexts };
+
+// A result as the page holds it: the module's JSON with each row's
+// balances, and the texts it was computed for.
+export type Result =
+  | (Judged & Computed & { ready: false })
+  | (Judged &
+      Computed &
+      InputsJson & { ready: true; table: string; rows: Row[]; schedule: Schedule; model: Model });
+
+export type ReadyResult = Extract<Result, { ready: true }>;
+
+// ---- the module's exports
+
+export interface Core {
+  memory: WebAssembly.Memory;
+  _initialize(): void;
+  page_layout(): number;
+  page_allocate(size: number): number;
+  page_release(address: number): void;
+  page_compute(spans: number, scenarios: number, studyYears: number): number;
+  page_csv(spans: number): number;
+  page_results_csv(spans: number): number;
+  page_release_result(result: number): void;
+}
