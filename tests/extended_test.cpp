@@ -1,7 +1,7 @@
 // The software extended type: fixed values, a table of the edge cases of each
-// rounding step, and random and constructed operands compared bit for bit with
-// the exact reference on every build, and with the x87 unit where a build has
-// one.
+// rounding step and of division by a whole number, and random and constructed
+// operands compared bit for bit with the exact reference on every build, and
+// with the x87 unit where a build has one.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -199,6 +199,75 @@ TEST(extended, edge_cases_of_each_rounding_step)
     }
 }
 
+TEST(extended, edge_cases_of_division_by_a_whole_number)
+{
+    // Worked out with exact rational arithmetic. The quotient of a 64-bit
+    // significand by a divisor that is not a power of two never lies on a
+    // 64-bit midpoint, nor rounds up into the next binade (extended.hpp argues
+    // why): the rows come as close as the divisors allow, on both sides, and
+    // include quotients whose words stop exactly on a midpoint, where only the
+    // remainder shows that the quotient lies above it.
+    struct row {
+        const char* what;
+        extended dividend;
+        std::uint32_t divisor;
+        extended expected;
+    };
+    const std::uint64_t one = 0x8000000000000000U;
+    const std::uint64_t ones = 0xFFFFFFFFFFFFFFFFU;
+    const std::uint32_t max_divisor = 0xFFFFFFFFU;
+    const extended nan = loan::to_extended(std::numeric_limits<double>::quiet_NaN());
+    const extended inf = loan::to_extended(std::numeric_limits<double>::infinity());
+    const row rows[] = {
+        {"an exact quotient", finite(false, 0xC000000000000000U, 0), 3, finite(false, one, -1)},
+        {"an exact quotient by 12", finite(true, ones, 0), 12, finite(true, 0xAAAAAAAAAAAAAAAAU, -3)},
+        {"an exact quotient by 2^32 - 1", finite(false, ones, 0), max_divisor, finite(false, 0x8000000080000000U, -31)},
+        {"divisor 1", finite(true, 0x9234567890ABCDEFU, 5), 1, finite(true, 0x9234567890ABCDEFU, 5)},
+        {"divisor 2", finite(false, ones, 0), 2, finite(false, ones, -1)},
+        {"divisor 2^31", finite(false, one + 1, -40), 0x80000000U, finite(false, one + 1, -71)},
+        {"1/3 rounds up", finite(false, one, 0), 3, finite(false, 0xAAAAAAAAAAAAAAABU, -2)},
+        {"1/7 rounds down", finite(false, one, 0), 7, finite(false, 0x9249249249249249U, -3)},
+        {"1/12 rounds up", finite(false, one, 0), 12, finite(false, 0xAAAAAAAAAAAAAAABU, -4)},
+        {"1/100 rounds down", finite(false, one, 0), 100, finite(false, 0xA3D70A3D70A3D70AU, -7)},
+        {"10/100 rounds up", finite(false, 0xA000000000000000U, 3), 100, finite(false, 0xCCCCCCCCCCCCCCCDU, -4)},
+        {"a third of a unit above a midpoint", finite(false, 0xFCA9D37952E6B437U, 0), 3,
+         finite(false, 0xA87137A637447825U, -1)},
+        {"a third of a unit below a midpoint", finite(true, 0xC3171FF4A6A3A451U, 0), 3,
+         finite(true, 0x820F6AA319C26D8BU, -1)},
+        {"just above a midpoint by 2^32 - 1", finite(false, 0xFFFFFFFF00000001U, 0), max_divisor,
+         finite(false, 0x8000000000000001U, -31)},
+        {"just below a midpoint by 2^32 - 1", finite(false, 0xFFFFFFFFFFFFFFFEU, 0), max_divisor,
+         finite(false, 0x800000007FFFFFFFU, -31)},
+        {"1/(2^32 - 1): only the remainder says above the midpoint", finite(false, one, 0), max_divisor,
+         finite(false, 0x8000000080000001U, -32)},
+        {"only the remainder says above the midpoint", finite(true, 0xBA01F218C5FE0DE7U, 0), max_divisor,
+         finite(true, 0xBA01F21980000001U, -32)},
+        {"one unit less: below the midpoint", finite(false, 0xBA01F218C5FE0DE6U, 0), max_divisor,
+         finite(false, 0xBA01F2197FFFFFFFU, -32)},
+        {"only the remainder says above the midpoint (2^31 + 3)", finite(false, 0x800000017555554CU, 0), 0x80000003U,
+         finite(false, 0xFFFFFFFCEAAAAAABU, -32)},
+        {"the largest significand by 7", finite(false, ones, 0), 7, finite(false, 0x9249249249249249U, -2)},
+        {"the quotient nearest below a power of two stays in its binade", finite(false, 0xBFFFFFFFFFFFFFFFU, 0), 3,
+         finite(false, ones, -2)},
+        {"the smallest significand above one by 2^32 - 1", finite(false, one + 1, 0), max_divisor,
+         finite(false, 0x8000000080000002U, -32)},
+        {"+0", loan::to_extended(0.0), 7, loan::to_extended(0.0)},
+        {"-0", loan::to_extended(-0.0), max_divisor, loan::to_extended(-0.0)},
+        {"+infinity", inf, 12, inf},
+        {"-infinity", loan::to_extended(-std::numeric_limits<double>::infinity()), 3,
+         loan::to_extended(-std::numeric_limits<double>::infinity())},
+        {"a NaN keeps its sign", loan::to_extended(-std::numeric_limits<double>::quiet_NaN()), 12,
+         loan::to_extended(-std::numeric_limits<double>::quiet_NaN())},
+        {"a positive NaN", nan, 1, nan},
+    };
+    for (const row& r : rows) {
+        const extended result = loan::divide(r.dividend, r.divisor);
+        EXPECT_TRUE(loan_test::same_bits(result, r.expected))
+            << r.what << ": got " << (result.negative ? "-" : "") << static_cast<int>(result.kind) << " " << std::hex
+            << result.significand << std::dec << " * 2^" << result.exponent;
+    }
+}
+
 // The differential tests: every result of the program's extended operations,
 // rounded to 64 bits and then stored to a double, against the exact reference,
 // and against the x87 unit where the build has one.
@@ -247,6 +316,29 @@ protected:
         ASSERT_TRUE(mine_long == x87.value && std::signbit(mine_long) == std::signbit(x87.value))
             << describe(a) << " op " << static_cast<int>(op) << " " << describe(b) << ": x87 " << std::hexfloat
             << x87.value;
+        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(x87.stored)) << describe(mine);
+#endif
+    }
+
+    // The quotient against the exact reference and the x87 division; then, as
+    // above, stored to a double.
+    static void check_divide(const extended& a, std::uint32_t divisor)
+    {
+        const extended mine = loan::divide(a, divisor);
+        const extended reference = loan_test::reference_divide(a, divisor);
+        ASSERT_TRUE(loan_test::same_bits(mine, reference))
+            << describe(a) << " / " << divisor << ": got " << describe(mine) << ", exact reference "
+            << describe(reference);
+        ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(loan_test::reference_to_double(reference))) << describe(mine);
+#ifdef LOAN_PROJECTION_HAVE_X87
+        const loan_test::x87_result x87 = loan_test::x87_divide(a, divisor);
+        const long double mine_long = loan_test::to_long_double(mine);
+        if (std::isnan(x87.value)) {
+            ASSERT_EQ(mine.kind, extended_class::nan);
+            return;
+        }
+        ASSERT_TRUE(mine_long == x87.value && std::signbit(mine_long) == std::signbit(x87.value))
+            << describe(a) << " / " << divisor << ": x87 " << std::hexfloat << x87.value;
         ASSERT_EQ(bits_of(loan::to_double(mine)), bits_of(x87.stored)) << describe(mine);
 #endif
     }
@@ -381,6 +473,132 @@ TEST_F(differential, double_rounding_cases)
     }
 }
 
+// A divisor from 1 to 2^32 - 1 whose length in bits is itself random, so that
+// short and long divisors come as often.
+std::uint32_t random_divisor(std::mt19937_64& random)
+{
+    const auto divisor = static_cast<std::uint32_t>(random() >> (32 + random() % 32));
+    return divisor == 0 ? 1 : divisor;
+}
+
+TEST_F(differential, division_of_random_operands)
+{
+    std::mt19937_64 random(6);
+    for (long i = 0; i < loan_test::scaled_count(100000); ++i) {
+        const extended a = i % 2 == 0 ? random_double_operand(random) : random_extended_operand(random, 1100);
+        check_divide(a, random_divisor(random));
+        check_divide(a, static_cast<std::uint32_t>(1 + random() % 128));
+        check_divide(a, 12);
+        check_divide(a, 0xFFFFFFFFU - static_cast<std::uint32_t>(random() % 16));
+        if (HasFatalFailure()) return;
+    }
+    for (const extended special :
+         {loan::to_extended(0.0), loan::to_extended(-0.0), loan::to_extended(std::numeric_limits<double>::infinity()),
+          loan::to_extended(-std::numeric_limits<double>::infinity()),
+          loan::to_extended(std::numeric_limits<double>::quiet_NaN()),
+          loan::to_extended(-std::numeric_limits<double>::quiet_NaN())}) {
+        for (const std::uint32_t divisor : {1U, 3U, 12U, 0x80000000U, 0xFFFFFFFFU}) check_divide(special, divisor);
+    }
+    for (const std::uint64_t s : boundary_significands()) {
+        for (const std::uint32_t divisor : {1U, 2U, 3U, 5U, 7U, 12U, 100U, 0x80000001U, 0xFFFFFFFBU, 0xFFFFFFFFU}) {
+            check_divide(finite(false, s, 0), divisor);
+            check_divide(finite(true, s, -1074), divisor);
+        }
+    }
+}
+
+TEST_F(differential, division_near_midpoints)
+{
+    // Quotients within a few units of a midpoint between 64-bit values. For a
+    // divisor o * 2^a with o odd and of L bits, a midpoint is T * 2^-g with T
+    // odd and of 65 bits (times 2^-a); the dividend m = (o * T + delta) / 2^g,
+    // for a small odd delta, lies delta / (o * 2^g) from it, on delta's side.
+    // T = (m * 2^g - delta) / o is a whole number when m * 2^g = delta (mod o),
+    // so m runs through one residue class mod o. T has 65 bits for g = L and m above the normalised
+    // divisor o * 2^(64 - L), and for g = L + 1 and m below it (as |delta| <
+    // 2^L); and T is odd because o is and delta is.
+    std::mt19937_64 random(7);
+    long cases = 0;
+    const long wanted = loan_test::scaled_count(100000);
+    while (cases < wanted) {
+        std::uint32_t divisor = 0;
+        switch (random() % 4) {
+        case 0:
+            divisor = static_cast<std::uint32_t>(3 + random() % 200);
+            break;
+        case 1:  // the remainder decides only for divisors above 2^31
+            divisor = static_cast<std::uint32_t>(random() | 0x80000001U);
+            break;
+        default:
+            divisor = random_divisor(random);
+            break;
+        }
+        if ((divisor & (divisor - 1)) == 0) continue;  // a power of two divides exactly
+        const std::uint64_t odd = divisor >> std::countr_zero(divisor);
+        const int length = std::bit_width(odd);
+        const bool above = random() % 2 != 0;
+        const int g = above ? length : length + 1;
+        const std::int64_t deltas[] = {-3, -1, 1, 3};
+        const std::int64_t delta = deltas[random() % 4];
+
+        // 2^-g mod o, from 2^-1 = (o + 1) / 2; then m's residue.
+        std::uint64_t inverse = 1;
+        for (int i = 0; i < g; ++i) inverse = inverse * ((odd + 1) / 2) % odd;
+        const std::uint64_t magnitude = static_cast<std::uint64_t>(delta < 0 ? -delta : delta) % odd;
+        const std::uint64_t delta_residue = delta < 0 ? odd - magnitude : magnitude;
+        const std::uint64_t residue = delta_residue * inverse % odd;
+
+        const std::uint64_t normalised = odd << (64 - length);
+        const std::uint64_t low = above ? normalised + 1 : std::uint64_t{1} << 63;
+        const std::uint64_t high = above ? ~std::uint64_t{0} : normalised - 1;
+        const std::uint64_t start = low + random() % (high - low + 1);
+        std::uint64_t m = start - (start - residue) % odd;
+        if (m < low) {
+            if (high - m < odd) continue;  // no member of the class in the range
+            m += odd;
+        }
+        const auto exponent = static_cast<std::int32_t>(random() % 400) - 200;
+        const extended dividend = finite(random() % 2 != 0, m, exponent);
+        check_divide(dividend, divisor);
+        if (HasFatalFailure()) return;
+
+        // The result is T's neighbour on delta's side, (T + 1) / 2 or
+        // (T - 1) / 2: o * T = m * 2^g - delta holds modulo 2^64.
+        const extended q = loan::divide(dividend, divisor);
+        const std::uint64_t t = delta > 0 ? 2 * q.significand - 1 : 2 * q.significand + 1;
+        ASSERT_EQ(odd * t, (m << g) - static_cast<std::uint64_t>(delta))
+            << describe(dividend) << " / " << divisor << " = " << describe(q) << ", delta " << delta;
+        ++cases;
+    }
+}
+
+TEST_F(differential, division_of_the_plan_rates_by_twelve)
+{
+    // A monthly plan's factor, 1 + (0.01 * rate) / 12, each step rounded to 64
+    // bits: for the rates the program is asked about and random ones.
+    std::vector<double> rates = {0.0, 5.0, 6.8, 10.0, 100.0, 100000.0, 0.01, 99.99, 1e-300, 1e300};
+    std::mt19937_64 random(8);
+    for (long i = 0; i < loan_test::scaled_count(20000); ++i) {
+        // Rates as typed, with two decimals, up to 100 and up to 100000.
+        const std::uint64_t hundredths = random() % (i % 2 == 0 ? 10001 : 10000001);
+        rates.push_back(static_cast<double>(hundredths) / 100);
+        // And any double below 100000.
+        rates.push_back(std::ldexp(static_cast<double>(random() >> 11), -53) * 100000);
+    }
+    const extended hundredth = loan::to_extended(0.01);
+    const extended one = loan::to_extended(1.0);
+    for (const double rate : rates) {
+        const extended annual = loan::multiply(hundredth, loan::to_extended(rate));
+        check(hundredth, loan::to_extended(rate), operation::multiply);
+        check_divide(annual, 12);
+        check(one, loan::divide(annual, 12), operation::add);
+        if (HasFatalFailure()) return;
+    }
+    // The rate 0 gives a factor of exactly 1.
+    EXPECT_TRUE(
+        loan_test::same_bits(loan::add(one, loan::divide(loan::multiply(hundredth, loan::to_extended(0.0)), 12)), one));
+}
+
 }  // namespace
 
 #ifndef NDEBUG
@@ -391,6 +609,8 @@ namespace {
 TEST(extended_death, preconditions_are_checked)
 {
     EXPECT_DEATH(static_cast<void>(loan::double_format::nearest_double(false, 1, 0, false)), "Assertion");
+    // Nor is 0 a divisor.
+    EXPECT_DEATH(static_cast<void>(loan::divide(loan::to_extended(1.0), 0)), "Assertion");
 }
 
 }  // namespace

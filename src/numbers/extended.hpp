@@ -151,6 +151,49 @@ inline extended multiply(extended a, extended b)
     return detail::round_to_64(a.negative != b.negative, p.high, p.low, a.exponent + b.exponent - 126, false);
 }
 
+// The exact quotient by a whole number from 1 to 2^32 - 1, rounded once to 64
+// bits. The divisor is positive, so a quotient keeps the dividend's sign, and
+// zero, infinity and NaN divided by it are themselves.
+inline extended divide(extended dividend, std::uint32_t divisor)
+{
+    assert(divisor != 0);
+    if (dividend.kind != extended_class::finite) return dividend;
+    // With m the significand and d the divisor, the value is
+    // (m * 2^64 / d) * 2^(exponent - 127). Its two words: the whole part
+    // m / d, and the 64 bits below it, (rest * 2^64) / d for the whole part's
+    // remainder rest < d. The 128-by-64 division wants the divisor's top bit
+    // set: both operands shifted by the divisor's leading zeros, rest still
+    // below the divisor; its quotient is unchanged and its remainder is
+    // r * 2^shift for the true remainder r.
+    //
+    // Exact to the last bit: whole * 2^64 + low = floor(m * 2^64 / d) with
+    // remainder r in [0, d), so the quotient is (whole:low) + r / d in units of
+    // bit 0, and the fraction r / d below bit 0 is not zero exactly when r is:
+    // that is the sticky flag, with no error term. whole >= 2^63 / (2^32 - 1) >
+    // 2^31, so the words hold at least 96 significant bits: the rounding bit
+    // and at least 31 below it come from the words, and round_to_64 needs no
+    // other information.
+    //
+    // How often the flag decides: only when every word bit below the rounding
+    // bit is 0, that is when the quotient lies above a midpoint between 64-bit
+    // values by less than one unit of bit 0. It lies off the midpoint by a
+    // multiple of 2^j / d units, with j >= 63 - bit_width(d) the position of
+    // the rounding bit, so this needs a divisor above 2^31 (j = 31). A tie
+    // itself is impossible unless d is a power of two, whose quotient is exact:
+    // a tie needs m = T * d * 2^k with T odd and of 65 bits; m is a whole
+    // number and T times d's odd part is odd, so k plus d's power of two is not
+    // negative and m >= T * 3 > 2^64 once d's odd part is 3 or more. Nor can the
+    // rounding carry into the next binade: that needs 2^k * (1 - 2^-65) <= m / d
+    // < 2^k, so d * 2^k <= 2^64 and 0 < d * 2^k - m <= d * 2^(k - 65) <= 1/2,
+    // though d * 2^k - m is a whole number (k >= 32, as m / d > 2^31).
+    // round_to_64 handles both all the same.
+    const std::uint64_t whole = dividend.significand / divisor;
+    const std::uint64_t rest = dividend.significand % divisor;
+    const int shift = std::countl_zero(std::uint64_t{divisor});
+    const wide_quotient below = divide_wide(rest << shift, 0, std::uint64_t{divisor} << shift);
+    return detail::round_to_64(dividend.negative, whole, below.quotient, dividend.exponent - 127, below.remainder != 0);
+}
+
 namespace detail {
 
 inline bool in_normal_double_range(extended value)

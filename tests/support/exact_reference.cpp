@@ -147,6 +147,19 @@ std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const st
     return r;
 }
 
+// value / divisor, returning the remainder.
+std::uint32_t divide_in_place(std::vector<std::uint32_t>& value, std::uint32_t divisor)
+{
+    std::uint64_t rest = 0;
+    for (std::size_t i = value.size(); i-- > 0;) {
+        const std::uint64_t current = (rest << 32) | value[i];
+        value[i] = static_cast<std::uint32_t>(current / divisor);
+        rest = current % divisor;
+    }
+    trim(value);
+    return static_cast<std::uint32_t>(rest);
+}
+
 exact exact_of(const extended& x) { return {x.negative, from_u64(x.significand), std::int64_t{x.exponent} - 63}; }
 
 exact exact_sum(const exact& a, const exact& b)
@@ -232,6 +245,21 @@ extended reference_multiply(const extended& a, const extended& b)
     return extended_of({negative, product(x.magnitude, y.magnitude), x.exponent + y.exponent});
 }
 
+extended reference_divide(const extended& a, std::uint32_t divisor)
+{
+    assert(divisor != 0);
+    if (a.kind != extended_class::finite) return a;  // a positive divisor keeps sign and class
+    // The significand scaled by 2^96 and divided with remainder by 32-bit
+    // digits: the quotient has at least 96 + 64 - 32 = 128 bits, far more than
+    // the 65 that rounding reads, so one bit appended below it, set when the
+    // remainder is not zero, says all that rounding needs of the fraction.
+    constexpr std::int64_t scale = 96;
+    std::vector<std::uint32_t> quotient = shifted_left(from_u64(a.significand), scale);
+    const std::uint32_t remainder = divide_in_place(quotient, divisor);
+    const std::vector<std::uint32_t> with_sticky = sum(shifted_left(quotient, 1), {remainder != 0 ? 1U : 0U});
+    return extended_of({a.negative, with_sticky, std::int64_t{a.exponent} - 63 - scale - 1});
+}
+
 double reference_to_double(const extended& value)
 {
     const double sign = value.negative ? -1.0 : 1.0;
@@ -315,19 +343,6 @@ exact units_of(double value)
     const auto units =
         shift >= 0 ? shifted_left(from_u64(significand), shift) : shifted_right(from_u64(significand), -shift);
     return {value < 0, units, 0};
-}
-
-// value / divisor, returning the remainder.
-std::uint32_t divide_in_place(std::vector<std::uint32_t>& value, std::uint32_t divisor)
-{
-    std::uint64_t rest = 0;
-    for (std::size_t i = value.size(); i-- > 0;) {
-        const std::uint64_t current = (rest << 32) | value[i];
-        value[i] = static_cast<std::uint32_t>(current / divisor);
-        rest = current % divisor;
-    }
-    trim(value);
-    return static_cast<std::uint32_t>(rest);
 }
 
 std::string decimal_of(std::vector<std::uint32_t> value)

@@ -5,6 +5,7 @@
 // with the program's arithmetic; an independent witness on every platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ enum class operation { add, subtract, multiply };
 loan::extended reference_add(const loan::extended& a, const loan::extended& b);
 loan::extended reference_subtract(const loan::extended& a, loan::extended b);
 loan::extended reference_multiply(const loan::extended& a, const loan::extended& b);
+// a / divisor, for a divisor from 1 to 2^32 - 1.
+loan::extended reference_divide(const loan::extended& a, std::uint32_t divisor);
 double reference_to_double(const loan::extended& value);
 loan::extended reference_to_extended(double value);
 

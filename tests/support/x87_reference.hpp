@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "exact_reference.hpp"
@@ -69,6 +70,16 @@ inline x87_result x87_operation(const loan::extended& a, const loan::extended& b
         result = x * y;
         break;
     }
+    volatile double stored = static_cast<double>(result);
+    return {result, stored};
+}
+
+// a / divisor: every divisor below 2^32 is exact in a long double.
+inline x87_result x87_divide(const loan::extended& a, std::uint32_t divisor)
+{
+    volatile long double x = to_long_double(a);
+    volatile long double y = static_cast<long double>(divisor);
+    volatile long double result = x / y;
     volatile double stored = static_cast<double>(result);
     return {result, stored};
 }
