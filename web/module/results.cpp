@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "amount_text.hpp"
+#include "csv_writer.hpp"
 #include "json_writer.hpp"
 #include "projection.hpp"
 #include "projection_table.hpp"
@@ -404,40 +405,6 @@ void write_schedule(json_text& json, const row_schedule& schedule, const row_res
     json.close('}');
 }
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its
-// quotes doubled.
-void append_csv_field(std::string& csv, std::string_view field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        csv += field;
-        return;
-    }
-    csv += '"';
-    for (const char c : field) {
-        if (c == '"') csv += '"';
-        csv += c;
-    }
-    csv += '"';
-}
-
-// Lines of fields, each field put in turn; `end_line` closes a line.
-struct csv_lines {
-    std::string text;
-    bool line_begun = false;
-
-    void put(std::string_view field)
-    {
-        if (line_begun) text += ',';
-        line_begun = true;
-        append_csv_field(text, field);
-    }
-    void end_line()
-    {
-        text += "\r\n";
-        line_begun = false;
-    }
-};
-
 // The results CSV's columns in order: the fields placed at the start, then
 // each results column after the fields placed before it. `field(i)` and
 // `column(c)` put each.
@@ -503,7 +470,7 @@ result_content compute_result(const field_readings& read, const field_readings* 
 
 std::string schedules_csv(const field_readings& read)
 {
-    csv_lines csv;
+    csv_text csv;
     if (!read.inputs) return csv.text;
     const projection_inputs& inputs = *read.inputs;
     csv.put("Study years");
@@ -524,7 +491,7 @@ std::string schedules_csv(const field_readings& read)
 
 std::string results_csv(const field_readings& read)
 {
-    csv_lines csv;
+    csv_text csv;
     if (!read.inputs) return csv.text;
     const scenario s = scenario_of(read);
     for_each_results_csv_column([&](std::size_t field) { csv.put(page_fields[field].csv_header); },

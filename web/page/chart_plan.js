@@ -448,8 +448,7 @@ function markLabels(rows, marks, taken, inside, segments) {
       const spot =
         free.find(
           (s) => s.distance <= free[0].distance + detourAllowed && !segments.some((line) => crosses(line, s.box)),
-        ) ??
-        free[0];
+        ) ?? free[0];
       const label = { x: pixel(spot.x), y: pixel(spot.y), text: texts[i], anchor: spot.anchor };
       labels.push({ ...label, kind: "mark", rows: marks[i].rows });
       boxes.push(labelBox(label));

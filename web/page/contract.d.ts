@@ -165,9 +165,7 @@ type Computed = { texts: FieldTexts };
 // balances, and the texts it was computed for.
 export type Result =
   | (Judged & Computed & { ready: false })
-  | (Judged &
-      Computed &
-      InputsJson & { ready: true; table: string; rows: Row[]; schedule: Schedule; model: Model });
+  | (Judged & Computed & InputsJson & { ready: true; table: string; rows: Row[]; schedule: Schedule; model: Model });
 
 export type ReadyResult = Extract<Result, { ready: true }>;
 

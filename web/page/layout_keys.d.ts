@@ -11,7 +11,16 @@ export type FieldKind = "decimal" | "whole";
 export type FieldGroup = "loan" | "question";
 
 // the results' columns, in the CSV's order
-export type ResultsColumnKey = "study_years" | "graduation_debt" | "payment_years" | "outcome" | "total_borrowed" | "total_paid" | "total_interest" | "payment_needed" | "payment_needed_years";
+export type ResultsColumnKey =
+  | "study_years"
+  | "graduation_debt"
+  | "payment_years"
+  | "outcome"
+  | "total_borrowed"
+  | "total_paid"
+  | "total_interest"
+  | "payment_needed"
+  | "payment_needed_years";
 
 // those the page's table shows
 export type PageColumnKey = "graduation_debt" | "payment_years" | "total_paid" | "total_interest" | "payment_needed";

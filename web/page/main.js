@@ -62,7 +62,10 @@ async function start() {
   const summary = setUpSummary(state);
   const address = keepAddress(state);
   const drawChart = setUpChart(state);
-  const showResults = setUpResults(state, { field: () => changedElsewhere(false), pinned: () => changedElsewhere(true) });
+  const showResults = setUpResults(state, {
+    field: () => changedElsewhere(false),
+    pinned: () => changedElsewhere(true),
+  });
   const showSchedule = setUpSchedule(state, () => changedElsewhere(true));
   // Everything shown again for the result as it stands; the chart and the
   // schedule once the first result has been shown in full.

@@ -115,12 +115,16 @@ function makeTable(state) {
   element("projection-heading").innerHTML =
     `<th scope="col">${escapeXml(studyYearsHeading)}</th>` +
     columns
-      .map(({ key }) => `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnHeadings[key](within))}</th>`)
+      .map(
+        ({ key }) =>
+          `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnHeadings[key](within))}</th>`,
+      )
       .join("");
   let rows = "";
   for (let years = layout.first_study_years, index = 0; years <= layout.last_study_years; ++years, ++index) {
     const cells = columns.map(({ key, kind }) => {
-      const use = kind === "payment" ? ` <button type="button" class="use" data-row="${index}" hidden>Use</button>` : "";
+      const use =
+        kind === "payment" ? ` <button type="button" class="use" data-row="${index}" hidden>Use</button>` : "";
       const field = key.replaceAll("_", "-");
       return `<td data-field="${field}"><span class="value"></span>${use}<span class="change" hidden></span></td>`;
     });

@@ -62,7 +62,7 @@ const listText = (items) =>
 export function yearsText(years, style = prose) {
   /** @type {string[]} */
   const parts = [];
-  for (let i = 0; i < years.length; ) {
+  for (let i = 0; i < years.length;) {
     let j = i;
     while (j + 1 < years.length && years[j + 1] === years[j] + 1) ++j;
     if (j - i >= 2) parts.push(`${years[i]}${style.run}${years[j]}`);
@@ -307,7 +307,13 @@ export const chartCaption = (cap) =>
  * The schedule's headings, by column.
  * @type {Record<ScheduleColumnKey, string>}
  */
-export const scheduleHeadings = { year: "Year", balance: "Balance", loan: "Loan", payment: "Payment", interest: "Interest" };
+export const scheduleHeadings = {
+  year: "Year",
+  balance: "Balance",
+  loan: "Loan",
+  payment: "Payment",
+  interest: "Interest",
+};
 
 /**
  * A point of the chart, from its row's schedule year as the core writes it;

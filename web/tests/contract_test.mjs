@@ -11,6 +11,7 @@
 // Usage: node contract_test.mjs --module=CHECKED_WASM_GZ --work=DIR [--write]
 import { spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
@@ -21,13 +22,15 @@ const options = commandOptions(["module", "work"]);
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 const tsc = join(web, "test-dependencies/node_modules/typescript/bin/tsc");
 const keysFile = join(web, "page/layout_keys.d.ts");
+const prettier = createRequire(join(web, "test-dependencies/"))("prettier");
 const core = await unpackCore(readFileSync(options.module));
 const layout = moduleLayout(core);
 
 const union = (values) => [...new Set(values)].map((v) => JSON.stringify(v)).join(" | ");
 
-// The names of the layout as TypeScript types.
-function layoutKeys() {
+// The names of the layout as TypeScript types, laid out as Prettier lays
+// the page's files out.
+async function layoutKeys() {
   const { fields, tables } = layout;
   const types = [
     ["FieldKey", "the input fields, in the layout's order", fields.map((f) => f.key)],
@@ -41,15 +44,15 @@ function layoutKeys() {
     ["NeededOutcome", "how the search for the payment that repays within the years asked ends", layout.needed_outcomes],
     ["FieldState", "what a field holds", layout.field_states],
   ];
-  return (
+  const text =
     "// The names of the module's layout, written by web/tests/contract_test.mjs\n" +
     "// --write from the module itself; the test fails while they differ.\n" +
-    types.map(([name, what, values]) => `\n// ${what}\nexport type ${name} = ${union(values)};\n`).join("")
-  );
+    types.map(([name, what, values]) => `\n// ${what}\nexport type ${name} = ${union(values)};\n`).join("");
+  return prettier.format(text, { ...(await prettier.resolveConfig(keysFile)), filepath: keysFile });
 }
 
-test("the contract's names are the layout's", () => {
-  const written = layoutKeys();
+test("the contract's names are the layout's", async () => {
+  const written = await layoutKeys();
   if (process.argv.includes("--write")) writeFileSync(keysFile, written);
   const committed = readFileSync(keysFile, "utf8");
   check(

@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 set(tools ${WEB}/test-dependencies/node_modules)
 set(scripts page tests eslint.config.mjs)
 set(eslint ${tools}/eslint/bin/eslint.js --max-warnings 0 ${scripts})
-set(prettier ${tools}/prettier/bin/prettier.cjs --check ${scripts} page/page.css page/page.html page/package.json
+set(prettier ${tools}/prettier/bin/prettier.cjs --check ${scripts} page/page.css page/page.html page/package.json tsconfig.json
              .prettierrc.json .htmlvalidate.json)
 set(html_validate ${tools}/html-validate/bin/html-validate.mjs page/page.html)
 

@@ -71,7 +71,9 @@ test("every payment offered reads back as itself and repays its row in time", ()
         repaid.payment_years !== row.needed.payment_years ||
         repaid.payment_years > Number(within)
       ) {
-        wrong.push(`${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.inputs.payment}`);
+        wrong.push(
+          `${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.inputs.payment}`,
+        );
       }
     });
   }

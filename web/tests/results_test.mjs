@@ -115,7 +115,8 @@ test("the payment that repays each row within N years: the reference's, and a ce
       await retype("within", 2, within);
       const rows = await resultRows();
       check(
-        (await text("#payment-needed-heading")) === `Payment to repay within ${within} year${within === "1" ? "" : "s"}`,
+        (await text("#payment-needed-heading")) ===
+          `Payment to repay within ${within} year${within === "1" ? "" : "s"}`,
         "the column says the years asked",
         await text("#payment-needed-heading"),
       );

@@ -50,7 +50,10 @@ test("the summary of a result", async (t) => {
   ]) {
     await t.test(fields.join(" / "), () => {
       const [rate, loan, payment] = fields;
-      const written = summary(compute(core, layout, { rate, loan, payment }, layout.first_study_years), layout.max_payment_years);
+      const written = summary(
+        compute(core, layout, { rate, loan, payment }, layout.first_study_years),
+        layout.max_payment_years,
+      );
       check(written === said, said, written);
     });
   }
@@ -86,7 +89,11 @@ test("a change under a figure: the core's difference with its sign, or words", a
 test("a change of the repayment years, in words where the cap stands in for a count", async (t) => {
   const row = (outcome, change, pinnedOutcome, pinnedYears) => ({
     outcome,
-    change: { cells: { payment_years: String(change) }, pinned_outcome: pinnedOutcome, pinned_payment_years: pinnedYears },
+    change: {
+      cells: { payment_years: String(change) },
+      pinned_outcome: pinnedOutcome,
+      pinned_payment_years: pinnedYears,
+    },
   });
   for (const [name, given, said] of [
     ["one more", row("repaid", 1, "repaid", 12), "+1 year"],

@@ -1,0 +1,125 @@
+// The page's fields read by the module: a table of what a student types and
+// what the field then holds, or the message the page shows beside it; and
+// the values going on to the projection only when every field holds a
+// number. The expected messages are the page's own words, written out here.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "bits.hpp"
+#include "field_reading.hpp"
+
+namespace {
+
+using loan::page::field_index;
+using loan::page::field_readings;
+using loan::page::field_state;
+using loan::page::field_texts;
+using loan_test::bits_of;
+
+struct reading_case {
+    std::string_view field;  // its key
+    std::string_view text;
+    field_state state;
+    double value;              // compared bit for bit for a number
+    std::string_view message;  // for anything else
+};
+
+constexpr std::string_view letter_a = "\u201ca\u201d cannot be part of a number: use digits and one point.";
+
+const reading_case cases[] = {
+    {"rate", "5", field_state::number, 5, ""},
+    {"rate", " \t6.8e0 ", field_state::number, 6.8, ""},
+    {"rate", "-0", field_state::number, -0.0, ""},
+    {"rate", "0", field_state::number, 0, ""},
+    {"loan", "-250.5", field_state::number, -250.5, ""},
+    {"loan", "1e308", field_state::number, 1e308, ""},
+    {"payment", ".5", field_state::number, 0.5, ""},
+    {"within", "100", field_state::number, 100, ""},
+    {"within", "1e1", field_state::number, 10, ""},
+    {"within", " 1 ", field_state::number, 1, ""},
+    // Empty: what to enter, field by field.
+    {"rate", "", field_state::empty, 0, "Enter the interest rate in percent a year, such as 5."},
+    {"loan", " \t", field_state::empty, 0, "Enter the amount borrowed each study year, such as 1000."},
+    {"payment", "", field_state::empty, 0, "Enter the amount repaid each repayment year, such as 500."},
+    {"within", "", field_state::empty, 0, "Enter the years to repay within, such as 10."},
+    // Not a number: what to do about it.
+    {"rate", "abc", field_state::invalid, 0, letter_a},
+    {"rate", "5%", field_state::invalid, 0, "Leave out the % sign: 5 means 5 % a year."},
+    {"loan", "5%", field_state::invalid, 0, "Leave out the % sign."},
+    {"loan", "1,000", field_state::invalid, 0, "Leave out commas; a point marks decimals, as in 4.5."},
+    {"payment", "5e", field_state::invalid, 0, "Add digits after the e, as in 1e3, or leave out the e."},
+    {"payment", "1e400", field_state::invalid, 0, "Too large: the largest that works is about 1.8 \u00d7 10^308."},
+    {"rate", "-1", field_state::invalid, 0, "The interest rate cannot be negative: enter 0 or more."},
+    {"rate", "-1e400", field_state::invalid, 0, "Too large: the largest that works is about 1.8 \u00d7 10^308."},
+    {"loan", "$1000", field_state::invalid, 0, "Write the amount without a currency sign, such as 1000."},
+    {"payment", "1000\u20ac", field_state::invalid, 0, "Write the amount without a currency sign, such as 1000."},
+    {"rate", "$5", field_state::invalid, 0, "\u201c$\u201d cannot be part of a number: use digits and one point."},
+    {"loan", "1000 500", field_state::invalid, 0, "Enter one number only."},
+    {"loan", "1000 -5", field_state::invalid, 0, "Enter one number only."},
+    {"loan", "1000 a", field_state::invalid, 0, letter_a},
+    {"payment", "-", field_state::invalid, 0, "Add digits: \u201c-\u201d alone is not a number."},
+    {"payment", "+.", field_state::invalid, 0, "Add digits: \u201c+.\u201d alone is not a number."},
+    {"payment", "5..5", field_state::invalid, 0, "Use at most one point in a number."},
+    {"payment", "\x01", field_state::invalid, 0, "Use only digits and one point, such as 4.5."},
+    {"payment", "5\x7f", field_state::invalid, 0, "Use only digits and one point, such as 4.5."},
+    // The years to repay within: whole, from 1 to the cap.
+    {"within", "0", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
+    {"within", "101", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
+    {"within", "1e400", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
+    {"within", "-3", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
+    {"within", "2.5", field_state::invalid, 0, "Enter whole years, such as 10."},
+};
+
+field_texts typical_texts() { return {"5", "1000", "500", "10"}; }
+
+std::size_t index_of(std::string_view key)
+{
+    for (std::size_t i = 0; i < loan::page::field_count; ++i) {
+        if (loan::page::page_fields[i].key == key) return i;
+    }
+    ADD_FAILURE() << "no field " << key;
+    return 0;
+}
+
+TEST(page_fields, each_text_read_or_told_what_to_do)
+{
+    for (const reading_case& c : cases) {
+        field_texts texts = typical_texts();
+        const std::size_t at = index_of(c.field);
+        texts[at] = c.text;
+        const field_readings read = loan::page::read_fields(texts);
+        const auto& field = read[at];
+        SCOPED_TRACE(std::string(c.field) + " \"" + std::string(c.text) + "\"");
+        EXPECT_EQ(field.state, c.state);
+        EXPECT_EQ(field.message, c.message);
+        if (c.state == field_state::number) {
+            EXPECT_EQ(bits_of(field.value), bits_of(c.value));
+            ASSERT_TRUE(read.inputs.has_value());
+        } else {
+            EXPECT_FALSE(read.inputs.has_value()) << "no projection while a field holds no number";
+        }
+        // The other fields are read as they stand.
+        for (std::size_t i = 0; i < loan::page::field_count; ++i) {
+            if (i != at) {
+                EXPECT_EQ(read[i].state, field_state::number);
+            }
+        }
+    }
+}
+
+TEST(page_fields, the_projection_takes_each_field_by_its_name)
+{
+    const field_readings read = loan::page::read_fields({" 6.8 ", "5000", "3e3", "12"});
+    ASSERT_TRUE(read.inputs.has_value());
+    EXPECT_EQ(bits_of(read.inputs->rate), bits_of(6.8));
+    EXPECT_EQ(read.inputs->loan_amount, 5000);
+    EXPECT_EQ(read.inputs->payment_amount, 3000);
+    EXPECT_EQ(read.inputs->within_years, 12);
+    // The rate as typed, without the white space around it.
+    EXPECT_EQ(read[field_index("rate")].token, "6.8");
+}
+
+}  // namespace

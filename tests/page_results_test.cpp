@@ -1,0 +1,151 @@
+// What the page module answers for its fields, natively: every answer is
+// JSON that an independent parser reads, each row named by how it ends (the
+// worked examples whose ends are known from the console's tables and their
+// years), the payment search's outcomes named likewise, a comparison's
+// changes where the columns are compared, and the two CSVs' lines.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "field_reading.hpp"
+#include "results.hpp"
+
+namespace {
+
+using loan::page::field_texts;
+using nlohmann::json;
+
+json answer(const field_texts& texts, const field_texts* pinned = nullptr, int study_years = 4)
+{
+    const loan::page::field_readings read = loan::page::read_fields(texts);
+    const loan::page::field_readings pinned_read = pinned ? loan::page::read_fields(*pinned) : read;
+    const loan::page::result_content content =
+        loan::page::compute_result(read, pinned ? &pinned_read : nullptr, study_years);
+    EXPECT_TRUE(json::accept(content.text)) << content.text.substr(0, 200);
+    return json::parse(content.text);
+}
+
+struct ending_case {
+    field_texts texts;
+    int study_years;
+    std::string_view outcome;
+    std::string_view needed;  // the payment search's outcome for the row, within 10 years
+};
+
+const ending_case endings[] = {
+    // 4525.63 repaid in 13 years; from 8 years of study the payment is below
+    // the first year's interest.
+    {{"5", "1000", "500", "10"}, 4, "repaid", "payment"},
+    {{"5", "1000", "500", "10"}, 8, "never_falls", "payment"},
+    // The interest brings 5105.1 to 5615.61, the payment back to 5105.1.
+    {{"10", "1000", "510.51", "10"}, 4, "never_falls", "payment"},
+    // At 1 % a payment of 100 outruns the interest of 7 to 9 years of
+    // study, too slowly for 100 years.
+    {{"1", "1000", "100", "10"}, 7, "not_repaid", "payment"},
+    {{"0", "0", "0", "10"}, 4, "nothing_owed", "nothing_owed"},
+    {{"3", "-250.5", "100", "10"}, 6, "nothing_owed", "nothing_owed"},
+    {{"5", "1e308", "100", "10"}, 4, "infinite", "no_payment"},
+};
+
+TEST(page_results, each_row_named_by_how_it_ends)
+{
+    for (const ending_case& c : endings) {
+        const json result = answer(c.texts);
+        SCOPED_TRACE(std::string(c.texts[0]) + " " + std::string(c.texts[1]) + " " + std::string(c.texts[2]));
+        ASSERT_TRUE(result["ready"].get<bool>());
+        const json& row = result["rows"][static_cast<std::size_t>(c.study_years - loan::first_study_years)];
+        EXPECT_EQ(row["study_years"], c.study_years);
+        EXPECT_EQ(row["outcome"], c.outcome);
+        EXPECT_EQ(row["needed"]["outcome"], c.needed);
+    }
+}
+
+TEST(page_results, every_field_judged_by_its_key_and_no_rows_while_one_is_wrong)
+{
+    const json result = answer({"x", "", "5%", "1000"});
+    EXPECT_FALSE(result["ready"].get<bool>());
+    EXPECT_FALSE(result.contains("rows"));
+    for (const auto& field : loan::page::page_fields) {
+        const json& judged = result["fields"][std::string(field.key)];
+        EXPECT_NE(judged["state"], "number") << field.key;
+        EXPECT_FALSE(judged["message"].get<std::string>().empty()) << field.key;
+    }
+    EXPECT_EQ(result["fields"]["loan"]["state"], "empty");
+    EXPECT_EQ(result["fields"]["rate"]["state"], "invalid");
+}
+
+TEST(page_results, a_comparison_changes_each_compared_cell)
+{
+    const field_texts pinned{"5", "1000", "600", "10"};
+    const json result = answer({"5", "1000", "500", "10"}, &pinned);
+    ASSERT_TRUE(result["pinned"]["ready"].get<bool>());
+    EXPECT_EQ(result["pinned"]["inputs"]["payment"], "600.00");
+    for (const json& row : result["rows"]) {
+        const json& change = row["change"];
+        // The payment needed depends on the rate, the loan and the years
+        // asked, which are the same; the debt at graduation too.
+        EXPECT_EQ(change["cells"]["payment_needed"], "0.00");
+        EXPECT_EQ(change["cells"]["graduation_debt"], "0.00");
+        EXPECT_EQ(change["cells"]["payment_years"],
+                  std::to_string(row["payment_years"].get<int>() - change["pinned_payment_years"].get<int>()));
+        // Each compared cell of the page's columns, and only those.
+        for (const loan::page::results_column& column : loan::page::results_columns) {
+            const bool compared = column.on_page && column.kind != loan::page::column_kind::text;
+            EXPECT_EQ(change["cells"].contains(std::string(column.key)), compared) << column.key;
+        }
+    }
+    // Pinned fields that hold no number compare nothing.
+    const field_texts wrong{"5", "x", "600", "10"};
+    const json unpinned = answer({"5", "1000", "500", "10"}, &wrong);
+    EXPECT_FALSE(unpinned["pinned"]["ready"].get<bool>());
+    EXPECT_FALSE(unpinned["rows"][0].contains("change"));
+}
+
+std::vector<std::string> lines_of(const std::string& csv)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(csv.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST(page_results, the_results_csv_holds_the_inputs_and_each_row)
+{
+    const std::string csv = loan::page::results_csv(loan::page::read_fields({"5", "1000", "500", "10"}));
+    const std::vector<std::string> lines = lines_of(csv);
+    ASSERT_EQ(lines.size(), 1 + loan::table_rows);
+    EXPECT_EQ(lines[0],
+              "Interest rate (%),Loan,Payment,Study years,Graduation debt,Payment years,Outcome,Total borrowed,"
+              "Total paid,Total interest,Repaid within (years),Payment needed,Payment years with it");
+    // 13 payments of 500 after 4 loans of 1000.
+    EXPECT_TRUE(lines[1].starts_with("5,1000.00,500.00,4,4525.63,13,repaid,4000.00,6500.00,")) << lines[1];
+    EXPECT_TRUE(lines[5].starts_with("5,1000.00,500.00,8,10026.56,100,never_falls,8000.00,50000.00,")) << lines[5];
+    EXPECT_TRUE(loan::page::results_csv(loan::page::read_fields({"5", "x", "500", "10"})).empty());
+}
+
+TEST(page_results, the_schedules_csv_holds_every_year_of_every_row)
+{
+    const std::string csv = loan::page::schedules_csv(loan::page::read_fields({"0", "1000", "1000", "10"}));
+    const std::vector<std::string> lines = lines_of(csv);
+    // Without interest each row takes its study years again to repay.
+    std::size_t years = 0;
+    for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
+        years += 2 * static_cast<std::size_t>(study_years);
+    }
+    ASSERT_EQ(lines.size(), 1 + years);
+    EXPECT_EQ(lines[0], "Study years,Year,Balance,Loan,Payment,Interest");
+    EXPECT_EQ(lines[1], "4,1,1000.00,1000.00,,0.00");
+    EXPECT_EQ(lines[8], "4,8,0.00,,1000.00,0.00");
+    EXPECT_EQ(lines[9], "5,1,1000.00,1000.00,,0.00");
+}
+
+}  // namespace
