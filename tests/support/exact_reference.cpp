@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loan_test {
@@ -147,6 +148,25 @@ std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const st
     return r;
 }
 
+// a / b for b not zero, one bit at a time: the quotient, and whether a
+// remainder is left.
+std::pair<std::vector<std::uint32_t>, bool> quotient(const std::vector<std::uint32_t>& a,
+                                                     const std::vector<std::uint32_t>& b)
+{
+    std::vector<std::uint32_t> q;
+    std::vector<std::uint32_t> rest;
+    for (std::int64_t i = bit_length(a); i-- > 0;) {
+        rest = shifted_left(rest, 1);
+        if (bit_at(a, i)) rest = sum(rest, {1});
+        q = shifted_left(q, 1);
+        if (compare(rest, b) >= 0) {
+            rest = difference(rest, b);
+            q = sum(q, {1});
+        }
+    }
+    return {q, !rest.empty()};
+}
+
 exact exact_of(const extended& x) { return {x.negative, from_u64(x.significand), std::int64_t{x.exponent} - 63}; }
 
 exact exact_sum(const exact& a, const exact& b)
@@ -230,6 +250,28 @@ extended reference_multiply(const extended& a, const extended& b)
     const exact x = exact_of(a);
     const exact y = exact_of(b);
     return extended_of({negative, product(x.magnitude, y.magnitude), x.exponent + y.exponent});
+}
+
+extended reference_divide(const extended& a, const extended& b)
+{
+    using enum extended_class;
+    const bool negative = a.negative != b.negative;
+    if (a.kind == nan) return a;
+    if (b.kind == nan) return b;
+    if ((a.kind == zero && b.kind == zero) || (a.kind == infinite && b.kind == infinite)) return special(nan, true);
+    if (a.kind == infinite || b.kind == zero) return special(infinite, negative);
+    if (a.kind == zero || b.kind == infinite) return special(zero, negative);
+    // Both significands lie in [2^63, 2^64), so a's moved up 66 places gives a
+    // quotient of at least 2^65: the 64 bits kept, the halfway bit and one
+    // more. A remainder becomes one set bit below them all: rounding asks
+    // only whether anything lies below the halfway bit, and that bit answers
+    // as the exact quotient would.
+    const exact x = exact_of(a);
+    const exact y = exact_of(b);
+    auto [q, rest] = quotient(shifted_left(x.magnitude, 66), y.magnitude);
+    q = shifted_left(q, 1);
+    if (rest) q = sum(q, {1});
+    return extended_of({negative, q, x.exponent - 66 - y.exponent - 1});
 }
 
 double reference_to_double(const extended& value)

@@ -18,6 +18,8 @@ enum class operation { add, subtract, multiply };
 loan::extended reference_add(const loan::extended& a, const loan::extended& b);
 loan::extended reference_subtract(const loan::extended& a, loan::extended b);
 loan::extended reference_multiply(const loan::extended& a, const loan::extended& b);
+// The exact quotient, rounded once to 64 bits.
+loan::extended reference_divide(const loan::extended& a, const loan::extended& b);
 double reference_to_double(const loan::extended& value);
 loan::extended reference_to_extended(double value);
 
