@@ -19,15 +19,29 @@
 //     repayment years, the total paid and the interest.
 //   schedule_reference --subtract A B
 //     The text of A - B.
+//   schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
+//                      [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]
+//     The page's payment plan (tests/support/plan_reference.hpp): for each
+//     study length FROM..10, how the row ends, its repayment periods, its
+//     figures and its years; with --periods=S also the periods after
+//     graduation of the row of S study years; with --within=N, for each row
+//     whether anything is owed at the start of repayment and whether it or
+//     the first period's interest is infinite, and for a payment given (not
+//     "-") the repayment periods with it and with the payment one step below
+//     it, each -1 where the row is not repaid within N years of periods.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "exact_reference.hpp"
+#include "plan_reference.hpp"
 #include "projection.hpp"
 #include "reference_figures.hpp"
 
@@ -184,13 +198,151 @@ std::string difference_json(char** first, char** second)
     return json + "]";
 }
 
+// A row of the plan as a JSON object, left open for what the caller adds.
+std::string plan_row_json(const loan_test::plan_row& row, bool with_periods)
+{
+    const auto optional_text = [](const char* name, const std::optional<std::string>& text) {
+        return text ? std::string(",\"") + name + "\":" + quoted(*text) : std::string();
+    };
+    std::string json = "{\"study_years\":" + std::to_string(row.course.study_years);
+    json += ",\"outcome\":" + quoted(loan_test::plan_outcome_name(row.course.outcome));
+    json += ",\"periods\":" + std::to_string(row.course.repayment.size());
+    json += ",\"graduation_debt\":" + quoted(row.graduation_debt);
+    json += ",\"total_borrowed\":" + quoted(row.total_borrowed);
+    json += ",\"total_paid\":" + quoted(row.total_paid);
+    json += ",\"total_interest\":" + quoted(row.total_interest);
+    json += ",\"still_owed\":" + quoted(row.still_owed);
+    json += optional_text("first_interest", row.first_interest);
+    json += optional_text("last_payment", row.last_payment);
+    json += ",\"years\":[";
+    for (const loan_test::plan_year_text& year : row.years) {
+        if (year.year > 1) json += ",";
+        json += "{\"year\":" + std::to_string(year.year);
+        json += ",\"balance\":" + quoted(year.balance);
+        json += ",\"loan\":" + quoted(year.loan);
+        json += ",\"payment\":" + quoted(year.payment);
+        json += ",\"interest\":" + quoted(year.interest);
+        json += "}";
+    }
+    json += "]";
+    if (with_periods) {
+        json += ",\"period_rows\":[";
+        for (const loan_test::plan_period_text& period : row.periods) {
+            if (period.period > 1) json += ",";
+            json += "{\"period\":" + std::to_string(period.period);
+            json += ",\"balance\":" + quoted(period.balance);
+            json += ",\"payment\":" + quoted(period.payment);
+            json += ",\"interest\":" + quoted(period.interest);
+            json += "}";
+        }
+        json += "]";
+    }
+    return json;
+}
+
+// The plan's arguments after --plan, or nothing when they are wrong.
+struct plan_request {
+    loan_test::plan_options options;
+    loan_test::plan_inputs inputs;
+    int periods_of = 0;  // the study length whose periods are shown, or 0
+    int within = 0;      // N of --within=N, or 0
+    std::vector<const char*> payments;
+};
+
+std::optional<int> whole_number(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<plan_request> plan_request_of(int argc, char** argv)
+{
+    if (argc < 7) return std::nullopt;
+    plan_request request;
+    const auto per_year = whole_number(argv[0], 1, 12);
+    const std::string_view interest_from = argv[1];
+    if (!per_year || (*per_year != 1 && *per_year != 12)) return std::nullopt;
+    request.options.per_year = *per_year;
+    if (interest_from == "loan") {
+        request.options.interest_from = loan_test::interest_start::loan;
+    } else if (interest_from == "graduation") {
+        request.options.interest_from = loan_test::interest_start::graduation;
+    } else if (interest_from == "repayment") {
+        request.options.interest_from = loan_test::interest_start::repayment;
+    } else {
+        return std::nullopt;
+    }
+    const auto grace = whole_number(argv[2], 0, 10 * *per_year);
+    const auto from = whole_number(argv[3], 1, loan_test::plan_last_study_years);
+    if (!grace || !from) return std::nullopt;
+    request.options.grace = *grace;
+    request.options.from = *from;
+    request.inputs = {number(argv[4]), number(argv[5]), number(argv[6])};
+    const int rows = loan_test::plan_last_study_years - *from + 1;
+    for (int i = 7; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option.starts_with("--periods=")) {
+            const auto study_years = whole_number(option.substr(10), *from, loan_test::plan_last_study_years);
+            if (!study_years) return std::nullopt;
+            request.periods_of = *study_years;
+        } else if (option.starts_with("--within=") && argc - (i + 1) >= rows) {
+            const auto within = whole_number(option.substr(9), 1, loan_test::plan_cap_years);
+            if (!within) return std::nullopt;
+            request.within = *within;
+            request.payments.assign(argv + i + 1, argv + i + 1 + rows);
+            i += rows;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return request;
+}
+
+std::string plan_json(const plan_request& request)
+{
+    std::string json = "[";
+    for (int study_years = request.options.from; study_years <= loan_test::plan_last_study_years; ++study_years) {
+        const loan_test::plan_row row = loan_test::reference_plan_row(request.options, request.inputs, study_years);
+        if (study_years > request.options.from) json += ",\n";
+        json += plan_row_json(row, study_years == request.periods_of);
+        if (request.within > 0) {
+            const loan_test::plan_course& course = row.course;
+            const bool owed = course.repayment_start > 0;
+            json += std::string(",\"owed\":") + (owed ? "true" : "false");
+            // The first period's interest does not depend on the payment.
+            const bool infinite =
+                owed && (std::isinf(course.repayment_start) || std::isinf(course.repayment.front().with_interest));
+            json += std::string(",\"infinite\":") + (infinite ? "true" : "false");
+            const char* given = request.payments[static_cast<std::size_t>(study_years - request.options.from)];
+            if (std::string_view(given) != "-") {
+                const auto periods = [&](double payment) {
+                    loan_test::plan_inputs inputs = request.inputs;
+                    inputs.payment = payment;
+                    const auto with = loan_test::reference_plan_course(request.options, inputs, study_years);
+                    return std::to_string(
+                        loan_test::reference_plan_periods_within(with, request.options.per_year, request.within));
+                };
+                const double payment = number(given);
+                json += ",\"with\":" + periods(payment);
+                json += ",\"below\":" + periods(payment_below(payment));
+            }
+        }
+        json += "}";
+    }
+    return json + "]";
+}
+
 int usage()
 {
     std::fputs(
         "usage: schedule_reference RATE LOAN PAYMENT [RATE LOAN PAYMENT ...]\n"
         "       schedule_reference --within=N RATE LOAN PAYMENT_4 ... PAYMENT_10\n"
         "       schedule_reference --difference RATE LOAN PAYMENT RATE LOAN PAYMENT\n"
-        "       schedule_reference --subtract A B\n",
+        "       schedule_reference --subtract A B\n"
+        "       schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n"
+        "                          [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]\n",
         stderr);
     return 2;
 }
@@ -205,6 +357,10 @@ int main(int argc, char** argv)
         json = within_json(std::atoi(argv[1] + 9), number(argv[2]), number(argv[3]), argv + 4);
     } else if (mode == "--difference" && argc == 8) {
         json = difference_json(argv + 2, argv + 5);
+    } else if (mode == "--plan") {
+        const std::optional<plan_request> request = plan_request_of(argc - 2, argv + 2);
+        if (!request) return usage();
+        json = plan_json(*request);
     } else if (mode == "--subtract" && argc == 4) {
         json = text_of({{false, number(argv[2])}, {true, number(argv[3])}});
     } else if (!mode.starts_with("--") && argc >= 4 && (argc - 1) % 3 == 0) {
