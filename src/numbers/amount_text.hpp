@@ -44,7 +44,9 @@ amount_chars exact_amount_text(bool negative, const big_integer& magnitude, int 
 // floor(log10(2^e)) for |e| <= 1650: 78913 / 2^18 is log10(2) to enough digits
 // that the floor is exact over that range (tested over all of it). The shift
 // of a negative product rounds towards minus infinity, as C++20 defines it.
-// The amounts use it for e from 63 to 1023.
+// The amounts use it for the binary exponent of a whole part from 10^19 up:
+// from 63 to 1023 for a double, and to 1100 for an exact sum (below 2^2175
+// units of 2^-1074), well inside that range.
 constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 }  // namespace loan

@@ -43,13 +43,14 @@ constexpr int factor_exponent_limit = 500;
 constexpr std::uint64_t lowest_safe_field = 124;
 constexpr std::uint64_t highest_safe_field = 2000;
 
-// Out of line, so that the loops stay small.
-[[gnu::noinline]] double integer_borrowing_again(const integer_terms& terms, double debt)
+// A year the fast steps leave undecided, done on the integer path; out of
+// line, so that the loops stay small.
+[[gnu::noinline]] double undecided_borrowing_year(const integer_terms& terms, double debt)
 {
     return integer_borrowing_year(terms, debt);
 }
 
-[[gnu::noinline]] double integer_repayment_again(const integer_terms& terms, double debt)
+[[gnu::noinline]] double undecided_repayment_year(const integer_terms& terms, double debt)
 {
     return integer_repayment_year(terms, debt);
 }
@@ -196,7 +197,7 @@ LOAN_PROJECTION_FUSED_TARGET inline fast_result borrowing_fast(const fused_terms
 LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& terms, double debt)
 {
     const fast_result r = borrowing_fast(terms, debt);
-    return r.decided ? r.value : integer_borrowing_again(terms.exact, debt);
+    return r.decided ? r.value : undecided_borrowing_year(terms.exact, debt);
 }
 
 // Should either step be undecided, the integer path does the year again
@@ -208,7 +209,7 @@ LOAN_PROJECTION_FUSED_TARGET inline double borrowing_year(const fused_terms& ter
         const fast_result paid = payment_fast(with_interest.value, terms.payment, terms.payment_window);
         if (paid.decided) return paid.value;
     }
-    return integer_repayment_again(terms.exact, debt);
+    return undecided_repayment_year(terms.exact, debt);
 }
 
 // The common repayment year, where the debt with its interest lies within the

@@ -236,11 +236,11 @@ export const firstPrompt = "Enter an interest rate, a loan and a payment to see 
  * else those still waiting for a number (`kept`: while the last result
  * stays shown).
  * @param {FieldKey[]} waiting
- * @param {FieldKey[]} judged
+ * @param {FieldKey[]} withMessages
  */
-export function waitingSummary(waiting, judged, kept = false) {
+export function waitingSummary(waiting, withMessages, kept = false) {
   const still = kept ? " The results shown are still those of the last numbers that worked." : "";
-  if (judged.length) return `Check the ${fieldNames(judged)}.${still}`;
+  if (withMessages.length) return `Check the ${fieldNames(withMessages)}.${still}`;
   const holding = waiting.length > 1 ? "hold numbers" : "holds a number";
   if (kept) {
     return `The results shown are those of the last numbers that worked, until the ${fieldNames(waiting)} ${holding}.`;
@@ -433,8 +433,8 @@ export function yearsChange(row) {
   /** @param {Outcome} outcome */
   const counted = (outcome) => outcome === "repaid" || outcome === "nothing_owed";
   if (counted(row.outcome) && counted(change.pinned_outcome)) {
-    const said = changeWords(change.cells.payment_years ?? "");
-    return said === "no change" ? said : `${said} year${/^[-+]1$/.test(said) ? "" : "s"}`;
+    const difference = changeWords(change.cells.payment_years ?? "");
+    return difference === "no change" ? difference : `${difference} year${/^[-+]1$/.test(difference) ? "" : "s"}`;
   }
   return `pinned: ${outcomeWords[change.pinned_outcome].pinned(change.pinned_payment_years)}`;
 }
