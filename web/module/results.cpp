@@ -100,11 +100,10 @@ std::string field_text(const field_reading& field, const field_definition& defin
     return std::string(field.token);
 }
 
-}  // namespace
 
 // The columns in the CSV's order; the page shows those on_page, in the same
 // order.
-const std::array<results_column, results_column_count> results_columns = {
+const std::array results_column_list = {
     results_column{.key = "study_years",
                    .csv_header = "Study years",
                    .on_page = false,
@@ -146,6 +145,10 @@ const std::array<results_column, results_column_count> results_columns = {
                        return found(r.needed) ? whole_text(r.needed.payment_years) : std::string();
                    }},
 };
+
+}  // namespace
+
+const std::span<const results_column> results_columns = results_column_list;
 
 namespace {
 
@@ -195,7 +198,9 @@ std::optional<std::string> change_text(const results_column& column, const row_r
 // The schedule's columns, year by year: the year, the balance at its end, the
 // loan in a study year, the payment in a repayment year, and the year's
 // interest.
-const std::array<schedule_column, schedule_column_count> schedule_columns = {
+namespace {
+
+const std::array schedule_column_list = {
     schedule_column{.key = "year",
                     .csv_header = "Year",
                     .text = [](const row_schedule&, int year, const projection_inputs&) { return whole_text(year + 1); }},
@@ -220,6 +225,10 @@ const std::array<schedule_column, schedule_column_count> schedule_columns = {
                         return text_of(year_interest(schedule, year, inputs.loan_amount, inputs.payment_amount));
                     }},
 };
+
+}  // namespace
+
+const std::span<const schedule_column> schedule_columns = schedule_column_list;
 
 namespace {
 

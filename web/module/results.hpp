@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,7 @@ struct results_column {
     std::string (*text)(const row_results&) = nullptr;
 };
 
-inline constexpr std::size_t results_column_count = 9;
-extern const std::array<results_column, results_column_count> results_columns;
+extern const std::span<const results_column> results_columns;
 
 // A column of a schedule, year by year: its key (the year's field in the
 // result), its CSV header and the text of a year (an index, 0 for the first)
@@ -89,8 +89,7 @@ struct schedule_column {
     std::string (*text)(const row_schedule& schedule, int year, const projection_inputs& inputs);
 };
 
-inline constexpr std::size_t schedule_column_count = 5;
-extern const std::array<schedule_column, schedule_column_count> schedule_columns;
+extern const std::span<const schedule_column> schedule_columns;
 
 struct result_content {
     std::string text;

@@ -12,7 +12,7 @@ import { resultIsCurrent } from "./state.js";
 import {
   actionWords,
   changeWords,
-  columnHeadings,
+  columnWords,
   comparisonWords,
   neededWords,
   pinnedWords,
@@ -31,14 +31,6 @@ import {
 /** @typedef {import("./contract").Row} Row */
 /** @typedef {import("./state").PageState} PageState */
 
-/**
- * The width each column has at least, in ch: room for everyday amounts and
- * for the words of a row at the cap, so that the columns keep their widths
- * as the fields are typed in. Only amounts longer than everyday ones widen
- * a column.
- * @type {Record<PageColumnKey, number>}
- */
-const leastWidths = { graduation_debt: 12, payment_years: 23, total_paid: 12, total_interest: 14, payment_needed: 20 };
 const studyYearsWidth = 5;
 // Room for the Use button beside a payment, in ch.
 const buttonWidth = 6;
@@ -88,15 +80,16 @@ const pageColumns = (state) =>
   /** @type {(ResultsColumn & {key: PageColumnKey})[]} */ (state.layout.tables.results.filter((c) => c.on_page));
 
 /**
- * Each column as wide as its longest amount, and at least its everyday
- * width; `rows` are the rows' cell texts.
+ * Each column as wide as its longest amount, and at least the room its words
+ * keep: only amounts longer than everyday ones widen a column. `rows` are
+ * the rows' cell texts.
  * @param {PageState} state
  * @param {CellTexts[][]} rows
  */
 function setColumns(state, rows) {
   const widths = [
     studyYearsWidth,
-    ...pageColumns(state).map((column, i) => Math.max(leastWidths[column.key], ...rows.map((cells) => cells[i].room))),
+    ...pageColumns(state).map((column, i) => Math.max(columnWords[column.key].room, ...rows.map((cells) => cells[i].room))),
   ];
   setColumnWidths(/** @type {HTMLTableElement} */ (element("projection")), element("projection-columns"), widths);
 }
@@ -117,7 +110,7 @@ function makeTable(state) {
     columns
       .map(
         ({ key }) =>
-          `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnHeadings[key](within))}</th>`,
+          `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnWords[key].heading(within))}</th>`,
       )
       .join("");
   let rows = "";
@@ -177,7 +170,7 @@ function show(state) {
   if (state.pinned && result.pinned) setText(element("comparison-words"), comparisonWords(result.pinned));
   const { within } = result.inputs;
   setText(element("projection-caption"), resultsCaption(within));
-  for (const { key } of columns) setText(element(`${key.replaceAll("_", "-")}-heading`), columnHeadings[key](within));
+  for (const { key } of columns) setText(element(`${key.replaceAll("_", "-")}-heading`), columnWords[key].heading(within));
   const cells = result.rows.map((row) => columns.map((column) => cellTexts(column, row, cap, comparing)));
   setColumns(state, cells);
   trs.forEach((tr, i) => fillRow(tr, result.rows[i], cells[i]));

@@ -385,15 +385,18 @@ export const resultsCaption = (within) =>
 export const studyYearsHeading = "Study years";
 
 /**
- * The results table's headings, by column; the payment's names the years.
- * @type {Record<PageColumnKey, (within: string) => string>}
+ * The results table's columns, by key: each one's heading (the payment's
+ * names the years asked), and the room in ch its words and everyday amounts
+ * need, so that the columns keep their widths as the fields are typed in
+ * ("not repaid within 100 years", "not comparable" under an interest).
+ * @type {Record<PageColumnKey, {heading: (within: string) => string, room: number}>}
  */
-export const columnHeadings = {
-  graduation_debt: () => "Debt at graduation",
-  payment_years: () => "Repayment years",
-  total_paid: () => "Total paid",
-  total_interest: () => "Total interest",
-  payment_needed: (within) => `Payment to repay within ${yearsOf(within)}`,
+export const columnWords = {
+  graduation_debt: { heading: () => "Debt at graduation", room: 12 },
+  payment_years: { heading: () => "Repayment years", room: 23 },
+  total_paid: { heading: () => "Total paid", room: 12 },
+  total_interest: { heading: () => "Total interest", room: 14 },
+  payment_needed: { heading: (within) => `Payment to repay within ${yearsOf(within)}`, room: 20 },
 };
 
 /**
