@@ -158,8 +158,8 @@ const plan_case plan_cases[] = {
      "1000.00", "1200.00", "856.57", "656.57", "0.83", nullptr},
     // monthly, a negative loan, grace with interest
     {{12, interest_start::loan, 3}, {6, -500, 10}, 2,
-     plan_outcome::nothing_owed, 0, 0xC09119ACD857EF68U, 0xC0915BAB4F28DAE5U,
-     "-1000.00", "0.00", "-110.92", "-1110.92", nullptr, nullptr},
+     plan_outcome::nothing_owed, 0, 0xC09119ACD857EF68U, 0xC09119ACD857EF68U,
+     "-1000.00", "0.00", "-94.42", "-1094.42", nullptr, nullptr},
 };
 
 const plan_case_year plan_case_years[] = {
@@ -639,8 +639,9 @@ TEST(plan_reference, small_rows_by_hand)
          4,
          plan_outcome::nothing_owed,
          0,
-         // Two grace years of interest on the credit: -4309.13581 * 1.0609 = -4571.562180829.
-         {"-4309.14", "-4000.00", "0.00", "-571.56", "-4571.56", nullptr, nullptr},
+         // Nothing is owed at graduation, so the row ends there: no grace years
+         // of interest on the credit, which stays -4309.13581.
+         {"-4309.14", "-4000.00", "0.00", "-309.14", "-4309.14", nullptr, nullptr},
          {{1, "-1030.00", "-1000.00", "", "-30.00"},
           {2, "-2090.90", "-1000.00", "", "-60.90"},
           {3, "-3183.63", "-1000.00", "", "-92.73"},

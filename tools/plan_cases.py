@@ -99,7 +99,8 @@ def plan_row(per_year, interest_from, grace, rate, loan, payment, study_years):
         study.append(b)
     graduation = b
     after = []  # (balance shown, paid or None in grace)
-    for _ in range(grace):
+    # Where nothing is owed at graduation the row ends there: no grace runs.
+    for _ in range(grace if graduation > 0 else 0):
         if interest_from != "repayment":
             b = rd(rd64(f * b))
         after.append([b, None])

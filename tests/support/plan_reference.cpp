@@ -146,7 +146,9 @@ plan_course reference_plan_course(const plan_options& options, const plan_inputs
     }
     course.graduation_debt = balance;
 
-    for (int period = 0; period < options.grace; ++period) {
+    // Where nothing is owed at graduation the row ends there: no grace runs.
+    const int grace = course.graduation_debt > 0 ? options.grace : 0;
+    for (int period = 0; period < grace; ++period) {
         if (interest_in_grace) balance = stored(reference_multiply(factor, exact(balance)));
         course.grace.push_back(balance);
     }

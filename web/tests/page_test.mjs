@@ -13,6 +13,7 @@
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
+import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
@@ -650,8 +651,19 @@ test("print: the result on one page of A4 and of US Letter, the schedule on the 
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const size = statSync(options.page).size;
-  check(size < 150 * 1024, `the page is one file under 150 KB`, `${(size / 1024).toFixed(1)} KB`);
-  t.diagnostic(`the page is one file of ${(size / 1024).toFixed(1)} KB`);
+  check(size < 100000, `the page is one file under 100,000 bytes`, `${size} bytes`);
+  t.diagnostic(`the page is one file of ${size} bytes`);
+  // The bundle runs in strict mode, which its banner asks for: compiled
+  // with a statement that strict mode forbids after it, it is refused.
+  const [, script] = readFileSync(options.page, "utf8").match(/<script>([^]*?)<\/script>/) ?? [];
+  check(Boolean(script), "the page has its script inline");
+  let strict = false;
+  try {
+    new vm.Script(`${script}\nwith ({}) {}`);
+  } catch (error) {
+    strict = error instanceof SyntaxError && /strict mode/i.test(error.message);
+  }
+  check(strict, "the page's script runs in strict mode");
   check(
     !/(src|href)=["']?(https?:)?\/\//.test(readFileSync(options.page, "utf8")),
     "the page loads nothing from a network",
