@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "double_format.hpp"
+#include "payment_plan.hpp"
 #include "projection_algorithm.hpp"
 
 namespace loan {
@@ -42,6 +43,12 @@ using payments_within = std::array<payment_within, table_rows>;
 // of repayment: every row of the table, or the row of `study_years` (4 to 10).
 payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years);
 payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years);
+
+// For a row of a payment plan whose repayment starts at `repayment_start`:
+// the smallest payment on the ladder with which it is repaid within
+// years * per_year periods (payment_years then counts periods).
+payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
+                                            int years);
 
 // The ladder the search climbs: rank k below cent_ranks is the double nearest
 // k cents (the value of the text k/100 as the program reads it); from

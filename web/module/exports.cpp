@@ -1,8 +1,8 @@
 // The module's interface to the page: the functions the page calls, by their
 // export names, and the layout it reads once. The layout is the contract
-// between the two: the input fields and the columns of each table (from
-// page_fields.hpp and results.hpp), the outcomes' names, the study years and
-// the repayment cap, and where a result's parts lie in memory and how a
+// between the two: the input fields with their choices and limits, and the
+// columns of each table (from page_fields.hpp and results.hpp), the
+// outcomes' names, the longest study and the repayment cap, and where a result's parts lie in memory and how a
 // field's text is passed. The page builds its fields, address, summary and
 // tables from it; the page's script names keys of it only through its
 // checked types (web/page/contract.d.ts). Every result is one text and an
@@ -91,7 +91,7 @@ void limit_field(json_text& json, std::string_view name, double limit)
 
 void write_fields(json_text& json)
 {
-    static constexpr std::array<std::string_view, 2> kind_names = {"decimal", "whole"};
+    static constexpr std::array<std::string_view, 3> kind_names = {"decimal", "whole", "choice"};
     json.key("fields");
     json.open('[');
     for (const loan::page::field_definition& field : loan::page::page_fields) {
@@ -104,6 +104,19 @@ void write_fields(json_text& json)
         json.field("example", field.example_text);
         limit_field(json, "least", field.least);
         limit_field(json, "most", field.most);
+        if (!field.choices.empty()) string_list(json, "choices", field.choices);
+        if (!field.most_set_by.empty()) {
+            json.key("most_set_by");
+            json.open('{');
+            json.field("field", field.most_set_by);
+            json.key("limits");
+            json.open('{');
+            for (const loan::page::choice_limit& limit : field.most_by_choice) {
+                json.field(limit.choice, static_cast<long>(limit.most));
+            }
+            json.close('}');
+            json.close('}');
+        }
         json.close('}');
     }
     json.close(']');
@@ -141,7 +154,6 @@ std::string layout_text()
 {
     json_text json;
     json.open('{');
-    json.field("first_study_years", loan::first_study_years);
     json.field("last_study_years", loan::last_study_years);
     json.field("max_payment_years", loan::max_payment_years);
     write_fields(json);
@@ -205,6 +217,16 @@ __attribute__((export_name("page_compute"))) const page_result* page_compute(con
 __attribute__((export_name("page_csv"))) const page_result* page_csv(const field_span* fields)
 {
     return hand_over({loan::page::schedules_csv(read_texts(fields)), {}});
+}
+
+// The schedule of `study_years` period by period after graduation: JSON
+// (`csv` 0) for the page to show, or CSV (`csv` 1) to download.
+__attribute__((export_name("page_periods"))) const page_result* page_periods(const field_span* fields,
+                                                                             std::int32_t study_years, std::int32_t csv)
+{
+    const field_readings read = read_texts(fields);
+    return hand_over({csv != 0 ? loan::page::periods_csv(read, study_years) : loan::page::periods_json(read, study_years),
+                      {}});
 }
 
 // The results table as CSV, for one scenario's fields.

@@ -21,8 +21,39 @@ std::string quoted(std::string_view text) { return "\u201c" + std::string(text) 
 // Through the long overload, as the rest of the module writes whole numbers.
 std::string whole_text(double value) { return std::to_string(static_cast<long>(value)); }
 
-// The field's message with its limits written in for "{least}" and "{most}".
-std::string with_limits(std::string_view message, const field_definition& field)
+// A field's limits where the fields stand: its least and most, the most set
+// by another field's choice where it depends on one, and the unit that
+// choice names.
+struct field_limits {
+    double least;
+    double most;
+    std::string_view unit;
+};
+
+// `text` without the white space around it.
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_white_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && is_white_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+field_limits limits_of(const field_definition& field, const field_texts& texts)
+{
+    field_limits limits{field.least, field.most, {}};
+    if (field.most_set_by.empty()) return limits;
+    for (std::size_t i = 0; i < field_count; ++i) {
+        if (page_fields[i].key != field.most_set_by) continue;
+        for (const choice_limit& limit : field.most_by_choice) {
+            if (trimmed(texts[i]) == limit.choice) return {field.least, limit.most, limit.unit};
+        }
+    }
+    return limits;
+}
+
+// The field's message with its limits written in for "{least}", "{most}"
+// and "{unit}".
+std::string with_limits(std::string_view message, const field_limits& limits)
 {
     std::string text;
     while (!message.empty()) {
@@ -31,10 +62,13 @@ std::string with_limits(std::string_view message, const field_definition& field)
         if (brace == std::string_view::npos) break;
         message.remove_prefix(brace);
         if (message.starts_with("{least}")) {
-            text += whole_text(field.least);
+            text += whole_text(limits.least);
             message.remove_prefix(7);
         } else if (message.starts_with("{most}")) {
-            text += whole_text(field.most);
+            text += whole_text(limits.most);
+            message.remove_prefix(6);
+        } else if (message.starts_with("{unit}")) {
+            text += limits.unit;
             message.remove_prefix(6);
         } else {
             text += '{';
@@ -47,13 +81,14 @@ std::string with_limits(std::string_view message, const field_definition& field)
 // What to say when the field does not hold a number: what to do about it, in
 // the words of the page. `after` is the byte that stopped the scan, and
 // `number_first` says whether a good number stood before it.
-std::string unreadable_message(const field_definition& field, const scan_result& scan, int after, bool number_first)
+std::string unreadable_message(const field_definition& field, const field_limits& limits, const scan_result& scan,
+                               int after, bool number_first)
 {
     switch (scan.status) {
     case scan_status::no_input:
         return std::string(field.empty_message);
     case scan_status::out_of_range:
-        if (field.kind == field_kind::whole) return with_limits(field.range_message, field);
+        if (field.kind == field_kind::whole) return with_limits(field.range_message, limits);
         return "Too large: the largest that works is about 1.8 \u00d7 10^308.";
     case scan_status::no_exponent_digits:
         return "Add digits after the e, as in 1e3, or leave out the e.";
@@ -80,30 +115,35 @@ std::string unreadable_message(const field_definition& field, const scan_result&
 
 field_reading invalid(std::string message) { return {field_state::invalid, 0, std::move(message), {}}; }
 
-// `text` without the white space around it.
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_white_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && is_white_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 // The number's limits: a value below `least` or, for a whole field, outside
 // its range or not whole, has its message.
-std::optional<std::string> outside_limits(const field_definition& field, double value)
+std::optional<std::string> outside_limits(const field_definition& field, const field_limits& limits, double value)
 {
     if (field.kind == field_kind::whole) {
-        if (!(value >= field.least && value <= field.most)) return with_limits(field.range_message, field);
-        if (value != static_cast<int>(value)) return "Enter whole years, such as 10.";
-    } else if (value < field.least) {
+        if (!(value >= limits.least && value <= limits.most)) return with_limits(field.range_message, limits);
+        if (value != static_cast<int>(value)) return with_limits(field.whole_message, limits);
+    } else if (value < limits.least) {
         // The console stops at a negative rate; here it is simply not a rate.
-        return with_limits(field.below_message, field);
+        return with_limits(field.below_message, limits);
     }
     return std::nullopt;
 }
 
-field_reading read_field(std::string_view text, const field_definition& field)
+// A choice field holds one of its texts, white space around it allowed: its
+// value is the choice's place in the list.
+field_reading read_choice(std::string_view text, const field_definition& field, const field_limits& limits)
 {
+    const std::string_view choice = trimmed(text);
+    if (choice.empty()) return {field_state::empty, 0, std::string(field.empty_message), {}};
+    for (std::size_t i = 0; i < field.choices.size(); ++i) {
+        if (choice == field.choices[i]) return {field_state::number, static_cast<double>(i), {}, choice};
+    }
+    return invalid(with_limits(field.range_message, limits));
+}
+
+field_reading read_field(std::string_view text, const field_definition& field, const field_limits& limits)
+{
+    if (field.kind == field_kind::choice) return read_choice(text, field, limits);
     std::size_t offset = 0;
     byte_reader reader([text, &offset](std::span<char> block) {
         const std::size_t n = std::min(block.size(), text.size() - offset);
@@ -113,20 +153,22 @@ field_reading read_field(std::string_view text, const field_definition& field)
     });
     const scan_result scan = scan_number(reader);
     if (scan.status == scan_status::no_input) {
-        return {field_state::empty, 0, unreadable_message(field, scan, scan.stop, false), {}};
+        return {field_state::empty, 0, unreadable_message(field, limits, scan, scan.stop, false), {}};
     }
-    if (scan.status != scan_status::number) return invalid(unreadable_message(field, scan, scan.stop, false));
+    if (scan.status != scan_status::number) return invalid(unreadable_message(field, limits, scan, scan.stop, false));
     int c = reader.peek();
-    if (c != end_of_input && !is_white_space(c)) return invalid(unreadable_message(field, scan, c, true));
+    if (c != end_of_input && !is_white_space(c)) return invalid(unreadable_message(field, limits, scan, c, true));
     while (is_white_space(c)) {
         reader.skip();
         c = reader.peek();
     }
     if (c != end_of_input) {
         const bool another_number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        return invalid(another_number ? "Enter one number only." : unreadable_message(field, scan, c, true));
+        return invalid(another_number ? "Enter one number only." : unreadable_message(field, limits, scan, c, true));
     }
-    if (std::optional<std::string> message = outside_limits(field, scan.value)) return invalid(std::move(*message));
+    if (std::optional<std::string> message = outside_limits(field, limits, scan.value)) {
+        return invalid(std::move(*message));
+    }
     return {field_state::number, scan.value, {}, trimmed(text)};
 }
 
@@ -135,12 +177,24 @@ field_reading read_field(std::string_view text, const field_definition& field)
 field_readings read_fields(const field_texts& texts)
 {
     field_readings read{};
-    for (std::size_t i = 0; i < field_count; ++i) read.fields[i] = read_field(texts[i], page_fields[i]);
+    for (std::size_t i = 0; i < field_count; ++i) {
+        read.fields[i] = read_field(texts[i], page_fields[i], limits_of(page_fields[i], texts));
+    }
     if (std::all_of(read.fields.begin(), read.fields.end(),
                     [](const field_reading& f) { return f.state == field_state::number; })) {
-        read.inputs = projection_inputs{read[field_index("rate")].value, read[field_index("loan")].value,
-                                        read[field_index("payment")].value,
-                                        static_cast<int>(read[field_index("within")].value)};
+        const auto whole = [&read](std::size_t index) { return static_cast<int>(read[index].value); };
+        // A choice's place in its list; interest_starts lists interest_start's
+        // values in order, payments_a_year whole numbers.
+        const auto choice = [&read](std::size_t index) { return static_cast<std::size_t>(read[index].value); };
+        int per_year = 0;
+        for (const char digit : read[field_index("per_year")].token) per_year = 10 * per_year + (digit - '0');
+        read.inputs = projection_inputs{
+            read[field_index("rate")].value,
+            read[field_index("loan")].value,
+            read[field_index("payment")].value,
+            whole(field_index("within")),
+            payment_plan{per_year, static_cast<interest_start>(choice(field_index("interest_from"))), whole(field_index("grace"))},
+            whole(field_index("from"))};
     }
     return read;
 }

@@ -41,6 +41,8 @@ struct projection_inputs {
     double loan_amount;
     double payment_amount;
     int within_years;
+    payment_plan plan;
+    int first_study_years;  // the table shows first_study_years to last_study_years
 };
 
 struct field_readings {

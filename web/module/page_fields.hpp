@@ -12,8 +12,10 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string_view>
 
+#include "payment_plan.hpp"
 #include "projection_algorithm.hpp"
 
 namespace loan::page {
@@ -21,40 +23,66 @@ namespace loan::page {
 enum class field_kind {
     decimal,  // any number the console reads
     whole,    // a whole number from `least` to `most`
+    choice,   // one of the texts of `choices`
 };
 
 // How the results name a field's value back: as typed (the rate: a rate of
-// 0.125 % rounded to cents would read 0.13), as an amount to the cent, or as
-// a whole number.
+// 0.125 % rounded to cents would read 0.13; a choice), as an amount to the
+// cent, or as a whole number.
 enum class field_display { as_typed, amount, whole };
+
+inline constexpr double no_limit = std::numeric_limits<double>::infinity();
+
+// A whole field's most where a choice field sets it: for that field's
+// choice, the most and the unit its message names.
+struct choice_limit {
+    std::string_view choice;
+    double most;
+    std::string_view unit;
+};
 
 struct field_definition {
     std::string_view key;      // the result's name for it, and the page's element id
     std::string_view address;  // its parameter in the page's address; a pinned field's is "pin_" before it
     field_kind kind;
     // Which part of the form it belongs to: "loan" (what the projection
-    // takes) or "question" (what the page is asked besides).
+    // takes), "question" (what the page is asked besides) or "plan" (how
+    // the loan is paid).
     std::string_view group;
     std::string_view default_text;  // what the field holds when the address leaves it out
     std::string_view example_text;  // what it holds in the first visit's example
     // The least and most value a field takes: the rate is not negative, the
     // years to repay within lie from 1 to the cap; none for the amounts.
-    double least;
-    double most;
-    field_display display;
+    double least = -no_limit;
+    double most = no_limit;
+    // A choice field's texts.
+    std::span<const std::string_view> choices = {};
+    // A whole field whose most another field's choice sets: that field's
+    // key, and the most for each of its choices (`most` stands where that
+    // field holds none of them).
+    std::string_view most_set_by = {};
+    std::span<const choice_limit> most_by_choice = {};
+    field_display display = field_display::as_typed;
     // Its column in the results CSV: the header, and the results column it
     // stands before (results.hpp); empty: at the start, in the fields' order.
     std::string_view csv_header;
-    std::string_view csv_before;
-    // The module's messages: for an empty field, for a value below `least`
-    // and for one outside a whole field's range; "{least}" and "{most}" in a
-    // message stand for the limits.
+    std::string_view csv_before = {};
+    // The module's messages: for an empty field, for a value below `least`,
+    // for one outside a whole field's range or a choice not offered, and for
+    // a whole field's value that is not whole. "{least}", "{most}" and
+    // "{unit}" in a message stand for the limits and the unit.
     std::string_view empty_message;
-    std::string_view below_message;
-    std::string_view range_message;
+    std::string_view below_message = {};
+    std::string_view range_message = {};
+    std::string_view whole_message = {};
 };
 
-inline constexpr double no_limit = std::numeric_limits<double>::infinity();
+inline constexpr std::array<std::string_view, 2> payments_a_year = {"1", "12"};
+// In the order of interest_start's values.
+inline constexpr std::array<std::string_view, 3> interest_starts = {"loan", "graduation", "repayment"};
+// Grace lasts up to max_grace_years, counted in the plan's periods.
+inline constexpr std::array<choice_limit, 2> grace_limits = {
+    choice_limit{"1", max_grace_years, "years"}, choice_limit{"12", max_grace_years * 12, "months"}};
 
 inline constexpr std::array page_fields = {
     field_definition{.key = "rate",
@@ -64,41 +92,27 @@ inline constexpr std::array page_fields = {
                      .default_text = "",
                      .example_text = "5",
                      .least = 0,
-                     .most = no_limit,
-                     .display = field_display::as_typed,
                      .csv_header = "Interest rate (%)",
-                     .csv_before = "",
                      .empty_message = "Enter the interest rate in percent a year, such as 5.",
-                     .below_message = "The interest rate cannot be negative: enter 0 or more.",
-                     .range_message = ""},
+                     .below_message = "The interest rate cannot be negative: enter 0 or more."},
     field_definition{.key = "loan",
                      .address = "loan",
                      .kind = field_kind::decimal,
                      .group = "loan",
                      .default_text = "",
                      .example_text = "1000",
-                     .least = -no_limit,
-                     .most = no_limit,
                      .display = field_display::amount,
                      .csv_header = "Loan",
-                     .csv_before = "",
-                     .empty_message = "Enter the amount borrowed each study year, such as 1000.",
-                     .below_message = "",
-                     .range_message = ""},
+                     .empty_message = "Enter the amount borrowed each study year, such as 1000."},
     field_definition{.key = "payment",
                      .address = "payment",
                      .kind = field_kind::decimal,
                      .group = "loan",
                      .default_text = "",
                      .example_text = "500",
-                     .least = -no_limit,
-                     .most = no_limit,
                      .display = field_display::amount,
                      .csv_header = "Payment",
-                     .csv_before = "",
-                     .empty_message = "Enter the amount repaid each repayment year, such as 500.",
-                     .below_message = "",
-                     .range_message = ""},
+                     .empty_message = "Enter the amount repaid each repayment year, such as 500."},
     field_definition{.key = "within",
                      .address = "within",
                      .kind = field_kind::whole,
@@ -111,8 +125,56 @@ inline constexpr std::array page_fields = {
                      .csv_header = "Repaid within (years)",
                      .csv_before = "payment_needed",
                      .empty_message = "Enter the years to repay within, such as 10.",
-                     .below_message = "",
-                     .range_message = "Enter {least} to {most} years: the count stops at {most}."},
+                     .range_message = "Enter {least} to {most} years: the count stops at {most}.",
+                     .whole_message = "Enter whole years, such as 10."},
+    field_definition{.key = "per_year",
+                     .address = "per_year",
+                     .kind = field_kind::choice,
+                     .group = "plan",
+                     .default_text = "1",
+                     .example_text = "1",
+                     .choices = payments_a_year,
+                     .csv_header = "Payments a year",
+                     .empty_message = "Choose 1 or 12 payments a year.",
+                     .range_message = "Choose 1 or 12 payments a year."},
+    field_definition{.key = "interest_from",
+                     .address = "interest_from",
+                     .kind = field_kind::choice,
+                     .group = "plan",
+                     .default_text = "loan",
+                     .example_text = "loan",
+                     .choices = interest_starts,
+                     .csv_header = "Interest from",
+                     .empty_message = "Choose when interest starts: loan, graduation or repayment.",
+                     .range_message = "Choose when interest starts: loan, graduation or repayment."},
+    field_definition{.key = "grace",
+                     .address = "grace",
+                     .kind = field_kind::whole,
+                     .group = "plan",
+                     .default_text = "0",
+                     .example_text = "0",
+                     .least = 0,
+                     .most = max_grace_years,
+                     .most_set_by = "per_year",
+                     .most_by_choice = grace_limits,
+                     .display = field_display::whole,
+                     .csv_header = "Grace periods",
+                     .empty_message = "Enter the grace before the first payment, such as 0.",
+                     .range_message = "Enter {least} to {most} {unit} of grace.",
+                     .whole_message = "Enter whole {unit} of grace."},
+    field_definition{.key = "from",
+                     .address = "from",
+                     .kind = field_kind::whole,
+                     .group = "plan",
+                     .default_text = "4",
+                     .example_text = "4",
+                     .least = 1,
+                     .most = last_study_years,
+                     .display = field_display::whole,
+                     .csv_header = "Study lengths from",
+                     .empty_message = "Enter the shortest length of study to show, such as 3.",
+                     .range_message = "Enter {least} to {most} years of study.",
+                     .whole_message = "Enter whole years of study, such as 3."},
 };
 
 inline constexpr std::size_t field_count = page_fields.size();

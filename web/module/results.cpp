@@ -1,8 +1,8 @@
 // A result is made from each scenario's rows, computed once: every row's
-// schedule, its figures, its outcome and the payment that repays it. The
-// JSON's rows, the comparison and the CSVs all read them through the results
-// columns, so a column is written the same way everywhere; the JSON's fields
-// are named as the page reads them.
+// course, its figures and the payment that repays it. The JSON's rows, the
+// comparison and the CSVs all read them through the results columns, and
+// the schedules through the schedule columns, so a column is written the
+// same way everywhere; the JSON's fields are named as the page reads them.
 #include "results.hpp"
 
 #include <cassert>
@@ -15,7 +15,6 @@
 #include "json_writer.hpp"
 #include "projection.hpp"
 #include "projection_table.hpp"
-#include "schedule_figures.hpp"
 
 namespace loan::page {
 
@@ -43,7 +42,7 @@ void amount_field(json_text& json, std::string_view name, const exact_sum& value
     json.field(name, amount_text(value).view());
 }
 
-std::string_view outcome_name(outcome of) { return outcome_names[static_cast<std::size_t>(of)]; }
+std::string_view outcome_name(plan_outcome of) { return outcome_names[static_cast<std::size_t>(of)]; }
 
 std::string_view needed_name(const payment_within& needed)
 {
@@ -51,19 +50,6 @@ std::string_view needed_name(const payment_within& needed)
 }
 
 bool found(const payment_within& needed) { return needed.outcome == payment_outcome::payment; }
-
-outcome outcome_of(const row_schedule& schedule)
-{
-    const int n = schedule.study_years;
-    for (int k = 0; k < schedule.years; ++k) {
-        if (!std::isfinite(balance_at(schedule, k))) return outcome::infinite;
-    }
-    const double last = balance_at(schedule, schedule.years - 1);
-    if (schedule.years == n) return outcome::nothing_owed;
-    if (!(last > 0)) return outcome::repaid;
-    if (balance_at(schedule, n) >= balance_at(schedule, n - 1)) return outcome::never_falls;
-    return outcome::not_repaid;
-}
 
 // The text of a payment found by the solver, for the page to show and to put
 // in the payment field, where it must read back as the same double. Below
@@ -100,7 +86,6 @@ std::string field_text(const field_reading& field, const field_definition& defin
     return std::string(field.token);
 }
 
-
 // The columns in the CSV's order; the page shows those on_page, in the same
 // order.
 const std::array results_column_list = {
@@ -108,37 +93,43 @@ const std::array results_column_list = {
                    .csv_header = "Study years",
                    .on_page = false,
                    .kind = column_kind::text,
-                   .text = [](const row_results& r) { return whole_text(r.figures.study_years); }},
+                   .text = [](const row_results& r) { return whole_text(r.row.study_years); }},
     results_column{.key = "graduation_debt",
                    .csv_header = "Graduation debt",
                    .on_page = true,
                    .kind = column_kind::amount,
-                   .amount = [](const row_results& r) { return exact_of(r.figures.graduation_debt); }},
-    results_column{.key = "payment_years", .csv_header = "Payment years", .on_page = true, .kind = column_kind::periods},
+                   .amount = [](const row_results& r) { return exact_of(r.row.graduation_debt); }},
+    results_column{
+        .key = "payment_years", .csv_header = "Repayment periods", .on_page = true, .kind = column_kind::periods},
     results_column{.key = "outcome",
                    .csv_header = "Outcome",
                    .on_page = false,
                    .kind = column_kind::text,
-                   .text = [](const row_results& r) { return std::string(outcome_name(r.end)); }},
+                   .text = [](const row_results& r) { return std::string(outcome_name(r.row.outcome)); }},
     results_column{.key = "total_borrowed",
                    .csv_header = "Total borrowed",
                    .on_page = false,
                    .kind = column_kind::amount,
-                   .amount = [](const row_results& r) { return r.figures.totals.borrowed; }},
+                   .amount = [](const row_results& r) { return r.figures.borrowed; }},
     results_column{.key = "total_paid",
                    .csv_header = "Total paid",
                    .on_page = true,
                    .kind = column_kind::amount,
-                   .amount = [](const row_results& r) { return r.figures.totals.paid; }},
+                   .amount = [](const row_results& r) { return r.figures.paid; }},
     results_column{.key = "total_interest",
                    .csv_header = "Total interest",
                    .on_page = true,
                    .kind = column_kind::amount,
-                   .amount = [](const row_results& r) { return r.figures.totals.interest; }},
+                   .amount = [](const row_results& r) { return r.figures.interest; }},
+    results_column{.key = "still_owed",
+                   .csv_header = "Still owed",
+                   .on_page = true,
+                   .kind = column_kind::amount,
+                   .amount = [](const row_results& r) { return r.figures.still_owed; }},
     results_column{
         .key = "payment_needed", .csv_header = "Payment needed", .on_page = true, .kind = column_kind::payment},
-    results_column{.key = "payment_needed_years",
-                   .csv_header = "Payment years with it",
+    results_column{.key = "payment_needed_periods",
+                   .csv_header = "Repayment periods with it",
                    .on_page = false,
                    .kind = column_kind::text,
                    .text = [](const row_results& r) {
@@ -152,6 +143,37 @@ const std::span<const results_column> results_columns = results_column_list;
 
 namespace {
 
+// The columns of a schedule's line: its number, its balance at its end, its
+// loan, its payments and its interest; a loan outside study and a payment
+// where none falls are left empty.
+const std::array schedule_column_list = {
+    schedule_column{.key = "year",
+                    .csv_header = "Year",
+                    .text = [](const schedule_line& line) { return whole_text(line.number); }},
+    schedule_column{.key = "balance",
+                    .csv_header = "Balance",
+                    .text = [](const schedule_line& line) { return text_of(line.balance); }},
+    schedule_column{.key = "loan",
+                    .csv_header = "Loan",
+                    .text = [](const schedule_line& line) {
+                        return line.study ? text_of(line.figures.loan) : std::string();
+                    }},
+    schedule_column{.key = "payment",
+                    .csv_header = "Payment",
+                    .text = [](const schedule_line& line) {
+                        return line.paid ? text_of(line.figures.payment) : std::string();
+                    }},
+    schedule_column{.key = "interest",
+                    .csv_header = "Interest",
+                    .text = [](const schedule_line& line) { return text_of(line.figures.interest); }},
+};
+
+}  // namespace
+
+const std::span<const schedule_column> schedule_columns = schedule_column_list;
+
+namespace {
+
 // A cell's text: the CSV's field, and the page's cell and data-value.
 std::string cell_text(const results_column& column, const row_results& row)
 {
@@ -159,7 +181,7 @@ std::string cell_text(const results_column& column, const row_results& row)
     case column_kind::amount:
         return text_of(column.amount(row));
     case column_kind::periods:
-        return whole_text(row.figures.payment_years);
+        return whole_text(row.row.periods);
     case column_kind::payment:
         return found(row.needed) ? payment_text(row.needed.payment) : std::string(needed_name(row.needed));
     case column_kind::text:
@@ -168,9 +190,16 @@ std::string cell_text(const results_column& column, const row_results& row)
     return column.text(row);
 }
 
+// The periods of a row in the finer of two plans' periods: months where
+// either plan pays monthly, else years.
+int periods_in(const row_results& row, int per_year) { return row.row.periods * (per_year / row.plan.per_year); }
+
+int finer_per_year(const row_results& a, const row_results& b) { return std::max(a.plan.per_year, b.plan.per_year); }
+
 // A cell's change from the pinned row's, this row's less that one's, where
-// the column is compared: the exact difference of amounts or payments, the
-// difference of counts.
+// the column is compared: the exact difference of amounts, the difference
+// of the repayment times in the finer plan's periods, the exact difference
+// of the payments needed where both plans pay as often.
 std::optional<std::string> change_text(const results_column& column, const row_results& now, const row_results& pinned)
 {
     switch (column.kind) {
@@ -179,10 +208,14 @@ std::optional<std::string> change_text(const results_column& column, const row_r
         subtract(difference, column.amount(pinned));
         return text_of(difference);
     }
-    case column_kind::periods:
-        return whole_text(now.figures.payment_years - pinned.figures.payment_years);
+    case column_kind::periods: {
+        const int per_year = finer_per_year(now, pinned);
+        return whole_text(periods_in(now, per_year) - periods_in(pinned, per_year));
+    }
     case column_kind::payment: {
-        if (!found(now.needed) || !found(pinned.needed)) return std::nullopt;
+        if (!found(now.needed) || !found(pinned.needed) || now.plan.per_year != pinned.plan.per_year) {
+            return std::nullopt;
+        }
         exact_sum difference = exact_of(now.needed.payment);
         subtract(difference, pinned.needed.payment);
         return text_of(difference);
@@ -193,85 +226,81 @@ std::optional<std::string> change_text(const results_column& column, const row_r
     return std::nullopt;
 }
 
-}  // namespace
-
-// The schedule's columns, year by year: the year, the balance at its end, the
-// loan in a study year, the payment in a repayment year, and the year's
-// interest.
-namespace {
-
-const std::array schedule_column_list = {
-    schedule_column{.key = "year",
-                    .csv_header = "Year",
-                    .text = [](const row_schedule&, int year, const projection_inputs&) { return whole_text(year + 1); }},
-    schedule_column{.key = "balance",
-                    .csv_header = "Balance",
-                    .text = [](const row_schedule& schedule, int year, const projection_inputs&) {
-                        return text_of(balance_at(schedule, year));
-                    }},
-    schedule_column{.key = "loan",
-                    .csv_header = "Loan",
-                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
-                        return year < schedule.study_years ? text_of(inputs.loan_amount) : std::string();
-                    }},
-    schedule_column{.key = "payment",
-                    .csv_header = "Payment",
-                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
-                        return year < schedule.study_years ? std::string() : text_of(inputs.payment_amount);
-                    }},
-    schedule_column{.key = "interest",
-                    .csv_header = "Interest",
-                    .text = [](const row_schedule& schedule, int year, const projection_inputs& inputs) {
-                        return text_of(year_interest(schedule, year, inputs.loan_amount, inputs.payment_amount));
-                    }},
-};
-
-}  // namespace
-
-const std::span<const schedule_column> schedule_columns = schedule_column_list;
-
-namespace {
-
-// A scenario's rows, each schedule computed once; the schedules in memory of
-// their own, since a row's holds every year up to the cap.
+// A scenario's rows, each computed once, in memory of their own.
 struct scenario {
     const field_readings* read;
     projection_inputs inputs;
-    std::vector<row_schedule> schedules;
-    std::array<row_results, table_rows> rows;
+    std::vector<row_results> rows;
 };
 
-scenario scenario_of(const field_readings& read)
+// Whether two scenarios need the same payments: those depend on all but the
+// payment and the rows shown.
+bool same_payments_needed(const projection_inputs& a, const projection_inputs& b)
+{
+    return a.rate == b.rate && std::signbit(a.rate) == std::signbit(b.rate) && a.loan_amount == b.loan_amount &&
+           std::signbit(a.loan_amount) == std::signbit(b.loan_amount) && a.within_years == b.within_years &&
+           a.plan.per_year == b.plan.per_year && a.plan.interest_from == b.plan.interest_from &&
+           a.plan.grace == b.plan.grace;
+}
+
+// Whether a scenario's rows come with the payments that repay them, which
+// take most of a result's time.
+enum class payments { needed, left_out };
+
+// The rows of the fields; `known` is another scenario whose payments needed
+// serve these where they are the same.
+scenario scenario_of(const field_readings& read, payments wanted = payments::needed, const scenario* known = nullptr)
 {
     assert(read.inputs);
     const projection_inputs& inputs = *read.inputs;
-    scenario s{&read, inputs, {}, {}};
-    s.schedules.reserve(table_rows);
-    const payments_within needed =
-        payments_to_repay_within(inputs.rate, inputs.loan_amount, inputs.within_years);
-    for (std::size_t row = 0; row < table_rows; ++row) {
-        const int study_years = first_study_years + static_cast<int>(row);
-        const row_schedule& schedule = s.schedules.emplace_back(
-            project_schedule(inputs.rate, inputs.loan_amount, inputs.payment_amount, study_years));
-        s.rows[row] = {&read, figures_of(schedule, inputs.loan_amount, inputs.payment_amount), outcome_of(schedule),
-                       needed[row]};
+    scenario s{&read, inputs, {}};
+    s.rows.reserve(static_cast<std::size_t>(last_study_years - inputs.first_study_years + 1));
+    const bool reuse = known && same_payments_needed(inputs, known->inputs);
+    for (int study_years = inputs.first_study_years; study_years <= last_study_years; ++study_years) {
+        row_results& r = s.rows.emplace_back();
+        r.read = &read;
+        r.plan = inputs.plan;
+        r.row = plan_row_of(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, study_years);
+        r.figures = figures_of(r.row, inputs.loan_amount, inputs.payment_amount);
+        if (wanted == payments::left_out) continue;
+        const row_results* same = nullptr;
+        if (reuse) {
+            for (const row_results& k : known->rows) same = k.row.study_years == study_years ? &k : same;
+        }
+        r.needed = same ? same->needed
+                        : plan_payment_to_repay_within(inputs.rate, inputs.plan, r.row.repayment_start,
+                                                       inputs.within_years);
     }
     return s;
 }
 
-// The table as the console writes it after the amounts prompt, without the
-// line end that closes the prompt's line, lines joined by LF. Its rows are
-// the schedules': the same bits as the console's table.
-std::string table_text(const scenario& s)
+const row_results* row_for(const scenario& s, int study_years)
+{
+    for (const row_results& r : s.rows) {
+        if (r.row.study_years == study_years) return &r;
+    }
+    return nullptr;
+}
+
+// The console's table, as the console writes it after the amounts prompt,
+// without the line end that closes the prompt's line, lines joined by LF:
+// for one payment a year, interest from the first loan and no grace,
+// whatever the plan.
+std::string table_text(const projection_inputs& inputs)
 {
     std::string lines(table_heading);
     lines += '\n';
     lines += table_rule;
-    for (const row_results& row : s.rows) {
+    for (const projection_row& row : project_table(inputs.rate, inputs.loan_amount, inputs.payment_amount)) {
         lines += '\n';
-        lines += row_text({row.figures.study_years, row.figures.graduation_debt, row.figures.payment_years}).view();
+        lines += row_text(row).view();
     }
     return lines;
+}
+
+bool console_plan(const payment_plan& plan)
+{
+    return plan.per_year == 1 && plan.interest_from == interest_start::loan && plan.grace == 0;
 }
 
 void write_fields(json_text& json, const field_readings& read)
@@ -289,7 +318,8 @@ void write_fields(json_text& json, const field_readings& read)
 }
 
 // The inputs as the page names them: each field's value as the results name
-// it back, and whether an amount is below zero.
+// it back, whether an amount is below zero, and whether the plan is the
+// console's.
 void write_inputs(json_text& json, const field_readings& read)
 {
     json.key("inputs");
@@ -300,6 +330,8 @@ void write_inputs(json_text& json, const field_readings& read)
     json.boolean_value(read.inputs->loan_amount < 0);
     json.key("payment_negative");
     json.boolean_value(read.inputs->payment_amount < 0);
+    json.key("console_plan");
+    json.boolean_value(console_plan(read.inputs->plan));
 }
 
 void write_needed(json_text& json, const payment_within& needed)
@@ -309,14 +341,15 @@ void write_needed(json_text& json, const payment_within& needed)
     json.field("outcome", needed_name(needed));
     if (found(needed)) {
         json.field("payment", payment_text(needed.payment));
-        json.field("payment_years", needed.payment_years);
+        json.field("periods", needed.payment_years);
     }
     json.close('}');
 }
 
-// A row against the pinned scenario's row: each compared cell's change, and
-// that row's outcome and years, which the page needs to say a change at the
-// cap in words.
+// A row against the pinned scenario's row of the same study years: each
+// compared cell's change, that row's outcome and periods, and the payments
+// a year of the repayment time's change, which the page needs to say a
+// change in words.
 void write_change(json_text& json, const row_results& now, const row_results& pinned)
 {
     json.key("change");
@@ -328,90 +361,130 @@ void write_change(json_text& json, const row_results& now, const row_results& pi
         if (const std::optional<std::string> change = change_text(column, now, pinned)) json.field(column.key, *change);
     }
     json.close('}');
-    json.field("pinned_outcome", outcome_name(pinned.end));
-    json.field("pinned_payment_years", pinned.figures.payment_years);
+    json.field("pinned_outcome", outcome_name(pinned.row.outcome));
+    json.field("pinned_periods", pinned.row.periods);
+    json.field("pinned_per_year", pinned.plan.per_year);
+    json.field("time_per_year", finer_per_year(now, pinned));
     json.close('}');
 }
 
-void write_row(json_text& json, const scenario& now, const scenario* pinned, std::size_t index)
+void write_row(json_text& json, const row_results& r, const scenario* pinned)
 {
-    const row_results& row = now.rows[index];
-    const row_schedule& schedule = now.schedules[index];
-    const int study_years = schedule.study_years;
+    const plan_row& row = r.row;
     json.open('{');
-    json.field("study_years", study_years);
-    json.field("payment_years", row.figures.payment_years);
-    json.field("years", schedule.years);
-    json.field("outcome", outcome_name(row.end));
-    amount_field(json, "last_balance", balance_at(schedule, schedule.years - 1));
-    if (schedule.years > study_years) {
-        amount_field(json, "first_interest", year_interest(schedule, study_years, now.inputs.loan_amount,
-                                                           now.inputs.payment_amount));
-    }
+    json.field("study_years", row.study_years);
+    json.field("periods", row.periods);
+    json.field("years", row.years);
+    json.field("outcome", outcome_name(row.outcome));
+    if (row.periods > 0 && std::isfinite(row.repayment_start)) amount_field(json, "first_interest", r.figures.first_interest);
     json.key("cells");
     json.open('{');
     for (const results_column& column : results_columns) {
-        if (column.on_page) json.field(column.key, cell_text(column, row));
+        if (column.on_page) json.field(column.key, cell_text(column, r));
     }
     json.close('}');
-    write_needed(json, row.needed);
-    if (pinned) write_change(json, row, pinned->rows[index]);
+    write_needed(json, r.needed);
+    if (pinned) {
+        if (const row_results* counterpart = row_for(*pinned, row.study_years)) write_change(json, r, *counterpart);
+    }
     json.close('}');
 }
 
-// The first study year and the first repayment year of a schedule in
-// figures, for the page to tell the model with them: the year's interest and
-// the balance after it, and in the repayment year the balance with the
-// interest before the payment.
-void write_model(json_text& json, const row_schedule& schedule, const projection_inputs& inputs)
+// The lines of a row's schedule, year by year.
+template <typename visit_line>
+void for_each_year(const row_results& r, const projection_inputs& inputs, visit_line&& visit)
 {
-    const int n = schedule.study_years;
+    for (int year = 0; year < r.row.years; ++year) {
+        const plan_year& y = year_at(r.row, year);
+        visit(schedule_line{year + 1, y.balance, y.study, y.payments > 0,
+                            year_figures(r.row, year, inputs.loan_amount, inputs.payment_amount)});
+    }
+}
+
+// The lines of a row's schedule, period by period after graduation.
+template <typename visit_line>
+void for_each_period(const row_results& r, const projection_inputs& inputs, visit_line&& visit)
+{
+    const std::vector<plan_period> periods =
+        plan_periods(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, r.row.study_years);
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        visit(schedule_line{static_cast<int>(i) + 1, periods[i].balance, false, !periods[i].grace,
+                            period_figures(periods, r.row, i, inputs.payment_amount)});
+    }
+}
+
+void write_line(json_text& json, const schedule_line& line)
+{
+    json.open('{');
+    for (const schedule_column& column : schedule_columns) json.field(column.key, column.text(line));
+    json.close('}');
+}
+
+// The first study year, the grace and the first repayment period of a row
+// in figures, for the page to tell the model with them.
+void write_model(json_text& json, const row_results& r, const projection_inputs& inputs)
+{
+    const plan_row& row = r.row;
     json.key("model");
     json.open('{');
-    json.field("study_years", n);
-    amount_field(json, "interest", year_interest(schedule, 0, inputs.loan_amount, inputs.payment_amount));
-    amount_field(json, "balance", balance_at(schedule, 0));
-    amount_field(json, "graduation_debt", balance_at(schedule, n - 1));
-    if (schedule.years > n) {
-        const double balance = balance_at(schedule, n);
-        json.key("repayment");
-        json.open('{');
-        amount_field(json, "interest", year_interest(schedule, n, inputs.loan_amount, inputs.payment_amount));
-        amount_field(json, "with_interest", schedule.by_year[static_cast<std::size_t>(n)].with_interest);
-        amount_field(json, "balance", balance);
-        amount_field(json, "overpaid", balance < 0 ? -balance : 0.0);
-        json.close('}');
+    json.field("study_years", row.study_years);
+    const plan_year_figures first = year_figures(row, 0, inputs.loan_amount, inputs.payment_amount);
+    amount_field(json, "interest", first.interest);
+    amount_field(json, "balance", year_at(row, 0).balance);
+    amount_field(json, "graduation_debt", row.graduation_debt);
+    if (row.outcome != plan_outcome::nothing_owed) {
+        if (inputs.plan.grace > 0) amount_field(json, "repayment_start", row.repayment_start);
+        const std::vector<plan_period> periods =
+            plan_periods(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, row.study_years);
+        const std::size_t first_payment = static_cast<std::size_t>(inputs.plan.grace);
+        if (first_payment < periods.size()) {
+            const plan_year_figures paid = period_figures(periods, row, first_payment, inputs.payment_amount);
+            json.key("repayment");
+            json.open('{');
+            amount_field(json, "interest", r.figures.first_interest);
+            amount_field(json, "with_interest", row.first_with_interest);
+            amount_field(json, "paid", paid.payment);
+            amount_field(json, "balance", periods[first_payment].balance);
+            json.close('}');
+        }
     }
     json.close('}');
 }
 
-void write_schedule(json_text& json, const row_schedule& schedule, const row_results& row,
-                    const projection_inputs& inputs)
+void write_schedule(json_text& json, const row_results& r, const projection_inputs& inputs)
 {
     json.key("schedule");
     json.open('{');
-    json.field("study_years", schedule.study_years);
-    json.field("outcome", outcome_name(row.end));
+    json.field("study_years", r.row.study_years);
+    json.field("outcome", outcome_name(r.row.outcome));
     json.key("rows");
     json.open('[');
-    for (int year = 0; year < schedule.years; ++year) {
-        json.open('{');
-        for (const schedule_column& column : schedule_columns) json.field(column.key, column.text(schedule, year, inputs));
-        json.close('}');
-    }
+    for_each_year(r, inputs, [&json](const schedule_line& line) { write_line(json, line); });
     json.close(']');
-    const schedule_totals& totals = row.figures.totals;
-    const double last = balance_at(schedule, schedule.years - 1);
     json.key("totals");
     json.open('{');
-    amount_field(json, "borrowed", totals.borrowed);
-    amount_field(json, "paid", totals.paid);
-    amount_field(json, "interest", totals.interest);
-    amount_field(json, "last_balance", last);
-    // The part of the last payment beyond what was owed.
-    amount_field(json, "overpaid", last < 0 ? -last : 0.0);
+    amount_field(json, "borrowed", r.figures.borrowed);
+    amount_field(json, "paid", r.figures.paid);
+    amount_field(json, "interest", r.figures.interest);
+    amount_field(json, "still_owed", r.figures.still_owed);
+    if (r.row.outcome == plan_outcome::repaid) amount_field(json, "last_payment", r.row.last_payment);
     json.close('}');
     json.close('}');
+}
+
+// Each field's CSV column, for every line of a CSV.
+void put_plan_fields(csv_text& csv, const field_readings& read)
+{
+    for (std::size_t i = 0; i < field_count; ++i) {
+        if (page_fields[i].group == "plan") csv.put(field_text(read[i], page_fields[i]));
+    }
+}
+
+void put_plan_headers(csv_text& csv)
+{
+    for (const field_definition& field : page_fields) {
+        if (field.group == "plan") csv.put(field.csv_header);
+    }
 }
 
 // The results CSV's columns in order: the fields placed at the start, then
@@ -455,22 +528,21 @@ result_content compute_result(const field_readings& read, const field_readings* 
     json.key("ready");
     json.boolean_value(read.inputs.has_value());
     if (read.inputs) {
-        const scenario now = scenario_of(read);
-        json.field("table", table_text(now));
+        const projection_inputs& inputs = *read.inputs;
+        const scenario now = scenario_of(read, payments::needed, pinned_scenario ? &*pinned_scenario : nullptr);
+        json.field("table", table_text(inputs));
         write_inputs(json, read);
-        const bool in_range = chosen_study_years >= first_study_years && chosen_study_years <= last_study_years;
-        const auto chosen = static_cast<std::size_t>((in_range ? chosen_study_years : first_study_years) -
-                                                     first_study_years);
+        const row_results* chosen = row_for(now, chosen_study_years);
+        if (!chosen) chosen = &now.rows.front();
         json.key("rows");
         json.open('[');
-        for (std::size_t row = 0; row < table_rows; ++row) {
-            write_row(json, now, pinned_scenario ? &*pinned_scenario : nullptr, row);
-            const row_schedule& schedule = now.schedules[row];
-            for (int year = 0; year < schedule.years; ++year) result.balances.push_back(balance_at(schedule, year));
+        for (const row_results& r : now.rows) {
+            write_row(json, r, pinned_scenario ? &*pinned_scenario : nullptr);
+            for (int year = 0; year < r.row.years; ++year) result.balances.push_back(year_at(r.row, year).balance);
         }
         json.close(']');
-        write_schedule(json, now.schedules[chosen], now.rows[chosen], now.inputs);
-        write_model(json, now.schedules[chosen], now.inputs);
+        write_schedule(json, *chosen, inputs);
+        write_model(json, *chosen, inputs);
     }
     json.close('}');
     result.text = std::move(json.text);
@@ -482,20 +554,66 @@ std::string schedules_csv(const field_readings& read)
     csv_text csv;
     if (!read.inputs) return csv.text;
     const projection_inputs& inputs = *read.inputs;
+    const scenario s = scenario_of(read, payments::left_out);
+    put_plan_headers(csv);
     csv.put("Study years");
     for (const schedule_column& column : schedule_columns) csv.put(column.csv_header);
     csv.end_line();
-    for (int study_years = first_study_years; study_years <= last_study_years; ++study_years) {
-        const row_schedule schedule =
-            project_schedule(inputs.rate, inputs.loan_amount, inputs.payment_amount, study_years);
-        const std::string study_years_text = whole_text(study_years);
-        for (int year = 0; year < schedule.years; ++year) {
-            csv.put(study_years_text);
-            for (const schedule_column& column : schedule_columns) csv.put(column.text(schedule, year, inputs));
+    for (const row_results& r : s.rows) {
+        const std::string study_years = whole_text(r.row.study_years);
+        for_each_year(r, inputs, [&](const schedule_line& line) {
+            put_plan_fields(csv, read);
+            csv.put(study_years);
+            for (const schedule_column& column : schedule_columns) csv.put(column.text(line));
             csv.end_line();
-        }
+        });
     }
     return csv.text;
+}
+
+std::string periods_csv(const field_readings& read, int study_years)
+{
+    csv_text csv;
+    if (!read.inputs) return csv.text;
+    const projection_inputs& inputs = *read.inputs;
+    const scenario s = scenario_of(read, payments::left_out);
+    const row_results* r = row_for(s, study_years);
+    if (!r) return csv.text;
+    put_plan_headers(csv);
+    csv.put("Study years");
+    csv.put("Part");
+    for (const schedule_column& column : schedule_columns) csv.put(column.csv_header);
+    csv.end_line();
+    const auto put_line = [&](std::string_view part, const schedule_line& line) {
+        put_plan_fields(csv, read);
+        csv.put(whole_text(study_years));
+        csv.put(part);
+        for (const schedule_column& column : schedule_columns) csv.put(column.text(line));
+        csv.end_line();
+    };
+    for_each_year(*r, inputs, [&](const schedule_line& line) {
+        if (line.study) put_line("study year", line);
+    });
+    for_each_period(*r, inputs, [&](const schedule_line& line) { put_line(line.paid ? "repayment" : "grace", line); });
+    return csv.text;
+}
+
+std::string periods_json(const field_readings& read, int study_years)
+{
+    json_text json;
+    json.open('{');
+    if (read.inputs) {
+        const scenario s = scenario_of(read, payments::left_out);
+        if (const row_results* r = row_for(s, study_years)) {
+            json.field("study_years", study_years);
+            json.key("rows");
+            json.open('[');
+            for_each_period(*r, *read.inputs, [&json](const schedule_line& line) { write_line(json, line); });
+            json.close(']');
+        }
+    }
+    json.close('}');
+    return json.text;
 }
 
 std::string results_csv(const field_readings& read)

@@ -46,6 +46,11 @@ export interface FieldDefinition {
   // Its limits, where it has them.
   least?: number;
   most?: number;
+  // A choice field's texts.
+  choices?: string[];
+  // Where another field's choice sets the most: that field, and the most
+  // for each of its choices.
+  most_set_by?: { field: FieldKey; limits: Record<string, number> };
 }
 
 export interface ResultsColumn {
@@ -61,7 +66,6 @@ export interface ScheduleColumn {
 }
 
 export interface Layout {
-  first_study_years: number;
   last_study_years: number;
   max_payment_years: number;
   fields: FieldDefinition[];
@@ -91,6 +95,9 @@ export interface InputsJson {
   inputs: Record<FieldKey, string>;
   loan_negative: boolean;
   payment_negative: boolean;
+  // One payment a year, interest from the first loan and no grace: the
+  // console's own plan.
+  console_plan: boolean;
 }
 
 export type PinnedJson = { ready: false } | ({ ready: true } & InputsJson);
@@ -98,27 +105,33 @@ export type PinnedJson = { ready: false } | ({ ready: true } & InputsJson);
 // The payment that repays the row within the years asked, or why none does.
 export interface Needed {
   outcome: NeededOutcome;
-  // With the outcome "payment": the payment's text, and the years it takes.
+  // With the outcome "payment": the payment's text, and the repayment
+  // periods it takes.
   payment?: string;
-  payment_years?: number;
+  periods?: number;
 }
 
-// A row's change from the pinned inputs' row: each compared cell's
-// difference, and that row's outcome and repayment years.
+// A row's change from the pinned inputs' row of the same study years: each
+// compared cell's difference (the repayment time's in periods of
+// `time_per_year`, the finer of the two plans'), and that row's outcome,
+// periods and payments a year.
 export interface Change {
   cells: Partial<Record<PageColumnKey, string>>;
   pinned_outcome: Outcome;
-  pinned_payment_years: number;
+  pinned_periods: number;
+  pinned_per_year: number;
+  time_per_year: number;
 }
 
 export interface RowJson {
   study_years: number;
-  payment_years: number;
-  // The years of its schedule: its study years and repayment years.
+  // Its repayment periods: up to the cap's.
+  periods: number;
+  // The years of its timeline, each with its balance: study, grace and
+  // repayment.
   years: number;
   outcome: Outcome;
-  last_balance: string;
-  // The first repayment year's interest, where there is a repayment year.
+  // The first repayment period's interest, where one ran from a finite balance.
   first_interest?: string;
   // The page's columns by their keys: the exact text of each cell.
   cells: Record<PageColumnKey, string>;
@@ -132,17 +145,23 @@ export interface Schedule {
   study_years: number;
   outcome: Outcome;
   rows: ScheduleRow[];
-  totals: { borrowed: string; paid: string; interest: string; last_balance: string; overpaid: string };
+  // The last payment where the row is repaid.
+  totals: { borrowed: string; paid: string; interest: string; still_owed: string; last_payment?: string };
 }
 
-// The first study year and the first repayment year of the chosen schedule.
+// The chosen row's first study year, the balance where repayment starts
+// after grace, and its first repayment period.
 export interface Model {
   study_years: number;
   interest: string;
   balance: string;
   graduation_debt: string;
-  repayment?: { interest: string; with_interest: string; balance: string; overpaid: string };
+  repayment_start?: string;
+  repayment?: { interest: string; with_interest: string; paid: string; balance: string };
 }
+
+// A row's schedule period by period after graduation.
+export type Periods = { study_years: number; rows: ScheduleRow[] } | Record<string, never>;
 
 interface Judged {
   fields: Record<FieldKey, FieldJudgement>;
@@ -180,5 +199,6 @@ export interface Core {
   page_compute(spans: number, scenarios: number, studyYears: number): number;
   page_csv(spans: number): number;
   page_results_csv(spans: number): number;
+  page_periods(spans: number, studyYears: number, csv: number): number;
   page_release_result(result: number): void;
 }

@@ -227,3 +227,22 @@ export function csvText(core, layout, texts, which) {
     withFieldTexts(core, layout, [texts], (spans) => make(spans)),
   ).text;
 }
+
+/**
+ * The schedule of `studyYears` period by period after graduation, as JSON
+ * ("json": {study_years, rows}, where each row's "year" is the period) for
+ * the page to show, or as CSV ("csv") with the study years first, to
+ * download; empty ({} or "") when a field does not hold a number.
+ * @param {Core} core
+ * @param {Layout} layout
+ * @param {Partial<FieldTexts>} texts
+ * @param {number} studyYears
+ * @param {"json" | "csv"} form
+ */
+export function periodsText(core, layout, texts, studyYears, form) {
+  return takeResult(
+    core,
+    layout,
+    withFieldTexts(core, layout, [texts], (spans) => core.page_periods(spans, studyYears, form === "csv" ? 1 : 0)),
+  ).text;
+}

@@ -1,17 +1,21 @@
 // @ts-check
-// The page's words: the fields' labels and hints, the tables' headings, the
-// sentences under the table, the live summary, how each row ends, the
-// results table's words and changes, the model told with the result's
-// figures, the totals' names, the chart's titles and the lines that the
-// buttons and the chart's points say, and the page's text that names the
-// layout's numbers. Plain functions of a result (as core.js gives it), of
-// the layout and of the repayment cap (`cap`, the layout's
-// max_payment_years); nothing here reads or changes the document, and
-// nothing computes a figure: every amount, difference and count is the
-// core's text or number, only placed in words. Keys are the layout's
+// The page's words: the fields' labels, hints and choices, the plan in a
+// line, the tables' headings, each row's repayment and why a debt is not
+// repaid, the answer for the chosen length of study, the sentences under
+// the table, the live summary, the results table's changes, the model told
+// with the result's figures, the totals' names, the chart's titles and the
+// lines that the buttons and the chart's points say, and the page's text
+// that names the layout's numbers. Plain functions of a result (as core.js
+// gives it), of the field texts, of the repayment cap (`cap`, the layout's
+// max_payment_years) and of the reader's number style (`style`); nothing
+// here reads or changes the document, and nothing computes a figure: every
+// amount, difference and count is the core's text or number, only placed in
+// words, each amount shown in the reader's style. Keys are the layout's
 // (contract.d.ts), so a key spelt wrong fails the type check.
+import { shownAmount } from "./number_style.js";
 
 /** @typedef {import("./contract").FieldKey} FieldKey */
+/** @typedef {import("./contract").FieldTexts} FieldTexts */
 /** @typedef {import("./contract").Outcome} Outcome */
 /** @typedef {import("./contract").NeededOutcome} NeededOutcome */
 /** @typedef {import("./contract").PageColumnKey} PageColumnKey */
@@ -24,23 +28,83 @@
 /** @typedef {import("./contract").Change} Change */
 /** @typedef {import("./contract").Schedule} Schedule */
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
+/** @typedef {import("./number_style").NumberStyle} NumberStyle */
+
+/** @param {Pick<FieldTexts, "per_year">} texts */
+const monthly = (texts) => texts.per_year === "12";
 
 /**
- * Each field's label and hint beside it, and its name in sentences.
- * @type {Record<FieldKey, {label: string, hint: string, name: string}>}
+ * @param {number | string} n
+ * @param {string} one
+ */
+const counted = (n, one) => `${n} ${one}${String(n) === "1" ? "" : "s"}`;
+/** @param {number | string} n */
+const yearsOf = (n) => counted(n, "year");
+
+/**
+ * Each field's label and hint beside it, and its name in sentences; the
+ * hint may name the plan's period.
+ * @type {Record<FieldKey, {label: string, hint: (texts: FieldTexts) => string, name: string}>}
  */
 export const fieldWords = {
-  rate: { label: "Interest rate", hint: "percent a year", name: "interest rate" },
-  loan: { label: "Loan", hint: "borrowed each study year", name: "loan" },
-  payment: { label: "Payment", hint: "repaid each repayment year", name: "payment" },
-  within: { label: "Repaid within", hint: "years, for the payment needed", name: "years to repay within" },
+  rate: { label: "Interest rate", hint: () => "percent a year", name: "interest rate" },
+  loan: { label: "Loan", hint: () => "borrowed each study year", name: "loan" },
+  payment: {
+    label: "Payment",
+    hint: (texts) => (monthly(texts) ? "repaid each month" : "repaid each repayment year"),
+    name: "payment",
+  },
+  within: { label: "Repaid within", hint: () => "years, for the payment needed", name: "years to repay within" },
+  per_year: { label: "Payments", hint: () => "", name: "payments a year" },
+  interest_from: { label: "Interest starts", hint: () => "", name: "start of interest" },
+  grace: {
+    label: "Grace",
+    hint: (texts) => (monthly(texts) ? "months before the first payment" : "years before the first payment"),
+    name: "grace",
+  },
+  from: { label: "Shortest study", hint: () => "years, the table’s first row", name: "shortest study" },
+};
+
+/**
+ * The words of each choice a choice field offers.
+ * @type {Partial<Record<FieldKey, Record<string, string>>>}
+ */
+export const choiceWords = {
+  per_year: { 1: "once a year", 12: "every month" },
+  interest_from: { loan: "from the first loan", graduation: "from graduation", repayment: "from the first payment" },
 };
 
 /** @param {FieldKey[]} keys */
 const fieldNames = (keys) => keys.map((key) => fieldWords[key].name).join(" and ");
 
-/** @param {number | string} n */
-const yearsOf = (n) => `${n} year${String(n) === "1" ? "" : "s"}`;
+/**
+ * The plan in a line, as the closed disclosure of its options says it:
+ * "monthly payments, interest from graduation, 6 months’ grace".
+ * @param {FieldTexts} texts
+ * @param {string} shortest the default shortest study, not named
+ */
+export function planWords(texts, shortest) {
+  const { grace } = texts;
+  const unit = monthly(texts) ? "month" : "year";
+  const graceWords = grace === "0" ? "no grace" : `${counted(grace, unit)}’ grace`.replace(/^1 (\w+)’/, "1 $1’s");
+  const interest = choiceWords.interest_from?.[texts.interest_from] ?? texts.interest_from;
+  const from = texts.from === shortest ? "" : `, study from ${yearsOf(texts.from)}`;
+  return `${monthly(texts) ? "monthly" : "yearly"} payments, interest ${interest}, ${graceWords}${from}`;
+}
+
+/**
+ * A repayment time: a count of years, or of years and months.
+ * @param {number} periods
+ * @param {number | string} perYear
+ */
+export function timeWords(periods, perYear) {
+  if (String(perYear) !== "12") return yearsOf(periods);
+  const years = Math.floor(Math.abs(periods) / 12);
+  const months = Math.abs(periods) % 12;
+  const sign = periods < 0 ? "-" : "";
+  if (years === 0) return `${sign}${counted(months, "month")}`;
+  return `${sign}${yearsOf(years)}${months ? ` ${counted(months, "month")}` : ""}`;
+}
 
 // Study years as prose ("4", "4 and 5", "4 to 7", "4 to 6 and 8") or, where
 // room is short, compact ("4", "4, 5", "4–7", "4–6, 8"): a run of three or
@@ -62,7 +126,7 @@ const listText = (items) =>
 export function yearsText(years, style = prose) {
   /** @type {string[]} */
   const parts = [];
-  for (let i = 0; i < years.length;) {
+  for (let i = 0; i < years.length; ) {
     let j = i;
     while (j + 1 < years.length && years[j + 1] === years[j] + 1) ++j;
     if (j - i >= 2) parts.push(`${years[i]}${style.run}${years[j]}`);
@@ -74,19 +138,22 @@ export function yearsText(years, style = prose) {
     : parts.join("");
 }
 
+/** @param {Outcome} outcome */
+export const notRepaid = (outcome) => outcome === "never_falls" || outcome === "not_repaid" || outcome === "infinite";
+
 /**
  * How each outcome is said: the short ending of a row (the legend and the
- * schedule's caption), its repayment years in the results table, a group
- * of rows in the summary, and a pinned row's years when the change cannot
- * be a count.
- * @type {Record<Outcome, {ending: (years: number, cap: number) => string, count: (years: number, cap: number) => string, group: (cap: number) => string, pinned: (years: number) => string}>}
+ * schedule's caption), its repayment in the results table, a group of rows
+ * in the summary, and a pinned row's time when a change cannot be counted.
+ * `time` is the row's repayment time in words.
+ * @type {Record<Outcome, {ending: (time: string, cap: number) => string, count: (time: string, cap: number) => string, group: (cap: number) => string, pinned: (time: string) => string}>}
  */
 const outcomeWords = {
   repaid: {
-    ending: (years) => `repaid in ${yearsOf(years)}`,
-    count: (years) => String(years),
+    ending: (time) => `repaid in ${time}`,
+    count: (time) => time,
     group: () => "repaid",
-    pinned: yearsOf,
+    pinned: (time) => time,
   },
   nothing_owed: {
     ending: () => "nothing owed",
@@ -96,13 +163,13 @@ const outcomeWords = {
   },
   never_falls: {
     ending: () => "never falls, not repaid",
-    count: (years, cap) => `not repaid within ${cap} years`,
+    count: (time, cap) => `not repaid within ${cap} years`,
     group: (cap) => `not repaid within ${cap} years`,
     pinned: () => "not repaid",
   },
   not_repaid: {
-    ending: (years, cap) => `not repaid in ${cap} years`,
-    count: (years, cap) => `not repaid within ${cap} years`,
+    ending: (time, cap) => `not repaid in ${cap} years`,
+    count: (time, cap) => `not repaid within ${cap} years`,
     group: (cap) => `not repaid within ${cap} years`,
     pinned: () => "not repaid",
   },
@@ -115,6 +182,14 @@ const outcomeWords = {
 };
 
 /**
+ * A row's repayment time in words: the count of years where payments are
+ * yearly (the console's count), else years and months.
+ * @param {RowJson} row
+ * @param {FieldTexts} texts
+ */
+const rowTime = (row, texts) => (monthly(texts) ? timeWords(row.periods, 12) : yearsOf(row.periods));
+
+/**
  * @param {{rows: RowJson[]}} result
  * @param {Outcome[]} wanted
  */
@@ -123,12 +198,18 @@ const rowsWith = (result, ...wanted) => result.rows.filter((row) => wanted.inclu
 /** @param {RowJson[]} rows */
 const studyYearsOf = (rows) => yearsText(rows.map((row) => row.study_years));
 
+/** @param {FieldTexts} texts */
+const periodName = (texts) => (monthly(texts) ? "month" : "year");
+
 /**
  * Sentences under the table, each only where it applies.
  * @param {ReadyResult} result
  * @param {number} cap
+ * @param {NumberStyle} style
  */
-export function notes(result, cap) {
+export function notes(result, cap, style) {
+  const amount = (/** @type {string} */ text) => shownAmount(text, style);
+  const { inputs } = result;
   /** @type {string[]} */
   const sentences = [];
   if (result.loan_negative) {
@@ -137,44 +218,45 @@ export function notes(result, cap) {
         "not positive: nothing is owed and nothing is repaid.",
     );
   }
-  if (result.payment_negative) {
+  const owed = result.rows.filter((row) => row.outcome !== "nothing_owed");
+  if (result.payment_negative && owed.length) {
     sentences.push(
-      "A negative payment is not a payment: each repayment year the debt grows by it, besides the interest, so " +
-        "a debt is never repaid.",
+      `A negative payment is not a payment: each repayment ${periodName(inputs)} the debt grows by it, besides ` +
+        "the interest, so a debt is never repaid.",
     );
   }
   const unpaid = rowsWith(result, "never_falls", "not_repaid");
-  const infinite = rowsWith(result, "infinite");
   if (unpaid.length) {
     sentences.push(
-      `With ${studyYearsOf(unpaid)} years of study the debt is not repaid ` +
-        `within ${cap} years: the table’s ${cap} means the count stopped there.`,
+      `With ${studyYearsOf(unpaid)} years of study the debt is not repaid within ${cap} years: the count stops ` +
+        `there, and the totals are those of ${cap} years, not what the debt would cost.`,
     );
   }
   const neverFalling = rowsWith(result, "never_falls");
   if (neverFalling.length) {
     const more = neverFalling.slice(1);
     sentences.push(
-      `The payment, ${result.inputs.payment}, is no more than the interest of the first repayment year, ` +
-        `${neverFalling[0].first_interest} with ${neverFalling[0].study_years} years of study` +
-        `${more.length ? ` (more with ${studyYearsOf(more)})` : ""}: ` +
+      `The payment, ${amount(inputs.payment)}, is no more than the interest of the first repayment ` +
+        `${periodName(inputs)}, ${amount(neverFalling[0].first_interest ?? "")} with ` +
+        `${neverFalling[0].study_years} years of study${more.length ? ` (more with ${studyYearsOf(more)})` : ""}: ` +
         `${neverFalling.length > 1 ? "those debts never fall" : "that debt never falls"}.`,
     );
   }
   const fallingTooSlowly = rowsWith(result, "not_repaid");
   if (fallingTooSlowly.length) {
-    const left = fallingTooSlowly.map((row) => row.last_balance);
+    const left = fallingTooSlowly.map((row) => amount(row.cells.still_owed));
     sentences.push(
       `With ${studyYearsOf(fallingTooSlowly)} years of study the debt falls, but ${listText(left)} ` +
         `${fallingTooSlowly.length > 1 ? "are" : "is"} still owed after ${cap} years of repayment.`,
     );
   }
-  const atTheCap = result.rows.filter((row) => row.outcome === "repaid" && row.payment_years === cap);
+  const perYear = monthly(inputs) ? 12 : 1;
+  const atTheCap = result.rows.filter((row) => row.outcome === "repaid" && row.periods === cap * perYear);
   if (atTheCap.length) {
-    sentences.push(
-      `With ${studyYearsOf(atTheCap)} years of study the debt is repaid in the ${cap}th year, just within the count.`,
-    );
+    const when = perYear === 12 ? `the last month of the ${cap}th year` : `the ${cap}th year`;
+    sentences.push(`With ${studyYearsOf(atTheCap)} years of study the debt is repaid in ${when}, just within the count.`);
   }
+  const infinite = rowsWith(result, "infinite");
   if (infinite.length) {
     sentences.push(
       `With ${studyYearsOf(infinite)} years of study the balance passes the largest amount the arithmetic ` +
@@ -185,47 +267,62 @@ export function notes(result, cap) {
 }
 
 /**
+ * What the console's table is, where the plan is not the console's.
+ * @param {InputsJson} result
+ */
+export const consolePlanNote = (result) =>
+  result.console_plan
+    ? ""
+    : "The console’s table is for yearly payments, interest from the first loan and no grace, and it reads the " +
+      "payment as yearly: it differs from the results above.";
+
+/**
  * How a row ends, shortly.
  * @param {RowJson} row
+ * @param {FieldTexts} texts
  * @param {number} cap
  */
-export const rowEnding = (row, cap) => outcomeWords[row.outcome].ending(row.payment_years, cap);
+export const rowEnding = (row, texts, cap) => outcomeWords[row.outcome].ending(rowTime(row, texts), cap);
 
 /** @param {number} studyYears */
 export const studyWords = (studyYears) => `${studyYears} years of study`;
 
 /**
  * @param {RowJson} row
+ * @param {FieldTexts} texts
  * @param {number} cap
  */
-export const rowWords = (row, cap) => `${studyWords(row.study_years)}: ${rowEnding(row, cap)}`;
+export const rowWords = (row, texts, cap) => `${studyWords(row.study_years)}: ${rowEnding(row, texts, cap)}`;
 
 /**
  * The live summary of a result.
  * @param {ReadyResult} result
  * @param {number} cap
+ * @param {NumberStyle} style
  */
-export function summary(result, cap) {
+export function summary(result, cap, style) {
   const repaid = rowsWith(result, "repaid");
   /** @type {string[]} */
   const parts = [];
   if (repaid.length) {
-    const years = repaid.map((row) => row.payment_years);
-    const low = Math.min(...years);
-    const high = Math.max(...years);
-    parts.push(`${studyYearsOf(repaid)} years of study: repaid in ${low === high ? low : `${low} to ${high}`} years`);
+    const periods = repaid.map((row) => row.periods);
+    const [low, high] = [Math.min(...periods), Math.max(...periods)];
+    const time = (/** @type {number} */ n) => (monthly(result.inputs) ? timeWords(n, 12) : String(n));
+    const span = low === high ? time(low) : `${time(low)} to ${time(high)}`;
+    parts.push(`${studyYearsOf(repaid)} years of study: repaid in ${span}${monthly(result.inputs) ? "" : " years"}`);
   }
   /** @type {Outcome[][]} */
   const others = [["never_falls", "not_repaid"], ["nothing_owed"], ["infinite"]];
   for (const outcomes of others) {
     const rows = rowsWith(result, ...outcomes);
-    if (rows.length) parts.push(`${studyYearsOf(rows)}: ${outcomeWords[outcomes[0]].group(cap)}`);
+    if (rows.length) parts.push(`${studyYearsOf(rows)} years of study: ${outcomeWords[outcomes[0]].group(cap)}`);
   }
   const first = result.rows[0];
   const last = result.rows[result.rows.length - 1];
+  const debt = (/** @type {RowJson} */ row) => shownAmount(row.cells.graduation_debt, style);
   return (
-    `Debt at graduation from ${first.cells.graduation_debt} (${first.study_years} years of study) to ` +
-    `${last.cells.graduation_debt} (${last.study_years}). ${parts.join("; ")}.`
+    `Debt at graduation from ${debt(first)} (${studyWords(first.study_years)}) to ` +
+    `${debt(last)} (${last.study_years}). ${parts.join("; ")}.`
   );
 }
 
@@ -249,6 +346,12 @@ export function waitingSummary(waiting, withMessages, kept = false) {
 }
 
 /**
+ * What the core read in a field, where the text differs from it.
+ * @param {string} read
+ */
+export const readAs = (read) => `read as ${read}`;
+
+/**
  * Under a frame whose content is wider than it is.
  * @param {string} what
  */
@@ -257,37 +360,42 @@ export const wideTableCue = "The table is wider than the screen: scroll it sidew
 
 export const noSchedule = "The schedule appears with a projection.";
 export const noModel =
-  "Here the first study year and the first repayment year are worked through with your numbers, once they are a projection.";
+  "Here the first study year and the first repayment are worked through with your numbers, once they are a projection.";
+export const noAnswer = "The answer for your length of study appears here.";
 
 /**
- * The introduction, with the layout's study years and cap.
+ * The introduction, with the layout's numbers.
  * @param {Layout} layout
  */
 export const introduction = (layout) =>
-  `How much a student owes at graduation, and how many years of repayment clear the debt, for ` +
-  `${layout.first_study_years} to ${layout.last_study_years} years of study. A loan is taken at the start of every ` +
-  `study year, interest is added once a year, and a payment is made every repayment year until nothing is owed; ` +
-  `the count stops at ${layout.max_payment_years} years.`;
+  `How much a student owes at graduation, and how long repaying it takes, for each length of study up to ` +
+  `${layout.last_study_years} years. A loan is taken at the start of every study year and a payment is made ` +
+  `every repayment year, or month, until nothing is owed; the count stops at ${layout.max_payment_years} years. ` +
+  "Choose the plan: monthly payments, when interest starts, and a grace before the first payment.";
 
 /**
- * The totals under a schedule, named, with the balance left or overpaid
- * where there is one.
+ * The totals under a schedule, named.
  * @param {Schedule} schedule
+ * @param {number} cap
+ * @param {NumberStyle} style
  * @returns {[string, string][]}
  */
-export function totals(schedule) {
+export function totals(schedule, cap, style) {
   const { totals: sums, outcome } = schedule;
+  const amount = (/** @type {string} */ text) => shownAmount(text, style);
+  const over = notRepaid(outcome) ? ` over ${cap} years` : "";
   /** @type {[string, string][]} */
   const entries = [
-    ["Total borrowed", sums.borrowed],
-    ["Total paid", sums.paid],
-    ["Interest", sums.interest],
+    ["Total borrowed", amount(sums.borrowed)],
+    [`Total paid${over}`, amount(sums.paid)],
+    [`Interest${over}`, amount(sums.interest)],
   ];
-  if (outcome === "repaid" && sums.overpaid !== "0.00") {
-    entries.push(["Paid beyond what was owed", sums.overpaid]);
-  } else if (outcome !== "repaid") {
-    const left = outcome === "nothing_owed" ? "Balance at graduation" : "Still owed after the last year";
-    entries.push([left, sums.last_balance]);
+  if (outcome === "repaid" && sums.last_payment !== undefined) {
+    entries.push(["Last payment, only what was owed", amount(sums.last_payment)]);
+  } else if (outcome === "nothing_owed") {
+    entries.push(["Balance at graduation", amount(schedule.rows[schedule.rows.length - 1]?.balance ?? "0.00")]);
+  } else {
+    entries.push([`Still owed after ${cap} years`, amount(sums.still_owed)]);
   }
   return entries;
 }
@@ -299,43 +407,47 @@ export const infinityText = (up) => (up ? "+INF" : "-INF");
 
 /** @param {number} cap */
 export const chartCaption = (cap) =>
-  "The balance at the end of each year for each length of study: the study years, then the repayment years " +
-  `until the debt is no longer positive or ${cap} years have passed. A dot marks a debt repaid, a square a debt ` +
-  `still owed after ${cap} years, a triangle a line that leaves the chart.`;
+  "The balance at the end of each year for each length of study: the study years, then the years after " +
+  `graduation until the debt is no longer positive or ${cap} years of payments have passed. A dot marks where a ` +
+  `debt is repaid or nothing is owed, a square a debt still owed after ${cap} years, a triangle a line that ` +
+  "leaves the chart.";
 
 /**
- * The schedule's headings, by column.
- * @type {Record<ScheduleColumnKey, string>}
+ * The schedule's headings, by column; a period after graduation names the
+ * plan's period.
+ * @param {ScheduleColumnKey} key
+ * @param {"year" | "month"} line
  */
-export const scheduleHeadings = {
-  year: "Year",
-  balance: "Balance",
-  loan: "Loan",
-  payment: "Payment",
-  interest: "Interest",
-};
+export const scheduleHeading = (key, line = "year") =>
+  ({ year: line === "month" ? "Month" : "Year", balance: "Balance", loan: "Loan", payment: "Payment", interest: "Interest" })[
+    key
+  ];
 
 /**
  * A point of the chart, from its row's schedule year as the core writes it;
  * `off` when the balance lies off the chart. The tip's lines, and the
- * sentence read out.
+ * sentence read out; the plan named where it is not yearly from the loan.
  * @param {number} studyYears
  * @param {ScheduleRow} year
  * @param {boolean} off
+ * @param {string} plan
+ * @param {NumberStyle} style
  */
-export function pointWords(studyYears, year, off) {
+export function pointWords(studyYears, year, off, plan, style) {
   const heading = `${studyWords(studyYears)}, year ${year.year}`;
   /** @type {[ScheduleColumnKey, string][]} */
   const figures = [
-    ["balance", `${year.balance}${off ? " (off the chart)" : ""}`],
-    ["loan", year.loan],
-    ["payment", year.payment],
-    ["interest", year.interest],
+    ["balance", `${shownAmount(year.balance, style)}${off ? " (off the chart)" : ""}`],
+    ["loan", year.loan && shownAmount(year.loan, style)],
+    ["payment", year.payment && shownAmount(year.payment, style)],
+    ["interest", shownAmount(year.interest, style)],
   ];
   const shown = figures.filter(([, value]) => value !== "");
   return {
-    tip: [heading, ...shown.map(([key, value]) => `${scheduleHeadings[key]} ${value}`)].join("\n"),
-    spoken: `${heading}: ${shown.map(([key, value]) => `${scheduleHeadings[key].toLowerCase()} ${value}`).join(", ")}`,
+    tip: [heading, ...shown.map(([key, value]) => `${scheduleHeading(key)} ${value}`), plan].join("\n"),
+    spoken:
+      `${heading}: ${shown.map(([key, value]) => `${scheduleHeading(key).toLowerCase()} ${value}`).join(", ")}; ` +
+      plan,
   };
 }
 
@@ -346,34 +458,55 @@ export const actionWords = {
   copiedLink: "Copied the link.",
   downloaded: "Downloaded every schedule as CSV.",
   downloadedResults: "Downloaded the results table as CSV.",
+  downloadedPeriods: "Downloaded the schedule month by month as CSV.",
   noCsv: "The CSV needs a projection first.",
   noPin: "There is no result to compare with yet.",
   unpinned: "Stopped comparing.",
 };
 
 /**
- * The inputs of a result, as the core writes them.
+ * The inputs of a result, as the core writes them, and its plan.
  * @param {InputsJson} named
+ * @param {NumberStyle} style
+ * @param {string} shortest the default shortest study
  */
-export const inputsWords = ({ inputs }) =>
-  `${inputs.rate} % a year, a loan of ${inputs.loan} and a payment of ${inputs.payment}`;
-/** @param {InputsJson} named */
-export const pinnedWords = (named) => `Pinned ${inputsWords(named)}: change any field to see the difference.`;
-/** @param {string} payment */
-export const usedWords = (payment) => `The payment is now ${payment}.`;
+export const inputsWords = ({ inputs }, style, shortest) =>
+  `${inputs.rate} % a year, a loan of ${shownAmount(inputs.loan, style)} and a payment of ` +
+  `${shownAmount(inputs.payment, style)}, ${planWords(inputs, shortest)}`;
+
+/**
+ * @param {InputsJson} named
+ * @param {NumberStyle} style
+ * @param {string} shortest
+ */
+export const pinnedWords = (named, style, shortest) =>
+  `Pinned ${inputsWords(named, style, shortest)}: change any field to see the difference.`;
+
+/**
+ * @param {string} payment
+ * @param {number} studyYears
+ */
+export const usedWords = (payment, studyYears) => `The payment is now ${payment}, for ${studyWords(studyYears)}.`;
 
 /**
  * Which inputs the results shown are for: the example's, the fields' as they
  * stand, or (`kept`) the last that all held numbers, kept while a field
- * does not; the summary and the messages say which.
- * @param {InputsJson} result
- * @param {boolean} example
- * @param {boolean} kept
+ * does not; with a comparison, what it is compared with.
+ * @param {ReadyResult} result
+ * @param {{example: boolean, kept: boolean, style: NumberStyle, shortest: string}} how
  */
-export function resultFor(result, example, kept) {
-  if (example) return `An example, for ${inputsWords(result)}: change any field for your own.`;
-  if (kept) return `Kept: the results for ${inputsWords(result)}, the last numbers that worked.`;
-  return `The results for ${inputsWords(result)}.`;
+export function resultFor(result, { example, kept, style, shortest }) {
+  const inputs = inputsWords(result, style, shortest);
+  const pinned = result.pinned;
+  const compared = pinned?.ready
+    ? ` Compared with the pinned ${inputsWords(pinned, style, shortest)}, repaid within ` +
+      `${yearsOf(pinned.inputs.within)}: under each figure, its change.`
+    : pinned
+      ? " The link’s pinned inputs are not all numbers, so nothing is compared."
+      : "";
+  if (example) return `An example, for ${inputs}: change any field for your own.${compared}`;
+  if (kept) return `Kept: the results for ${inputs}, the last numbers that worked.${compared}`;
+  return `The results for ${inputs}.${compared}`;
 }
 
 /**
@@ -386,25 +519,47 @@ export const studyYearsHeading = "Study years";
 
 /**
  * The results table's columns, by key: each one's heading (the payment's
- * names the years asked), and the room in ch its words and everyday amounts
- * need, so that the columns keep their widths as the fields are typed in
- * ("not repaid within 100 years", "not comparable" under an interest).
- * @type {Record<PageColumnKey, {heading: (within: string) => string, room: number}>}
+ * names the years asked and the period), and the room in ch its words and
+ * everyday amounts need, so that the columns keep their widths as the fields
+ * are typed in ("not repaid within 100 years", "not repaid either way").
+ * @type {Record<PageColumnKey, {heading: (texts: FieldTexts) => string, room: number}>}
  */
 export const columnWords = {
   graduation_debt: { heading: () => "Debt at graduation", room: 12 },
-  payment_years: { heading: () => "Repayment years", room: 23 },
-  total_paid: { heading: () => "Total paid", room: 12 },
+  payment_years: { heading: (texts) => (monthly(texts) ? "Repaid in" : "Repayment years"), room: 23 },
+  total_paid: { heading: () => "Total paid", room: 13 },
   total_interest: { heading: () => "Total interest", room: 14 },
-  payment_needed: { heading: (within) => `Payment to repay within ${yearsOf(within)}`, room: 20 },
+  still_owed: { heading: () => "Still owed", room: 13 },
+  payment_needed: {
+    heading: (texts) => `Payment ${monthly(texts) ? "a month " : ""}to repay within ${yearsOf(texts.within)}`,
+    room: 20,
+  },
 };
 
 /**
- * A row's repayment years in the results table.
+ * A row's repayment in the results table, and below it, where the debt is
+ * not repaid, why.
  * @param {RowJson} row
+ * @param {FieldTexts} texts
+ * @param {number} cap
+ * @param {NumberStyle} style
+ */
+export function repaymentWords(row, texts, cap, style) {
+  const value = monthly(texts) || row.outcome !== "repaid" ? outcomeWords[row.outcome].count(rowTime(row, texts), cap) : String(row.periods);
+  const why =
+    row.outcome === "never_falls"
+      ? `the payment is no more than the first ${periodName(texts)}’s interest, ${shownAmount(row.first_interest ?? "", style)}`
+      : row.outcome === "not_repaid"
+        ? `it falls too slowly to be repaid in ${cap} years`
+        : "";
+  return { value, why };
+}
+
+/**
+ * Below a total of a row not repaid: what it covers.
  * @param {number} cap
  */
-export const yearsWords = (row, cap) => outcomeWords[row.outcome].count(row.payment_years, cap);
+export const capWorth = (cap) => `${cap} years’ worth`;
 
 /** @param {NeededOutcome} outcome */
 export const neededWords = (outcome) => (outcome === "nothing_owed" ? "none: nothing owed" : "none can: infinite debt");
@@ -419,71 +574,104 @@ export const useWords = (payment, studyYears) => `Use ${payment} as the payment 
  * Under a figure, its change from the pinned inputs' figure: the core's
  * difference with its sign, or words.
  * @param {string} text
+ * @param {NumberStyle} style
  */
-export function changeWords(text) {
+export function changeWords(text, style) {
   if (text.includes("NAN")) return "not comparable";
   if (/^-?0(\.00)?$/.test(text)) return "no change";
-  return /^[-+]/.test(text) ? text : `+${text}`;
+  const shown = shownAmount(text, style);
+  return /^[-+]/.test(shown) ? shown : `+${shown}`;
 }
 
+export const neitherRepaid = "not repaid either way";
+
 /**
- * The change of a row's repayment years: a count where both rows have one,
+ * The change of a row's repayment time: a time where both rows have one,
  * words where the cap stands in for a count.
  * @param {{outcome: Outcome, change: Change}} row
  */
-export function yearsChange(row) {
+export function timeChange(row) {
   const { change } = row;
   /** @param {Outcome} outcome */
-  const counted = (outcome) => outcome === "repaid" || outcome === "nothing_owed";
-  if (counted(row.outcome) && counted(change.pinned_outcome)) {
-    const difference = changeWords(change.cells.payment_years ?? "");
-    return difference === "no change" ? difference : `${difference} year${/^[-+]1$/.test(difference) ? "" : "s"}`;
+  const hasTime = (outcome) => outcome === "repaid" || outcome === "nothing_owed";
+  if (hasTime(row.outcome) && hasTime(change.pinned_outcome)) {
+    const difference = Number(change.cells.payment_years ?? "0");
+    if (difference === 0) return "no change";
+    return `${difference > 0 ? "+" : ""}${timeWords(difference, change.time_per_year)}`;
   }
-  return `pinned: ${outcomeWords[change.pinned_outcome].pinned(change.pinned_payment_years)}`;
+  if (notRepaid(row.outcome) && notRepaid(change.pinned_outcome)) return neitherRepaid;
+  const pinnedTime =
+    change.pinned_per_year === 12 ? timeWords(change.pinned_periods, 12) : yearsOf(change.pinned_periods);
+  return `pinned: ${outcomeWords[change.pinned_outcome].pinned(pinnedTime)}`;
 }
 
-/** @param {PinnedJson} pinned */
-export const comparisonWords = (pinned) =>
-  pinned.ready
-    ? `Compared with the pinned ${inputsWords(pinned)}, repaid within ${yearsOf(pinned.inputs.within)}: under each ` +
-      "figure, its change."
-    : "The link’s pinned inputs are not all numbers, so nothing is compared.";
-
 /**
- * The model told with a result's figures: its first study year, its first
- * repayment year, and how the years of repayment are counted.
+ * The model told with a result's figures: the plan's period and its factor,
+ * the first study year, the grace, the first repayment, how the years are
+ * counted, and what the plan leaves out.
  * @param {ReadyResult} result
  * @param {number} cap
+ * @param {NumberStyle} style
  */
-export function modelWords(result, cap) {
-  const model = result.model;
+export function modelWords(result, cap, style) {
+  const amount = (/** @type {string | undefined} */ text) => shownAmount(text ?? "", style);
+  const { model, inputs } = result;
   const n = model.study_years;
   const row = result.rows.find((r) => r.study_years === n) ?? result.rows[0];
-  const { rate, loan, payment } = result.inputs;
-  const percent = `${rate} %`;
-  const sentences = [
-    `With ${n} years of study. Year 1: you borrow ${loan}; at the end of the year ${percent} interest on ` +
-      `${loan}, ${model.interest}, is added: you owe ${model.balance}. Years 2 to ${n} go the same way, ` +
-      `each adding the loan and then a year’s interest: at graduation you owe ${model.graduation_debt}.`,
-  ];
-  const repayment = model.repayment;
-  if (!repayment) {
-    sentences.push("Nothing is owed at graduation, so there is no repayment year.");
+  const { rate, loan, payment, grace } = inputs;
+  const period = periodName(inputs);
+  const factor = monthly(inputs)
+    ? `${rate} % a year is ${rate}/12 % a month: each month the balance is multiplied by 1 + ${rate}/1200, ` +
+      `worked exactly as 0.01 × ${rate}, divided by 12, plus 1, each step to 64 bits`
+    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked exactly as 0.01 × ${rate} ` +
+      "plus 1, each step to 64 bits";
+  /** @type {string[]} */
+  const sentences = [];
+  if (inputs.interest_from === "loan") {
+    sentences.push(
+      `With ${n} years of study. ${factor}. Year 1: you borrow ${amount(loan)}; with the year’s interest, ` +
+        `${amount(model.interest)}, you owe ${amount(model.balance)} at its end. Years 2 to ${n} go the same way, ` +
+        `each adding the loan and then a year’s interest: at graduation you owe ${amount(model.graduation_debt)}.`,
+    );
+  } else {
+    sentences.push(
+      `With ${n} years of study. Each study year adds the loan, ${amount(loan)}, without interest: at ` +
+        `graduation you owe ${amount(model.graduation_debt)}. ${factor}.`,
+    );
+  }
+  if (row.outcome === "nothing_owed") {
+    sentences.push("Nothing is owed at graduation, so there is no repayment.");
     return sentences;
   }
-  const repaid = row.outcome === "repaid" && row.payment_years === 1;
-  sentences.push(
-    `Repayment year 1: ${percent} interest on ${model.graduation_debt}, ${repayment.interest}, is added: ` +
-      `${repayment.with_interest}; then you pay ${payment}: ` +
-      (repaid
-        ? `the debt is repaid${repayment.overpaid === "0.00" ? "" : `, ${repayment.overpaid} of the payment beyond it`}.`
-        : `you owe ${repayment.balance}.`) +
-      ` So on, year by year, until nothing is owed or ${cap} years have passed.`,
-  );
+  if (grace !== "0") {
+    const graceTime = counted(grace, period);
+    sentences.push(
+      inputs.interest_from === "repayment"
+        ? `Then ${graceTime} of grace, without interest or payment.`
+        : `Then ${graceTime} of grace: no payment, and the interest brings the balance to ` +
+            `${amount(model.repayment_start)} by the first payment.`,
+    );
+  }
+  const repayment = model.repayment;
+  if (repayment) {
+    const repaid = row.outcome === "repaid" && row.periods === 1;
+    sentences.push(
+      `Repayment ${period} 1: ${amount(repayment.interest)} of interest is added: ${amount(repayment.with_interest)}; ` +
+        `then you pay ${amount(repayment.paid)}: ` +
+        (repaid ? "the debt is repaid, the payment only what was owed." : `you owe ${amount(repayment.balance)}.`) +
+        ` So on, ${period} by ${period}, until nothing is owed or ${cap} years have passed; the last payment is ` +
+        "only what is owed.",
+    );
+  }
   sentences.push(
     `The chart and the schedule count the years from the first year of study: with ${n} years of study, their ` +
-      `year ${row.years} is repayment year ${row.payment_years}` +
-      `${row.outcome === "repaid" ? ", the last" : ", where the count stops"}.`,
+      `last year, year ${row.years}, ${row.outcome === "repaid" ? "holds the last payment" : "is where the count stops"}.`,
   );
+  if (!result.console_plan) {
+    sentences.push(
+      "Lenders that charge simple interest during study and add it at repayment, or that round each month’s " +
+        "interest to cents, will differ from these figures by a few cents.",
+    );
+  }
   return sentences;
 }
