@@ -37,7 +37,7 @@ const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString())
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(options.work, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
 });
@@ -211,13 +211,13 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
     await t.test(`keys: ${reference[row].study_years} years of study`, async () => {
       const studyYears = reference[row].study_years;
       const last = reference[row].years.length - 1;
-      await press("Home", "Home", 36);
+      await press("Home");
       const heard = [await text("#chart-point")];
       for (let i = 0; i < studyYears; ++i) {
-        await press("ArrowRight", "ArrowRight", 39);
+        await press("ArrowRight");
         if (i >= studyYears - 2) heard.push(await text("#chart-point"));
       }
-      await press("End", "End", 35);
+      await press("End");
       heard.push(await text("#chart-point"));
       const wanted = [0, studyYears - 1, studyYears, last].map((index) => pointWords(reference[row], index).spoken);
       check(
@@ -225,7 +225,7 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
         "the spoken line gives each year's figures",
         `${heard.join("\n    ")}\nwanted\n    ${wanted.join("\n    ")}`,
       );
-      await press("ArrowDown", "ArrowDown", 40);
+      await press("ArrowDown");
     });
   }
   // On the linear scale the rows that never fall leave the chart: their
@@ -233,8 +233,8 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   // is the last.)
   await pickScale("linear");
   await evaluate("document.getElementById('chart-frame').focus()");
-  await press("ArrowUp", "ArrowUp", 38);
-  await press("End", "End", 35);
+  await press("ArrowUp");
+  await press("End");
   const [, balance, , payment, interest] = reference[6].years[reference[6].years.length - 1];
   check(
     (await text("#chart-point")) ===

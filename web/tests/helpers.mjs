@@ -30,6 +30,14 @@ export function timeEdits(json) {
   })()`);
 }
 
+// The number of pages of the PDF in `pdf` (a Buffer), as poppler's pdfinfo
+// reads it: Firefox keeps its page objects in compressed streams.
+export function pdfPages(pdf) {
+  const run = spawnSync("pdfinfo", ["-"], { input: pdf });
+  if (run.status !== 0) throw new Error(`pdfinfo failed: ${run.stderr}`);
+  return Number(run.stdout.toString().match(/^Pages:\s+(\d+)$/m)?.[1]);
+}
+
 // The command line's --name=value options; each of `required` must be given.
 export function commandOptions(required) {
   const options = Object.fromEntries(

@@ -15,7 +15,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
+import { check, commandOptions, consoleTables, pdfPages, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
@@ -58,9 +58,10 @@ const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString())
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
+  downloads: `${options.work}/downloads`,
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
@@ -130,7 +131,7 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
   );
   check((await focused()) === "payment" && (await messages())[2] === "", "the empty field just reached is not judged");
   await tab(true);
-  await press("End", "End", 35);
+  await press("End");
   await typeKeys("3");
   check(
     (await messages())[1] === "" && (await invalid())[1] === null,
@@ -150,7 +151,7 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
 
   // Asking for the result judges every field and goes to the first one wrong.
   await clearField();
-  await press("Enter", "Enter", 13);
+  await press("Enter");
   check(
     (await messages())[2] === "Enter the amount repaid each repayment year, such as 500." &&
       (await focused()) === "payment",
@@ -412,17 +413,17 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   );
   await page.movePointer(1, 1);
   await evaluate("document.getElementById('chart-frame').focus()");
-  await press("Home", "Home", 36);
-  await press("ArrowRight", "ArrowRight", 39);
-  await press("ArrowRight", "ArrowRight", 39);
-  await press("ArrowDown", "ArrowDown", 40);
+  await press("Home");
+  await press("ArrowRight");
+  await press("ArrowRight");
+  await press("ArrowDown");
   check(
     (await text("#chart-point")) ===
       `5 years of study, year 3: balance 3310.12, loan 1000.00, interest ${references.typical[1].years[2][4]}`,
     "the arrow keys read the points aloud",
     await text("#chart-point"),
   );
-  await press("End", "End", 35);
+  await press("End");
   const [, balance, , payment, interest] = references.typical[1].years[22];
   check(
     (await text("#chart-point")) ===
@@ -441,7 +442,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
 
 test("copy and download", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+  await page.allowClipboard();
   await page.open(query(tableScenarios.typical, "&years=5"));
   await evaluate("document.getElementById('copy-table').click()");
   await sleep(200);
@@ -453,7 +454,6 @@ test("copy and download", part, async () => {
     (await evaluate("navigator.clipboard.readText()")) === `${page.pageUrl}?rate=5&loan=1000&payment=500&years=5`,
     "Copy link copies the address of this result",
   );
-  await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
   await evaluate("document.getElementById('download').click()");
   const csvPath = `${options.work}/downloads/loan-projection.csv`;
   for (let i = 0; i < 100 && !existsSync(csvPath); ++i) await sleep(50);
@@ -528,7 +528,7 @@ test("every message fits the room kept for it, and nothing moves", part, async (
           await clearField();
           await typeKeys(typed);
           await tab();
-          if (typed === " ") await press("Enter", "Enter", 13);
+          if (typed === " ") await press("Enter");
           const room = await evaluate(`(() => { const m = document.getElementById('${field}-message');
             return m.textContent !== "" && m.scrollHeight <= m.clientHeight + 1 ? "" : "${field} ${typed}: " + m.textContent; })()`);
           if (room) crowded.push(room);
@@ -631,13 +631,10 @@ test("print: the result on one page of A4 and of US Letter, the schedule on the 
       ["A4", 8.27, 11.69],
       ["US Letter", 8.5, 11],
     ]) {
-      const pdf = Buffer.from(
-        (await page.call("Page.printToPDF", { paperWidth: width, paperHeight: height })).data,
-        "base64",
-      ).toString("latin1");
-      const pages = (pdf.match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+      const pdf = await page.pdf({ width, height });
+      const pages = pdfPages(pdf);
       check(
-        pdf.startsWith("%PDF") && pages === 2,
+        pdf.toString("latin1").startsWith("%PDF") && pages === 2,
         `printed on ${paper}: the result on one page, the schedule on the next`,
         `${pages} pages`,
       );
@@ -661,8 +658,8 @@ test("budgets: one small file, nothing from a network, the first table and every
   // by an observer of the document, set up before the page's script runs),
   // and when it is first painted (the Element Timing API's render time of
   // #table), each from the start of loading.
-  const { identifier } = await page.call("Page.addScriptToEvaluateOnNewDocument", {
-    source: `window.tableInDocument = new Promise((resolve) => {
+  const removeScript = await page.onNewDocument(
+    `window.tableInDocument = new Promise((resolve) => {
       const observer = new MutationObserver(() => {
         if (document.getElementById("table")?.textContent) {
           observer.disconnect();
@@ -671,7 +668,7 @@ test("budgets: one small file, nothing from a network, the first table and every
       });
       observer.observe(document, {childList: true, subtree: true, characterData: true});
     });`,
-  });
+  );
   const painted = [];
   const inDocument = [];
   try {
@@ -685,7 +682,7 @@ test("budgets: one small file, nothing from a network, the first table and every
       painted.push(render);
     }
   } finally {
-    await page.call("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+    await removeScript();
   }
   const sorted = (times) => [...times].sort((a, b) => a - b);
   const documentMedian = sorted(inDocument)[4];
@@ -741,7 +738,7 @@ test("budgets: one small file, nothing from a network, the first table and every
     .observe({type: "event", durationThreshold: 16, buffered: false})`);
   await evaluate("document.getElementById('payment').focus()");
   for (let i = 0; i < 40; ++i) {
-    await press("Backspace", "Backspace", 8);
+    await press("Backspace");
     await typeKeys(String(i % 10));
   }
   await sleep(300);

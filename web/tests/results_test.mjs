@@ -42,14 +42,14 @@ const consoleRows = (table) =>
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
+  downloads: `${options.work}/downloads`,
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
-await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
-await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
+await page.allowClipboard();
 
 const query = (rate, loan, payment, extra = "") => `?${new URLSearchParams({ rate, loan, payment })}${extra}`;
 // The results table as shown: each row's cells by their data-field, each
@@ -61,13 +61,13 @@ const resultRows = () =>
       change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}])))`);
 const focusField = async (id) => {
   await evaluate(`document.getElementById("${id}").focus()`);
-  await press("End", "End", 35);
+  await press("End");
 };
 // Types `keys` into field `id` as a person does: Backspace `erase` times
 // first, then each character.
 async function retype(id, erase, keys) {
   await focusField(id);
-  for (let i = 0; i < erase; ++i) await press("Backspace", "Backspace", 8);
+  for (let i = 0; i < erase; ++i) await press("Backspace");
   await typeKeys(keys);
 }
 const click = (selector) => evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
@@ -558,7 +558,7 @@ test(
         const keys = async (id, erase, typed) => {
           await focusField(id);
           for (let i = 0; i < erase; ++i) {
-            await press("Backspace", "Backspace", 8);
+            await press("Backspace");
             await sleep(30);
           }
           for (const c of typed) {
