@@ -61,15 +61,17 @@ const quietFirefox = {
 
 // Starts `browser` ("chromium" or "firefox", the program at `executable`)
 // with a fresh profile in `profile`, and opens one page in it. Chromium
-// hides scrollbars unless `scrollbars`; Firefox shows the colour `scheme`
-// it is started with. Downloads go to `downloads`, in Chromium.
+// hides its scrollbars (`scrollbars` "hidden"), or starts without them and
+// shows them when a test asks (`scrollbars` "either"); Firefox always shows
+// them, and the colour `scheme` it is started with. Downloads go to
+// `downloads`, in Chromium.
 export async function startDriver({
   browser: kind = "chromium",
   executable,
   profile,
   pageFile,
   downloads,
-  scrollbars = false,
+  scrollbars = "hidden",
   scheme = "light",
 }) {
   const puppeteer = loadPuppeteer();
@@ -92,7 +94,7 @@ export async function startDriver({
           "--disable-background-networking",
           "--disable-component-update",
           "--disable-sync",
-          ...(scrollbars ? [] : ["--hide-scrollbars"]),
+          ...(scrollbars === "hidden" ? ["--hide-scrollbars"] : []),
           "--font-render-hinting=none",
           `--user-data-dir=${profile}`,
           "about:blank",
@@ -121,6 +123,7 @@ export async function startDriver({
   // Chromium's own session with the page, for what puppeteer has no call for.
   const session = chromium ? await page.createCDPSession() : null;
   if (chromium) await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+  if (chromium && scrollbars === "either") await session.send("Emulation.setScrollbarsHidden", { hidden: true });
 
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   // An expression evaluated in the page (a promise awaited), its value
@@ -178,7 +181,9 @@ export async function startDriver({
     },
     print: () => media(shownScheme, "print"),
     screen: (wanted = "light") => media(wanted, "screen"),
-    // Chromium's scrollbars hidden or shown from now on.
+    // Chromium's scrollbars shown or hidden from now on, when started with
+    // "either". They take room only where the viewport is not a phone's:
+    // a phone's overlay the page.
     scrollbars: (shown) => session.send("Emulation.setScrollbarsHidden", { hidden: !shown }),
     // The clipboard read and written by the page without asking, in Chromium.
     allowClipboard: () =>
@@ -209,6 +214,8 @@ export async function startDriver({
       await press("Backspace");
     },
     movePointer: (x, y) => page.mouse.move(x, y),
+    // The wheel turned under the pointer, `deltaX` pixels sideways.
+    wheel: (deltaX) => page.mouse.wheel({ deltaX }),
     // Runs `source` in every document opened from now on, before the page's
     // own script; returns the function that stops it.
     async onNewDocument(source) {

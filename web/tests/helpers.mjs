@@ -30,6 +30,61 @@ export function timeEdits(json) {
   })()`);
 }
 
+// The results table (#projection) scrolled sideways with the wheel, as a
+// person scrolls it, `deltaX` pixels at a time, each time once it has come
+// to rest: where each figure (a cell's .value, its text's own box) stands
+// against the study years' sticky column, and the column's colour on each
+// row. `driver` is the page's driver (driver.mjs). A figure is cut when
+// part of it shows beside the column and part is under it; one wholly
+// under it is hidden, as one scrolled out of the frame is. A cell wider
+// than the room beside the column may rest anywhere, so that all of it can
+// be read (so scroll snapping is defined): its figure is said to be `long`
+// rather than cut.
+export async function scrollResultsSideways(driver, deltas) {
+  await driver.evaluate("document.getElementById('results').scrollIntoView({block: 'center'})");
+  const centre = await driver.json(`(() => { const r = document.getElementById("results").getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()`);
+  await driver.movePointer(centre.x, centre.y);
+  const stops = [];
+  for (const deltaX of deltas) {
+    await driver.wheel(deltaX);
+    // At rest: the same place three times, 100 ms apart.
+    for (let i = 0, last = NaN, same = 0; i < 50 && same < 2; ++i) {
+      await driver.sleep(100);
+      const now = await driver.evaluate("document.getElementById('results').scrollLeft");
+      same = now === last ? same + 1 : 0;
+      last = now;
+    }
+    stops.push(
+      await driver.json(`(() => {
+        const frame = document.getElementById("results");
+        const range = document.createRange();
+        const cut = [];
+        const long = [];
+        let hidden = 0;
+        const rows = [...document.querySelectorAll("#projection tbody tr")];
+        for (const tr of rows) {
+          const column = tr.cells[0].getBoundingClientRect();
+          for (const value of tr.querySelectorAll("td .value")) {
+            range.selectNodeContents(value);
+            const figure = range.getBoundingClientRect();
+            if (figure.width === 0) continue;
+            const cell = value.parentElement.getBoundingClientRect();
+            const fits = cell.width + column.width <= frame.clientWidth;
+            if (figure.right <= column.right + 0.5) ++hidden;
+            else if (figure.left < column.right - 0.5) (fits ? cut : long).push(tr.cells[0].textContent + " years: " + value.textContent);
+          }
+        }
+        const alpha = (colour) => { const parts = colour.match(/[\\d.]+/g) ?? []; return colour === "transparent" ? 0 : parts.length > 3 ? Number(parts[3]) : 1; };
+        return {scrolled: frame.scrollLeft, end: frame.scrollWidth - frame.clientWidth, cut, long, hidden,
+          seeThrough: rows.filter((tr) => alpha(getComputedStyle(tr.cells[0]).backgroundColor) < 1)
+            .map((tr) => tr.cells[0].textContent + ": " + getComputedStyle(tr.cells[0]).backgroundColor)};
+      })()`),
+    );
+  }
+  return stops;
+}
+
 // The number of pages of the PDF in `pdf` (a Buffer), as poppler's pdfinfo
 // reads it: Firefox keeps its page objects in compressed streams.
 export function pdfPages(pdf) {

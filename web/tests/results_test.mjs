@@ -19,7 +19,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
+import { check, commandOptions, consoleTables, scrollResultsSideways, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
@@ -46,6 +46,7 @@ const page = await startDriver({
   profile: `${options.work}/profile`,
   pageFile: options.page,
   downloads: `${options.work}/downloads`,
+  scrollbars: "either",
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
@@ -203,6 +204,48 @@ test("the results table: the console's rows, the reference's totals, capped rows
         "the table has its caption and its headings, for columns and rows",
       );
     });
+  }
+});
+
+// On a phone the table scrolls sideways under its sticky column of study
+// years: that column is opaque on every row, and the table comes to rest
+// with no figure half under it (half a figure reads as another number).
+// With a phone's overlaid scrollbars, and with a desktop's scrollbars in a
+// window as narrow (a phone's viewport in Chromium overlays them).
+test("a phone's width: the results table scrolled sideways, no figure half under the study years", part, async (t) => {
+  for (const scheme of ["light", "dark"]) {
+    for (const shown of [false, true]) {
+      for (const name of ["typical", "long_amounts"]) {
+        await t.test(`${scheme}, scrollbars ${shown ? "shown" : "hidden"}, ${name}`, async () => {
+          await page.setUp({ width: 360, height: 740, mobile: !shown, scheme });
+          await page.scrollbars(shown);
+          try {
+            await page.open(query(...scenarios[name]));
+            const stops = await scrollResultsSideways(page, [30, 100, 100, 100, 400, 2000]);
+            const where = stops.map(
+              (s) =>
+                `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,
+            );
+            check(
+              stops.every((s) => s.cut.length === 0),
+              "at rest no figure is half under the study years",
+              where.join("\n    "),
+            );
+            // At the end every row's last figure is beside the study years,
+            // its four others hidden.
+            check(
+              stops.at(-1).hidden === 7 * 4,
+              "the table scrolls under the study years to its last column",
+              where.join("\n    "),
+            );
+            const seeThrough = [...new Set(stops.flatMap((s) => s.seeThrough))];
+            check(seeThrough.length === 0, "the study years are opaque on every row", seeThrough.join("; "));
+          } finally {
+            await page.scrollbars(false);
+          }
+        });
+      }
+    }
   }
 });
 
