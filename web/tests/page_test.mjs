@@ -62,6 +62,7 @@ const page = await startDriver({
   profile: `${options.work}/profile`,
   pageFile: options.page,
   downloads: `${options.work}/downloads`,
+  scrollbars: "either",
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
@@ -470,43 +471,59 @@ test("copy and download", part, async () => {
   );
 });
 
+// With a phone's overlaid scrollbars, and with a desktop's real scrollbars
+// in a window as narrow (a phone's viewport in Chromium overlays them),
+// which take room from the page.
 test(
   "a phone's width: the page, the table, the chart's text and the schedule fit or say they scroll",
   part,
-  async () => {
-    await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
-    await page.open(query(tableScenarios.typical));
-    check((await evaluate("document.documentElement.scrollWidth")) <= 360, "the page fits a phone's width");
-    check(
-      !(await scrolls("table-frame")) && (await text("#scroll-cue")) === "",
-      "the table of typical amounts fits at 360 px",
-    );
-    const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
-    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
-    check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
-    // The schedule is measured once it is on screen.
-    const scheduleScrolls = async () => {
-      await evaluate("document.getElementById('schedule').scrollIntoView()");
-      await sleep(200);
-      return scrolls("schedule-frame");
-    };
-    check(
-      !(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
-      "the schedule of typical amounts fits at 360 px",
-    );
-    await page.open(query(tableScenarios.long_amounts));
-    check(
-      (await scrolls("table-frame")) &&
-        (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
-        (await shown("scroll-cue")),
-      "long amounts scroll, and the page says so",
-    );
-    check(
-      (await scheduleScrolls()) &&
-        (await text("#schedule-scroll-cue")) === "Some amounts are long: scroll the schedule sideways." &&
-        (await shown("schedule-scroll-cue")),
-      "a schedule of long amounts scrolls, and the page says so once it is on screen",
-    );
+  async (t) => {
+    for (const bars of [false, true]) {
+      await t.test(`scrollbars ${bars ? "shown" : "hidden"}`, async () => {
+        await page.setUp({ width: 360, height: 740, mobile: !bars, scheme: "light" });
+        await page.scrollbars(bars);
+        try {
+          await page.open(query(tableScenarios.typical));
+          check(
+            (await evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth")) &&
+              (await evaluate("document.documentElement.clientWidth")) <= 360,
+            "the page fits a phone's width",
+          );
+          check(
+            !(await scrolls("table-frame")) && (await text("#scroll-cue")) === "",
+            "the table of typical amounts fits at 360 px",
+          );
+          const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
+          parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
+          check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
+          // The schedule is measured once it is on screen.
+          const scheduleScrolls = async () => {
+            await evaluate("document.getElementById('schedule').scrollIntoView()");
+            await sleep(200);
+            return scrolls("schedule-frame");
+          };
+          check(
+            !(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
+            "the schedule of typical amounts fits at 360 px",
+          );
+          await page.open(query(tableScenarios.long_amounts));
+          check(
+            (await scrolls("table-frame")) &&
+              (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
+              (await shown("scroll-cue")),
+            "long amounts scroll, and the page says so",
+          );
+          check(
+            (await scheduleScrolls()) &&
+              (await text("#schedule-scroll-cue")) === "Some amounts are long: scroll the schedule sideways." &&
+              (await shown("schedule-scroll-cue")),
+            "a schedule of long amounts scrolls, and the page says so once it is on screen",
+          );
+        } finally {
+          await page.scrollbars(false);
+        }
+      });
+    }
   },
 );
 
