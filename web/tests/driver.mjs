@@ -25,7 +25,9 @@ function loadPuppeteer() {
 }
 
 // Firefox's preferences beyond puppeteer's own (which already stop updates,
-// safe browsing, health reports and remote settings' server): no telemetry,
+// safe browsing and health reports): remote settings' server made none (a
+// release build heeds it only with MOZ_REMOTE_SETTINGS_DEVTOOLS set, else it
+// looks the real one up), no telemetry,
 // no captive portal or connectivity probe, no studies, no prefetching, no
 // DNS over HTTPS, no region or location lookup, no push service, no
 // block list; scrollbars as a desktop's (not overlaid), so that they take
@@ -116,7 +118,11 @@ export async function startDriver({
         },
       });
   const startTime = performance.now() - started;
-  const [page] = await browser.pages();
+  // Firefox's first tab is not focused, and an unfocused document has no
+  // focus, blur or change events: a new tab is.
+  const [first] = await browser.pages();
+  const page = chromium ? first : await browser.newPage();
+  if (!chromium) await first.close();
   const consoleMessages = [];
   page.on("console", (message) => consoleMessages.push(`${message.type()}: ${message.text()}`));
   page.on("pageerror", (error) => consoleMessages.push(`exception: ${error.message ?? error}`));

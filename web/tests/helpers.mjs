@@ -30,6 +30,54 @@ export function timeEdits(json) {
   })()`);
 }
 
+// The console's rows: [debt at graduation, payment years] by study years.
+// A row's study years fill its first six characters, whatever follows.
+export const consoleRows = (table) =>
+  table
+    .split("\n")
+    .slice(2)
+    .map((line) => line.slice(6).trim().split(/\s+/));
+
+// The results table as shown, an expression for the driver's json: each
+// row's cells by their data-field, each cell's value and the change under
+// it.
+export const resultRowsShown = `[...document.querySelectorAll("#projection tbody tr")].map((tr) => Object.fromEntries(
+  [...tr.querySelectorAll("[data-field]")].map((cell) => [cell.dataset.field, {
+    value: (cell.querySelector(".value") ?? cell).textContent,
+    change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}])))`;
+
+// The results table's repayment years for a row of the exact reference's
+// `outcome`, where the console says `years`.
+export const yearsCell = (outcome, years) =>
+  ({
+    repaid: years,
+    nothing_owed: "none: nothing owed",
+    infinite: "never: infinite debt",
+  })[outcome] ?? "not repaid within 100 years";
+
+// The chart as drawn, an expression for the driver's evaluate giving JSON:
+// the SVG attributes that hold a non-finite number, the labels over one
+// another, the count of lines and of the marks at the rows' ends, and the
+// texts.
+export const chartDrawn = `(() => {
+  const svg = document.getElementById("chart");
+  const bad = [];
+  for (const e of svg.querySelectorAll("*")) {
+    for (const a of e.attributes) {
+      if (/NaN|Infinity/.test(a.value)) bad.push(e.tagName + " " + a.name + "=" + a.value.slice(0, 60));
+    }
+  }
+  const boxes = [...svg.querySelectorAll("text")].map((t) => [t.textContent, t.getBBox()]);
+  const overlaps = [];
+  boxes.forEach(([ta, a], i) => boxes.slice(0, i).forEach(([tb, b]) => {
+    if (a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5) {
+      overlaps.push(ta + " / " + tb);
+    }
+  }));
+  return JSON.stringify({bad, overlaps, paths: svg.querySelectorAll("path.series").length,
+                         marks: svg.querySelectorAll(".mark").length, texts: boxes.map(([t]) => t)});
+})()`;
+
 // The results table (#projection) scrolled sideways with the wheel, as a
 // person scrolls it, `deltaX` pixels at a time, each time once it has come
 // to rest: where each figure (a cell's .value, its text's own box) stands

@@ -15,7 +15,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, pdfPages, timeEdits } from "./helpers.mjs";
+import { chartDrawn, check, commandOptions, consoleTables, pdfPages, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
@@ -320,26 +320,6 @@ test("schedules: each study length's years and totals are the exact reference's"
   });
 });
 
-// No SVG attribute holds a non-finite number, no two labels overlap, every
-// row's end is marked.
-const chartCheck = `(() => {
-  const svg = document.getElementById("chart");
-  const bad = [];
-  for (const e of svg.querySelectorAll("*")) {
-    for (const a of e.attributes) {
-      if (/NaN|Infinity/.test(a.value)) bad.push(e.tagName + " " + a.name + "=" + a.value.slice(0, 60));
-    }
-  }
-  const boxes = [...svg.querySelectorAll("text")].map((t) => [t.textContent, t.getBBox()]);
-  const overlaps = [];
-  boxes.forEach(([ta, a], i) => boxes.slice(0, i).forEach(([tb, b]) => {
-    if (a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5) {
-      overlaps.push(ta + " / " + tb);
-    }
-  }));
-  return JSON.stringify({bad, overlaps, paths: svg.querySelectorAll("path.series").length,
-                         marks: svg.querySelectorAll(".mark").length, texts: boxes.map(([t]) => t)});
-})()`;
 const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 
 test("the chart of every table on both scales: finite, legible, every end marked", part, async (t) => {
@@ -349,7 +329,7 @@ test("the chart of every table on both scales: finite, legible, every end marked
       await page.open(query(fields));
       for (const scale of ["linear", "log"]) {
         await pickScale(scale);
-        const drawn = JSON.parse(await evaluate(chartCheck));
+        const drawn = JSON.parse(await evaluate(chartDrawn));
         check(
           drawn.bad.length === 0 && drawn.overlaps.length === 0 && drawn.marks >= 1,
           `${scale}: every coordinate finite, no label over another, the ends marked`,
@@ -365,7 +345,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   await page.open(query(tableScenarios.typical));
   // The chart is drawn for its frame's width once the page has laid out.
   await sleep(200);
-  const labels = JSON.parse(await evaluate(chartCheck)).texts;
+  const labels = JSON.parse(await evaluate(chartDrawn)).texts;
   check(
     labels.includes("14,000") && !labels.some((l) => /[0-9]{3},000,000/.test(l)),
     "the linear scale is set by the rows that repay and the debts at graduation",
@@ -433,7 +413,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
     await text("#chart-point"),
   );
   await pickScale("log");
-  const logLabels = JSON.parse(await evaluate(chartCheck)).texts;
+  const logLabels = JSON.parse(await evaluate(chartDrawn)).texts;
   check(
     logLabels.includes("≤ 0") && logLabels.includes("1,000") && logLabels.includes("100,000"),
     "the logarithmic scale shows every row by decades",

@@ -19,7 +19,16 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, scrollResultsSideways, timeEdits } from "./helpers.mjs";
+import {
+  check,
+  commandOptions,
+  consoleRows,
+  consoleTables,
+  resultRowsShown,
+  scrollResultsSideways,
+  timeEdits,
+  yearsCell,
+} from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
@@ -31,13 +40,6 @@ function reference(...args) {
   return JSON.parse(run.stdout.toString());
 }
 const consoleTable = (fields) => consoleTables(options.console, [fields])[0];
-// The console's rows: [debt at graduation, payment years] by study years.
-// A row's study years fill its first six characters, whatever follows.
-const consoleRows = (table) =>
-  table
-    .split("\n")
-    .slice(2)
-    .map((line) => line.slice(6).trim().split(/\s+/));
 
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
@@ -53,13 +55,7 @@ const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
 await page.allowClipboard();
 
 const query = (rate, loan, payment, extra = "") => `?${new URLSearchParams({ rate, loan, payment })}${extra}`;
-// The results table as shown: each row's cells by their data-field, each
-// cell's value and the change under it.
-const resultRows = () =>
-  json(`[...document.querySelectorAll("#projection tbody tr")].map((tr) => Object.fromEntries(
-    [...tr.querySelectorAll("[data-field]")].map((cell) => [cell.dataset.field, {
-      value: (cell.querySelector(".value") ?? cell).textContent,
-      change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}])))`);
+const resultRows = () => json(resultRowsShown);
 const focusField = async (id) => {
   await evaluate(`document.getElementById("${id}").focus()`);
   await press("End");
@@ -79,12 +75,6 @@ async function download(button, name) {
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   return existsSync(path) ? readFileSync(path, "utf8") : "";
 }
-const yearsCell = (outcome, years) =>
-  ({
-    repaid: years,
-    nothing_owed: "none: nothing owed",
-    infinite: "never: infinite debt",
-  })[outcome] ?? "not repaid within 100 years";
 // A difference as the page writes it under a figure: the core's text with
 // its sign, or words.
 const changeText = (difference) =>
