@@ -727,24 +727,64 @@ test("budgets: one small file, nothing from a network, the first table and every
   );
   check(editMedian < 16, `an edit with its chart redrawn takes under 16 ms (median)`, `${editMedian.toFixed(2)} ms`);
 
-  // The same as a person types: keys into the payment field, and the Event
-  // Timing API's count of those whose handling and next frame took 16 ms or
-  // more (the shortest it reports).
-  await evaluate(`window.slowEvents = []; new PerformanceObserver((list) => window.slowEvents.push(...list.getEntries()
-    .filter((e) => e.name === "input").map((e) => e.duration)))
-    .observe({type: "event", durationThreshold: 16, buffered: false})`);
+  // The same as a person types: keys into the payment field, each edit's
+  // work timed in the page from its input event to the page's handling done,
+  // everything written to the document. The input event reaches a listener
+  // on the window in the capture phase before any on the field, the page's
+  // own included, and one on the window in the bubble phase after them all:
+  // between the two is all the work the page does for the key before the
+  // browser may paint (the microtasks its listener leaves run before the
+  // next listener too). That the results table was written by then is
+  // checked too, by a MutationObserver's records (each key changes the total
+  // paid), so that work put off to a later task would not go unmeasured.
+  await evaluate(`window.editWork = [];
+    let start = 0;
+    let writes = 0;
+    const watch = new MutationObserver((records) => { writes += records.length; });
+    watch.observe(document.getElementById("projection"), {childList: true, subtree: true, characterData: true});
+    addEventListener("input", () => { watch.takeRecords(); writes = 0; start = performance.now(); }, true);
+    addEventListener("input", () => window.editWork.push({ms: performance.now() - start,
+      written: writes + watch.takeRecords().length > 0}))`);
   await evaluate("document.getElementById('payment').focus()");
-  for (let i = 0; i < 40; ++i) {
-    await press("Backspace");
-    await typeKeys(String(i % 10));
-  }
-  await sleep(300);
-  const slow = sorted(await json("window.slowEvents"));
+  await press("End");
+  const typeEdits = async (count) => {
+    await evaluate("window.editWork.length = 0");
+    for (let i = 0; i < count / 2; ++i) {
+      await press("Backspace");
+      await typeKeys(String(i % 10));
+    }
+    return json("window.editWork");
+  };
+  const typed = await typeEdits(80);
+  const typedTimes = sorted(typed.map((e) => e.ms));
+  const typedMedian = typedTimes[40];
+  // Made slower on purpose, once: a listener on the field after the page's
+  // own that spins for 20 ms must add 20 ms to what is measured.
+  await evaluate(`window.spin = () => { const t = performance.now(); while (performance.now() - t < 20); };
+    document.getElementById("payment").addEventListener("input", window.spin)`);
+  const slowed = sorted((await typeEdits(10)).map((e) => e.ms));
+  await evaluate(`document.getElementById("payment").removeEventListener("input", window.spin)`);
+  const typedLoad = loadavg()[0];
   t.diagnostic(
-    `typed: ${slow.length} of 80 edits in the payment field took 16 ms or more to their next frame` +
-      `${slow.length ? ` (median of those ${slow[Math.floor(slow.length / 2)]} ms, Event Timing's 8 ms steps)` : ""}; ` +
-      `load average ${loadavg()[0].toFixed(2)}`,
+    `typed: an edit's work from its input event to the page's handling done, 80 keys: median ` +
+      `${typedMedian.toFixed(2)} ms, slowest ${typedTimes[79].toFixed(2)} ms; with 20 ms added on purpose, median ` +
+      `${slowed[5].toFixed(2)} ms; load average ${typedLoad.toFixed(2)} on ${cpus().length} cores`,
   );
+  check(
+    typed.length === 80 && typed.every((e) => e.written),
+    "each key typed was one edit, its results table written before its handling was done",
+    JSON.stringify(typed.filter((e) => !e.written).slice(0, 3)),
+  );
+  check(
+    typedMedian > 0 && slowed[5] >= 20 && slowed[5] > typedMedian,
+    "the measure sees the page's work: more than nothing, and 20 ms when 20 ms are added after the page's own",
+    `${typedMedian.toFixed(3)} ms, then ${slowed[5].toFixed(3)} ms`,
+  );
+  if (typedLoad < cpus().length) {
+    check(typedMedian < 16, "an edit typed takes under 16 ms of work (median)", `${typedMedian.toFixed(2)} ms`);
+  } else {
+    t.diagnostic(`NOT JUDGED: the typed edit's time, with the machine busier than its ${cpus().length} cores`);
+  }
 });
 
 test("no console message in the whole session", () => {
