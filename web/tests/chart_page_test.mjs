@@ -317,6 +317,7 @@ test("the tip of amounts of 305 digits at a phone's width: inside the chart, eve
   );
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

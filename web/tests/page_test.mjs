@@ -787,6 +787,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   }
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

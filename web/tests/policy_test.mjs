@@ -53,7 +53,8 @@ const html = readFileSync(options.page, "utf8");
 const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/)?.[1] ?? "";
 const hash = (source) => `'sha256-${createHash("sha256").update(source).digest("base64")}'`;
 
-test("the policy names the page's own script and style, and nothing else may load", () => {
+test("the policy names the page's own script and style, and nothing else may load", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
   const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
   check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page");

@@ -104,6 +104,7 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
   }
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

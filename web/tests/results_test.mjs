@@ -678,6 +678,7 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   else t.diagnostic(`NOT JUDGED: the edit's time, with the machine busier than its ${cpus().length} cores`);
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });
