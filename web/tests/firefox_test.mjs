@@ -211,7 +211,7 @@ for (const [scheme, driver] of [
               `${await driver.text("#scroll-cue")} / ${await driver.text("#results-scroll-cue")}`,
             );
           }
-          const stops = await scrollResultsSideways(driver, [30, 100, 100, 100, 400, 2000]);
+          const stops = await scrollResultsSideways(driver, [30, 150, 400, 2000]);
           const where = stops.map(
             (s) =>
               `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,

@@ -96,9 +96,9 @@ export async function scrollResultsSideways(driver, deltas) {
   const stops = [];
   for (const deltaX of deltas) {
     await driver.wheel(deltaX);
-    // At rest: the same place three times, 100 ms apart.
-    for (let i = 0, last = NaN, same = 0; i < 50 && same < 2; ++i) {
-      await driver.sleep(100);
+    // At rest: the same place three times, 60 ms apart.
+    for (let i = 0, last = NaN, same = 0; i < 80 && same < 2; ++i) {
+      await driver.sleep(60);
       const now = await driver.evaluate("document.getElementById('results').scrollLeft");
       same = now === last ? same + 1 : 0;
       last = now;

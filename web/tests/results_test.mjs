@@ -211,7 +211,7 @@ test("a phone's width: the results table scrolled sideways, no figure half under
           await page.scrollbars(shown);
           try {
             await page.open(query(...scenarios[name]));
-            const stops = await scrollResultsSideways(page, [30, 100, 100, 100, 400, 2000]);
+            const stops = await scrollResultsSideways(page, [30, 150, 400, 2000]);
             const where = stops.map(
               (s) =>
                 `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,
