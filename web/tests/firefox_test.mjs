@@ -81,13 +81,6 @@ const { evaluate, json, text, press, tab, typeKeys, sleep } = page;
 const query = (fields, extra = "") =>
   `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}${extra}`;
 
-test("the browsers", (t) => {
-  t.diagnostic(
-    `${options.firefox}: light started in ${page.startTime.toFixed(0)} ms, dark beside it in ` +
-      `${darkPage.startTime.toFixed(0)} ms`,
-  );
-});
-
 test("the results table and the console's table: the console program's, the reference's totals", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
   for (const [name, fields] of Object.entries(scenarios)) {
@@ -264,7 +257,11 @@ test("the time of an edit in Firefox, shown and not judged", part, async (t) => 
   check((await text("#table")).split("\n").length === 9, "the timed edits did their work");
 });
 
-test("no violation of the policy, no console message, no uncaught exception, light or dark", async () => {
+test("no violation of the policy, no console message, no uncaught exception, light or dark", async (t) => {
+  t.diagnostic(
+    `${options.firefox}: light started in ${page.startTime.toFixed(0)} ms, dark beside it in ` +
+      `${darkPage.startTime.toFixed(0)} ms`,
+  );
   for (const driver of [page, darkPage]) {
     violations.push(...(await driver.json("window.violations")));
   }
