@@ -37,7 +37,7 @@ const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString())
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(options.work, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
 });
@@ -154,21 +154,32 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
   }
 });
 
-// What the tip and the spoken line say for year index `index` of the row of
-// `row` years of study, from the reference's schedule.
-function pointWords(reference, index) {
+// Whether what the tip or the spoken line (`said`) gives for a point is
+// the exact reference's year `index` of `reference` (one row's schedule):
+// it names the row's study years and the year, then each of the year's
+// figures the reference has (balance, loan, payment, interest) once, on a
+// line (in the tip) or in a clause (spoken) of its own, labelled with its
+// name and holding the reference's text whole, and nothing else. Returns
+// what differs, "" when nothing does.
+function sameFigures(said, reference, index) {
   const [year, balance, loan, payment, interest] = reference.years[index];
-  const figures = [
-    ["Balance", balance],
-    ["Loan", loan],
-    ["Payment", payment],
-    ["Interest", interest],
-  ].filter(([, value]) => value !== "");
-  const heading = `${reference.study_years} years of study, year ${year}`;
-  return {
-    tip: [heading, ...figures.map(([name, value]) => `${name} ${value}`)].join("\n"),
-    spoken: `${heading}: ${figures.map(([name, value]) => `${name.toLowerCase()} ${value}`).join(", ")}`,
-  };
+  // In any order: which figure comes first is the page's to choose.
+  const expected = Object.entries({ balance, loan, payment, interest })
+    .filter(([, value]) => value !== "")
+    .sort();
+  const tip = said.includes("\n");
+  const [heading, rest = ""] = tip
+    ? [said.slice(0, said.indexOf("\n")), said.slice(said.indexOf("\n") + 1)]
+    : said.split(": ");
+  const parts = rest.split(tip ? "\n" : ", ").map((piece) => piece.match(/^(\S+) (\S+)$/));
+  const found = parts.map((piece) => (piece ? [piece[1].toLowerCase(), piece[2]] : ["?", "?"])).sort();
+  const wrong = [];
+  // The heading's numbers: the study years, then the year.
+  if (JSON.stringify(heading.match(/\d+/g)) !== JSON.stringify([String(reference.study_years), String(year)]))
+    wrong.push(`the heading "${heading}" does not name ${reference.study_years} years of study and year ${year}`);
+  if (JSON.stringify(found) !== JSON.stringify(expected))
+    wrong.push(`figures ${JSON.stringify(found)}, the reference's ${JSON.stringify(expected)}`);
+  return wrong.join("; ");
 }
 
 // The pointer over corner `index` of row `row`'s line (corner 0 is year 0).
@@ -197,8 +208,13 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
     await t.test(`pointer: ${reference[row].study_years} years of study, year ${year}`, async () => {
       const point = await pointAt(row, year);
       await page.movePointer(point.x, point.y);
-      const wanted = pointWords(reference[row], year - 1).tip;
-      check((await text("#chart-tip")) === wanted, `the tip says:\n${wanted}`, await text("#chart-tip"));
+      const tip = await text("#chart-tip");
+      const differs = sameFigures(tip, reference[row], year - 1);
+      check(
+        differs === "",
+        "the tip gives the reference's figures of that year, each on a line of its own",
+        `${tip}\n    ${differs}`,
+      );
     });
     await page.movePointer(1, 1);
   }
@@ -211,21 +227,23 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
     await t.test(`keys: ${reference[row].study_years} years of study`, async () => {
       const studyYears = reference[row].study_years;
       const last = reference[row].years.length - 1;
-      await press("Home", "Home", 36);
+      await press("Home");
       const heard = [await text("#chart-point")];
       for (let i = 0; i < studyYears; ++i) {
-        await press("ArrowRight", "ArrowRight", 39);
+        await press("ArrowRight");
         if (i >= studyYears - 2) heard.push(await text("#chart-point"));
       }
-      await press("End", "End", 35);
+      await press("End");
       heard.push(await text("#chart-point"));
-      const wanted = [0, studyYears - 1, studyYears, last].map((index) => pointWords(reference[row], index).spoken);
+      const differs = [0, studyYears - 1, studyYears, last]
+        .map((index, i) => sameFigures(heard[i], reference[row], index))
+        .filter((d) => d !== "");
       check(
-        JSON.stringify(heard) === JSON.stringify(wanted),
-        "the spoken line gives each year's figures",
-        `${heard.join("\n    ")}\nwanted\n    ${wanted.join("\n    ")}`,
+        heard.every((line) => !line.includes("\n")) && differs.length === 0,
+        "the spoken line gives each year's figures, the reference's",
+        `${heard.join("\n    ")}\n    ${differs.join("\n    ")}`,
       );
-      await press("ArrowDown", "ArrowDown", 40);
+      await press("ArrowDown");
     });
   }
   // On the linear scale the rows that never fall leave the chart: their
@@ -233,8 +251,8 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   // is the last.)
   await pickScale("linear");
   await evaluate("document.getElementById('chart-frame').focus()");
-  await press("ArrowUp", "ArrowUp", 38);
-  await press("End", "End", 35);
+  await press("ArrowUp");
+  await press("End");
   const [, balance, , payment, interest] = reference[6].years[reference[6].years.length - 1];
   check(
     (await text("#chart-point")) ===
@@ -282,8 +300,9 @@ test("the tip of amounts of 305 digits at a phone's width: inside the chart, eve
   await evaluate("document.getElementById('chart').scrollIntoView()");
   const point = await pointAt(3, 9);
   await page.movePointer(point.x, point.y);
-  const wanted = pointWords(references.long_amounts[3], 8).tip;
-  check((await text("#chart-tip")) === wanted, "the tip gives the figures whole", await text("#chart-tip"));
+  const tip = await text("#chart-tip");
+  const differs = sameFigures(tip, references.long_amounts[3], 8);
+  check(differs === "", "the tip gives the figures whole", `${tip}\n    ${differs}`);
   const fits = await json(`(() => {
     const tip = document.getElementById("chart-tip").getBoundingClientRect();
     const frame = document.getElementById("chart-frame").getBoundingClientRect();
@@ -298,6 +317,7 @@ test("the tip of amounts of 305 digits at a phone's width: inside the chart, eve
   );
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

@@ -16,7 +16,7 @@ import { cpus, loadavg } from "node:os";
 import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
+import { chartDrawn, check, commandOptions, consoleTables, pdfPages, timeEdits } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
@@ -59,9 +59,11 @@ const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString())
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
+  downloads: `${options.work}/downloads`,
+  scrollbars: "either",
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
@@ -131,7 +133,7 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
   );
   check((await focused()) === "payment" && (await messages())[2] === "", "the empty field just reached is not judged");
   await tab(true);
-  await press("End", "End", 35);
+  await press("End");
   await typeKeys("3");
   check(
     (await messages())[1] === "" && (await invalid())[1] === null,
@@ -151,7 +153,7 @@ test("fields: reached with Tab, judged once left, the table shown and nothing mo
 
   // Asking for the result judges every field and goes to the first one wrong.
   await clearField();
-  await press("Enter", "Enter", 13);
+  await press("Enter");
   check(
     (await messages())[2] === "Enter the amount repaid each repayment year, such as 500." &&
       (await focused()) === "payment",
@@ -319,26 +321,6 @@ test("schedules: each study length's years and totals are the exact reference's"
   });
 });
 
-// No SVG attribute holds a non-finite number, no two labels overlap, every
-// row's end is marked.
-const chartCheck = `(() => {
-  const svg = document.getElementById("chart");
-  const bad = [];
-  for (const e of svg.querySelectorAll("*")) {
-    for (const a of e.attributes) {
-      if (/NaN|Infinity/.test(a.value)) bad.push(e.tagName + " " + a.name + "=" + a.value.slice(0, 60));
-    }
-  }
-  const boxes = [...svg.querySelectorAll("text")].map((t) => [t.textContent, t.getBBox()]);
-  const overlaps = [];
-  boxes.forEach(([ta, a], i) => boxes.slice(0, i).forEach(([tb, b]) => {
-    if (a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5) {
-      overlaps.push(ta + " / " + tb);
-    }
-  }));
-  return JSON.stringify({bad, overlaps, paths: svg.querySelectorAll("path.series").length,
-                         marks: svg.querySelectorAll(".mark").length, texts: boxes.map(([t]) => t)});
-})()`;
 const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 
 test("the chart of every table on both scales: finite, legible, every end marked", part, async (t) => {
@@ -348,7 +330,7 @@ test("the chart of every table on both scales: finite, legible, every end marked
       await page.open(query(fields));
       for (const scale of ["linear", "log"]) {
         await pickScale(scale);
-        const drawn = JSON.parse(await evaluate(chartCheck));
+        const drawn = JSON.parse(await evaluate(chartDrawn));
         check(
           drawn.bad.length === 0 && drawn.overlaps.length === 0 && drawn.marks >= 1,
           `${scale}: every coordinate finite, no label over another, the ends marked`,
@@ -364,7 +346,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   await page.open(query(tableScenarios.typical));
   // The chart is drawn for its frame's width once the page has laid out.
   await sleep(200);
-  const labels = JSON.parse(await evaluate(chartCheck)).texts;
+  const labels = JSON.parse(await evaluate(chartDrawn)).texts;
   check(
     labels.includes("14,000") && !labels.some((l) => /[0-9]{3},000,000/.test(l)),
     "the linear scale is set by the rows that repay and the debts at graduation",
@@ -413,17 +395,17 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   );
   await page.movePointer(1, 1);
   await evaluate("document.getElementById('chart-frame').focus()");
-  await press("Home", "Home", 36);
-  await press("ArrowRight", "ArrowRight", 39);
-  await press("ArrowRight", "ArrowRight", 39);
-  await press("ArrowDown", "ArrowDown", 40);
+  await press("Home");
+  await press("ArrowRight");
+  await press("ArrowRight");
+  await press("ArrowDown");
   check(
     (await text("#chart-point")) ===
       `5 years of study, year 3: balance 3310.12, loan 1000.00, interest ${references.typical[1].years[2][4]}`,
     "the arrow keys read the points aloud",
     await text("#chart-point"),
   );
-  await press("End", "End", 35);
+  await press("End");
   const [, balance, , payment, interest] = references.typical[1].years[22];
   check(
     (await text("#chart-point")) ===
@@ -432,7 +414,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
     await text("#chart-point"),
   );
   await pickScale("log");
-  const logLabels = JSON.parse(await evaluate(chartCheck)).texts;
+  const logLabels = JSON.parse(await evaluate(chartDrawn)).texts;
   check(
     logLabels.includes("≤ 0") && logLabels.includes("1,000") && logLabels.includes("100,000"),
     "the logarithmic scale shows every row by decades",
@@ -442,7 +424,7 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
 
 test("copy and download", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+  await page.allowClipboard();
   await page.open(query(tableScenarios.typical, "&years=5"));
   await evaluate("document.getElementById('copy-table').click()");
   await sleep(200);
@@ -454,7 +436,6 @@ test("copy and download", part, async () => {
     (await evaluate("navigator.clipboard.readText()")) === `${page.pageUrl}?rate=5&loan=1000&payment=500&years=5`,
     "Copy link copies the address of this result",
   );
-  await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
   await evaluate("document.getElementById('download').click()");
   const csvPath = `${options.work}/downloads/loan-projection.csv`;
   for (let i = 0; i < 100 && !existsSync(csvPath); ++i) await sleep(50);
@@ -471,43 +452,59 @@ test("copy and download", part, async () => {
   );
 });
 
+// With a phone's overlaid scrollbars, and with a desktop's real scrollbars
+// in a window as narrow (a phone's viewport in Chromium overlays them),
+// which take room from the page.
 test(
   "a phone's width: the page, the table, the chart's text and the schedule fit or say they scroll",
   part,
-  async () => {
-    await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
-    await page.open(query(tableScenarios.typical));
-    check((await evaluate("document.documentElement.scrollWidth")) <= 360, "the page fits a phone's width");
-    check(
-      !(await scrolls("table-frame")) && (await text("#scroll-cue")) === "",
-      "the table of typical amounts fits at 360 px",
-    );
-    const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
-    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
-    check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
-    // The schedule is measured once it is on screen.
-    const scheduleScrolls = async () => {
-      await evaluate("document.getElementById('schedule').scrollIntoView()");
-      await sleep(200);
-      return scrolls("schedule-frame");
-    };
-    check(
-      !(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
-      "the schedule of typical amounts fits at 360 px",
-    );
-    await page.open(query(tableScenarios.long_amounts));
-    check(
-      (await scrolls("table-frame")) &&
-        (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
-        (await shown("scroll-cue")),
-      "long amounts scroll, and the page says so",
-    );
-    check(
-      (await scheduleScrolls()) &&
-        (await text("#schedule-scroll-cue")) === "Some amounts are long: scroll the schedule sideways." &&
-        (await shown("schedule-scroll-cue")),
-      "a schedule of long amounts scrolls, and the page says so once it is on screen",
-    );
+  async (t) => {
+    for (const bars of [false, true]) {
+      await t.test(`scrollbars ${bars ? "shown" : "hidden"}`, async () => {
+        await page.setUp({ width: 360, height: 740, mobile: !bars, scheme: "light" });
+        await page.scrollbars(bars);
+        try {
+          await page.open(query(tableScenarios.typical));
+          check(
+            (await evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth")) &&
+              (await evaluate("document.documentElement.clientWidth")) <= 360,
+            "the page fits a phone's width",
+          );
+          check(
+            !(await scrolls("table-frame")) && (await text("#scroll-cue")) === "",
+            "the table of typical amounts fits at 360 px",
+          );
+          const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
+          parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
+          check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
+          // The schedule is measured once it is on screen.
+          const scheduleScrolls = async () => {
+            await evaluate("document.getElementById('schedule').scrollIntoView()");
+            await sleep(200);
+            return scrolls("schedule-frame");
+          };
+          check(
+            !(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
+            "the schedule of typical amounts fits at 360 px",
+          );
+          await page.open(query(tableScenarios.long_amounts));
+          check(
+            (await scrolls("table-frame")) &&
+              (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
+              (await shown("scroll-cue")),
+            "long amounts scroll, and the page says so",
+          );
+          check(
+            (await scheduleScrolls()) &&
+              (await text("#schedule-scroll-cue")) === "Some amounts are long: scroll the schedule sideways." &&
+              (await shown("schedule-scroll-cue")),
+            "a schedule of long amounts scrolls, and the page says so once it is on screen",
+          );
+        } finally {
+          await page.scrollbars(false);
+        }
+      });
+    }
   },
 );
 
@@ -529,7 +526,7 @@ test("every message fits the room kept for it, and nothing moves", part, async (
           await clearField();
           await typeKeys(typed);
           await tab();
-          if (typed === " ") await press("Enter", "Enter", 13);
+          if (typed === " ") await press("Enter");
           const room = await evaluate(`(() => { const m = document.getElementById('${field}-message');
             return m.textContent !== "" && m.scrollHeight <= m.clientHeight + 1 ? "" : "${field} ${typed}: " + m.textContent; })()`);
           if (room) crowded.push(room);
@@ -632,13 +629,10 @@ test("print: the result on one page of A4 and of US Letter, the schedule on the 
       ["A4", 8.27, 11.69],
       ["US Letter", 8.5, 11],
     ]) {
-      const pdf = Buffer.from(
-        (await page.call("Page.printToPDF", { paperWidth: width, paperHeight: height })).data,
-        "base64",
-      ).toString("latin1");
-      const pages = (pdf.match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+      const pdf = await page.pdf({ width, height });
+      const pages = pdfPages(pdf);
       check(
-        pdf.startsWith("%PDF") && pages === 2,
+        pdf.toString("latin1").startsWith("%PDF") && pages === 2,
         `printed on ${paper}: the result on one page, the schedule on the next`,
         `${pages} pages`,
       );
@@ -673,8 +667,8 @@ test("budgets: one small file, nothing from a network, the first table and every
   // by an observer of the document, set up before the page's script runs),
   // and when it is first painted (the Element Timing API's render time of
   // #table), each from the start of loading.
-  const { identifier } = await page.call("Page.addScriptToEvaluateOnNewDocument", {
-    source: `window.tableInDocument = new Promise((resolve) => {
+  const removeScript = await page.onNewDocument(
+    `window.tableInDocument = new Promise((resolve) => {
       const observer = new MutationObserver(() => {
         if (document.getElementById("table")?.textContent) {
           observer.disconnect();
@@ -683,7 +677,7 @@ test("budgets: one small file, nothing from a network, the first table and every
       });
       observer.observe(document, {childList: true, subtree: true, characterData: true});
     });`,
-  });
+  );
   const painted = [];
   const inDocument = [];
   try {
@@ -697,7 +691,7 @@ test("budgets: one small file, nothing from a network, the first table and every
       painted.push(render);
     }
   } finally {
-    await page.call("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+    await removeScript();
   }
   const sorted = (times) => [...times].sort((a, b) => a - b);
   const documentMedian = sorted(inDocument)[4];
@@ -745,26 +739,67 @@ test("budgets: one small file, nothing from a network, the first table and every
   );
   check(editMedian < 16, `an edit with its chart redrawn takes under 16 ms (median)`, `${editMedian.toFixed(2)} ms`);
 
-  // The same as a person types: keys into the payment field, and the Event
-  // Timing API's count of those whose handling and next frame took 16 ms or
-  // more (the shortest it reports).
-  await evaluate(`window.slowEvents = []; new PerformanceObserver((list) => window.slowEvents.push(...list.getEntries()
-    .filter((e) => e.name === "input").map((e) => e.duration)))
-    .observe({type: "event", durationThreshold: 16, buffered: false})`);
+  // The same as a person types: keys into the payment field, each edit's
+  // work timed in the page from its input event to the page's handling done,
+  // everything written to the document. The input event reaches a listener
+  // on the window in the capture phase before any on the field, the page's
+  // own included, and one on the window in the bubble phase after them all:
+  // between the two is all the work the page does for the key before the
+  // browser may paint (the microtasks its listener leaves run before the
+  // next listener too). That the results table was written by then is
+  // checked too, by a MutationObserver's records (each key changes the total
+  // paid), so that work put off to a later task would not go unmeasured.
+  await evaluate(`window.editWork = [];
+    let start = 0;
+    let writes = 0;
+    const watch = new MutationObserver((records) => { writes += records.length; });
+    watch.observe(document.getElementById("projection"), {childList: true, subtree: true, characterData: true});
+    addEventListener("input", () => { watch.takeRecords(); writes = 0; start = performance.now(); }, true);
+    addEventListener("input", () => window.editWork.push({ms: performance.now() - start,
+      written: writes + watch.takeRecords().length > 0}))`);
   await evaluate("document.getElementById('payment').focus()");
-  for (let i = 0; i < 40; ++i) {
-    await press("Backspace", "Backspace", 8);
-    await typeKeys(String(i % 10));
-  }
-  await sleep(300);
-  const slow = sorted(await json("window.slowEvents"));
+  await press("End");
+  const typeEdits = async (count) => {
+    await evaluate("window.editWork.length = 0");
+    for (let i = 0; i < count / 2; ++i) {
+      await press("Backspace");
+      await typeKeys(String(i % 10));
+    }
+    return json("window.editWork");
+  };
+  const typed = await typeEdits(80);
+  const typedTimes = sorted(typed.map((e) => e.ms));
+  const typedMedian = typedTimes[40];
+  // Made slower on purpose, once: a listener on the field after the page's
+  // own that spins for 20 ms must add 20 ms to what is measured.
+  await evaluate(`window.spin = () => { const t = performance.now(); while (performance.now() - t < 20); };
+    document.getElementById("payment").addEventListener("input", window.spin)`);
+  const slowed = sorted((await typeEdits(10)).map((e) => e.ms));
+  await evaluate(`document.getElementById("payment").removeEventListener("input", window.spin)`);
+  const typedLoad = loadavg()[0];
   t.diagnostic(
-    `typed: ${slow.length} of 80 edits in the payment field took 16 ms or more to their next frame` +
-      `${slow.length ? ` (median of those ${slow[Math.floor(slow.length / 2)]} ms, Event Timing's 8 ms steps)` : ""}; ` +
-      `load average ${loadavg()[0].toFixed(2)}`,
+    `typed: an edit's work from its input event to the page's handling done, 80 keys: median ` +
+      `${typedMedian.toFixed(2)} ms, slowest ${typedTimes[79].toFixed(2)} ms; with 20 ms added on purpose, median ` +
+      `${slowed[5].toFixed(2)} ms; load average ${typedLoad.toFixed(2)} on ${cpus().length} cores`,
   );
+  check(
+    typed.length === 80 && typed.every((e) => e.written),
+    "each key typed was one edit, its results table written before its handling was done",
+    JSON.stringify(typed.filter((e) => !e.written).slice(0, 3)),
+  );
+  check(
+    typedMedian > 0 && slowed[5] >= 20 && slowed[5] > typedMedian,
+    "the measure sees the page's work: more than nothing, and 20 ms when 20 ms are added after the page's own",
+    `${typedMedian.toFixed(3)} ms, then ${slowed[5].toFixed(3)} ms`,
+  );
+  if (typedLoad < cpus().length) {
+    check(typedMedian < 16, "an edit typed takes under 16 ms of work (median)", `${typedMedian.toFixed(2)} ms`);
+  } else {
+    t.diagnostic(`NOT JUDGED: the typed edit's time, with the machine busier than its ${cpus().length} cores`);
+  }
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

@@ -19,42 +19,42 @@ const part = { timeout: 240000 };
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
+  downloads: `${options.work}/downloads`,
 });
 after(() => page.close());
 const { evaluate, json, text, typeKeys, clearField, sleep } = page;
 
 // Every request the page makes, as the browser's network layer sees it,
-// with the reason it was blocked, if it was.
+// with the reason it was blocked, if it was (Chromium's own session: the
+// reason is not in puppeteer's requests).
 const requests = [];
-const { call } = page;
-await call("Network.enable");
+const { session } = page;
+await session.send("Network.enable");
 const seen = new Map();
-page.onEvent((message) => {
-  if (message.method === "Network.requestWillBeSent") {
-    const entry = { url: message.params.request.url, blocked: "" };
-    seen.set(message.params.requestId, entry);
-    requests.push(entry);
-  } else if (message.method === "Network.loadingFailed" && seen.has(message.params.requestId)) {
-    seen.get(message.params.requestId).blocked = message.params.blockedReason ?? message.params.errorText;
-  }
+session.on("Network.requestWillBeSent", ({ requestId, request }) => {
+  const entry = { url: request.url, blocked: "" };
+  seen.set(requestId, entry);
+  requests.push(entry);
+});
+session.on("Network.loadingFailed", ({ requestId, blockedReason, errorText }) => {
+  if (seen.has(requestId)) seen.get(requestId).blocked = blockedReason ?? errorText;
 });
 
 // The policy's violations, as the page's own event reports them, kept from
 // the first moment of every document.
-await call("Page.addScriptToEvaluateOnNewDocument", {
-  source: `window.violations = [];
-    document.addEventListener("securitypolicyviolation", (e) =>
-      window.violations.push(e.effectiveDirective + " " + (e.blockedURI || e.sample)));`,
-});
+await page.onNewDocument(`window.violations = [];
+  document.addEventListener("securitypolicyviolation", (e) =>
+    window.violations.push(e.effectiveDirective + " " + (e.blockedURI || e.sample)));`);
 
 const html = readFileSync(options.page, "utf8");
 const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/)?.[1] ?? "";
 const hash = (source) => `'sha256-${createHash("sha256").update(source).digest("base64")}'`;
 
-test("the policy names the page's own script and style, and nothing else may load", () => {
+test("the policy names the page's own script and style, and nothing else may load", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
   const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
   check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page");
@@ -75,8 +75,7 @@ const foreign = (url) => !url.startsWith(page.pageUrl) && !url.startsWith("blob:
 
 test("used from loading to download: no request but the page itself, no violation", part, async (t) => {
   await page.setUp({ width: 1000, height: 900, scheme: "light" });
-  await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
-  await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
+  await page.allowClipboard();
   requests.length = 0;
   await page.open("?rate=5&loan=1000&payment=500");
   await evaluate("document.getElementById('payment').focus()");

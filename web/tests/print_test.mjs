@@ -10,7 +10,7 @@
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
+import { check, commandOptions, pdfPages } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
@@ -18,7 +18,7 @@ const part = { timeout: 240000 };
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(options.work, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
 });
@@ -90,13 +90,10 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
           check(seen.wide.length === 0, `nothing is wider than ${paper.inside} px`, seen.wide.slice(0, 8).join("; "));
           check(seen.clipped.length === 0, "nothing is cut off", seen.clipped.join(", "));
           check(seen.painted.length === 0, "nothing is painted but the content", seen.painted.join(", "));
-          const pdf = Buffer.from(
-            (await page.call("Page.printToPDF", { paperWidth: paper.width, paperHeight: paper.height })).data,
-            "base64",
-          );
+          const pdf = await page.pdf(paper);
           const file = `${options.work}/${paper.name.replace(" ", "-")}-${name.replace(/\W+/g, "-")}.pdf`;
           writeFileSync(file, pdf);
-          const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+          const pages = pdfPages(pdf);
           check(pdf.toString("latin1").startsWith("%PDF") && pages >= 2, "it prints, to two pages or more", file);
           t.diagnostic(`${paper.name}, ${name}: ${pages} pages, ${file}`);
         } finally {
@@ -107,6 +104,7 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
   }
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });

@@ -19,7 +19,16 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleTables, timeEdits } from "./helpers.mjs";
+import {
+  check,
+  commandOptions,
+  consoleRows,
+  consoleTables,
+  resultRowsShown,
+  scrollResultsSideways,
+  timeEdits,
+  yearsCell,
+} from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
@@ -31,43 +40,31 @@ function reference(...args) {
   return JSON.parse(run.stdout.toString());
 }
 const consoleTable = (fields) => consoleTables(options.console, [fields])[0];
-// The console's rows: [debt at graduation, payment years] by study years.
-// A row's study years fill its first six characters, whatever follows.
-const consoleRows = (table) =>
-  table
-    .split("\n")
-    .slice(2)
-    .map((line) => line.slice(6).trim().split(/\s+/));
 
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
 const page = await startDriver({
-  chromium: options.chromium,
+  executable: options.chromium,
   profile: `${options.work}/profile`,
   pageFile: options.page,
+  downloads: `${options.work}/downloads`,
+  scrollbars: "either",
 });
 after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
-await page.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
-await page.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: `${options.work}/downloads` });
+await page.allowClipboard();
 
 const query = (rate, loan, payment, extra = "") => `?${new URLSearchParams({ rate, loan, payment })}${extra}`;
-// The results table as shown: each row's cells by their data-field, each
-// cell's value and the change under it.
-const resultRows = () =>
-  json(`[...document.querySelectorAll("#projection tbody tr")].map((tr) => Object.fromEntries(
-    [...tr.querySelectorAll("[data-field]")].map((cell) => [cell.dataset.field, {
-      value: (cell.querySelector(".value") ?? cell).textContent,
-      change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}])))`);
+const resultRows = () => json(resultRowsShown);
 const focusField = async (id) => {
   await evaluate(`document.getElementById("${id}").focus()`);
-  await press("End", "End", 35);
+  await press("End");
 };
 // Types `keys` into field `id` as a person does: Backspace `erase` times
 // first, then each character.
 async function retype(id, erase, keys) {
   await focusField(id);
-  for (let i = 0; i < erase; ++i) await press("Backspace", "Backspace", 8);
+  for (let i = 0; i < erase; ++i) await press("Backspace");
   await typeKeys(keys);
 }
 const click = (selector) => evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
@@ -78,12 +75,6 @@ async function download(button, name) {
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   return existsSync(path) ? readFileSync(path, "utf8") : "";
 }
-const yearsCell = (outcome, years) =>
-  ({
-    repaid: years,
-    nothing_owed: "none: nothing owed",
-    infinite: "never: infinite debt",
-  })[outcome] ?? "not repaid within 100 years";
 // A difference as the page writes it under a figure: the core's text with
 // its sign, or words.
 const changeText = (difference) =>
@@ -204,6 +195,48 @@ test("the results table: the console's rows, the reference's totals, capped rows
         "the table has its caption and its headings, for columns and rows",
       );
     });
+  }
+});
+
+// On a phone the table scrolls sideways under its sticky column of study
+// years: that column is opaque on every row, and the table comes to rest
+// with no figure half under it (half a figure reads as another number).
+// With a phone's overlaid scrollbars, and with a desktop's scrollbars in a
+// window as narrow (a phone's viewport in Chromium overlays them).
+test("a phone's width: the results table scrolled sideways, no figure half under the study years", part, async (t) => {
+  for (const scheme of ["light", "dark"]) {
+    for (const shown of [false, true]) {
+      for (const name of ["typical", "long_amounts"]) {
+        await t.test(`${scheme}, scrollbars ${shown ? "shown" : "hidden"}, ${name}`, async () => {
+          await page.setUp({ width: 360, height: 740, mobile: !shown, scheme });
+          await page.scrollbars(shown);
+          try {
+            await page.open(query(...scenarios[name]));
+            const stops = await scrollResultsSideways(page, [30, 150, 400, 2000]);
+            const where = stops.map(
+              (s) =>
+                `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,
+            );
+            check(
+              stops.every((s) => s.cut.length === 0),
+              "at rest no figure is half under the study years",
+              where.join("\n    "),
+            );
+            // At the end every row's last figure is beside the study years,
+            // its four others hidden.
+            check(
+              stops.at(-1).hidden === 7 * 4,
+              "the table scrolls under the study years to its last column",
+              where.join("\n    "),
+            );
+            const seeThrough = [...new Set(stops.flatMap((s) => s.seeThrough))];
+            check(seeThrough.length === 0, "the study years are opaque on every row", seeThrough.join("; "));
+          } finally {
+            await page.scrollbars(false);
+          }
+        });
+      }
+    }
   }
 });
 
@@ -559,7 +592,7 @@ test(
         const keys = async (id, erase, typed) => {
           await focusField(id);
           for (let i = 0; i < erase; ++i) {
-            await press("Backspace", "Backspace", 8);
+            await press("Backspace");
             await sleep(30);
           }
           for (const c of typed) {
@@ -646,6 +679,7 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   else t.diagnostic(`NOT JUDGED: the edit's time, with the machine busier than its ${cpus().length} cores`);
 });
 
-test("no console message in the whole session", () => {
+test("no console message in the whole session", (t) => {
+  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
 });
