@@ -9,7 +9,7 @@ import { compute } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
 import { chartHeight, chartPlan } from "./chart_plan.js";
 import { element, replaceIfChanged } from "./dom.js";
-import { pointWords, rowWords, studyWords } from "./words.js";
+import { planWords, pointWords, rowWords, studyWords } from "./words.js";
 
 /** @typedef {import("./contract").Result} Result */
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
@@ -51,7 +51,8 @@ function draw(state, chart) {
     svg.replaceChildren();
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     // The legend keeps its box: each row's line, waiting for its words.
-    const { first_study_years: first, last_study_years: last } = state.layout;
+    const last = state.layout.last_study_years;
+    const first = Math.min(last, Math.max(1, Number(state.resultTexts.from) || 1));
     const rows = Array.from({ length: last - first + 1 }, (_, i) => ({ text: studyWords(first + i), shape: null }));
     replaceIfChanged(legend, legendMarkup(rows));
     chart.plan = null;
@@ -64,12 +65,15 @@ function draw(state, chart) {
   }));
   chart.plan = chartPlan(rows, width, height, chart.scale);
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
-  svg.innerHTML = chartMarkup(chart.plan);
+  replaceIfChanged(svg, chartMarkup(chart.plan));
   const cap = state.layout.max_payment_years;
   /** @type {(string | null)[]} */
   const shapes = [];
   for (const mark of chart.plan.marks) for (const row of mark.rows) shapes[row] = mark.shape;
-  replaceIfChanged(legend, legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, cap), shape: shapes[i] }))));
+  replaceIfChanged(
+    legend,
+    legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, result.inputs, cap), shape: shapes[i] }))),
+  );
 }
 
 /**
@@ -133,7 +137,9 @@ function showPoint(state, chart, row, year, fromKeys) {
   chart.tipPlan = plan;
   chart.focusRow = row;
   chart.focusYear = year;
-  const words = pointWords(state.result.rows[row].study_years, figures, point.off);
+  const { result } = state;
+  const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
+  const words = pointWords(result.rows[row].study_years, figures, point.off, planWords(result.inputs, shortest), state.style);
   tip.textContent = words.tip;
   tip.hidden = false;
   // Beside the point, above it where there is room and else below it.

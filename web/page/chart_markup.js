@@ -6,7 +6,7 @@ import { markShapes } from "./chart_plan.js";
 import { escapeXml } from "./dom.js";
 
 // Each line's dash pattern, beside its colour.
-const dashes = ["", "8 4", "2 3", "10 3 2 3", "4 4", "12 4", "1 2"];
+const dashes = ["", "8 4", "2 3", "10 3 2 3", "4 4", "12 4", "1 2", "6 2 1 2", "14 3 3 3", "3 6"];
 const dashed = (index) => (dashes[index] ? ` stroke-dasharray="${dashes[index]}"` : "");
 
 function gridMarkup(plan) {

@@ -3,7 +3,7 @@
 // every schedule or the results table as CSV, all of the result shown (kept
 // while a field does not hold a number). Each says what it did in the line
 // beside them.
-import { csvText } from "./core.js";
+import { csvText, periodsText } from "./core.js";
 import { element, sayDone } from "./dom.js";
 import { actionWords } from "./words.js";
 import { linkAddress } from "./address.js";
@@ -31,13 +31,11 @@ async function copyText(text, done) {
 }
 
 /**
- * @param {PageState} state
- * @param {"schedules" | "results"} which
+ * @param {string} csv
  * @param {string} name
  * @param {string} done
  */
-function downloadCsv(state, which, name, done) {
-  const csv = state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "";
+function download(csv, name, done) {
   if (!csv) {
     sayDone(actionWords.noCsv);
     return;
@@ -60,10 +58,19 @@ export function setUpActions(state) {
     else sayDone(actionWords.noTable);
   });
   element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
+  /** @param {"schedules" | "results"} which */
+  const csv = (which) => (state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "");
   element("download").addEventListener("click", () =>
-    downloadCsv(state, "schedules", "loan-projection.csv", actionWords.downloaded),
+    download(csv("schedules"), "loan-projection.csv", actionWords.downloaded),
   );
   element("download-results").addEventListener("click", () =>
-    downloadCsv(state, "results", "loan-projection-results.csv", actionWords.downloadedResults),
+    download(csv("results"), "loan-projection-results.csv", actionWords.downloadedResults),
   );
+  element("download-periods").addEventListener("click", () => {
+    const { result } = state;
+    const periods = result.ready
+      ? periodsText(state.core, state.layout, state.resultTexts, result.schedule.study_years, "csv")
+      : "";
+    download(periods, "loan-projection-months.csv", actionWords.downloadedPeriods);
+  });
 }

@@ -1,14 +1,19 @@
 // @ts-check
-// The input fields, built from the layout's list with their words: their
-// texts, and each one's message shown beside it once the field is left with
-// something typed in it, when the result is asked for, or when the address
-// gave the fields; its message goes as soon as it holds a number.
+// The input fields, built from the layout's list with their words: the
+// loan's and the question's in the form, the plan's in its disclosure, a
+// choice as radio buttons. Their texts; each one's message shown in place
+// of its hint once the field is left with something typed in it, when the
+// result is asked for, or when the address gave the fields; its message
+// goes as soon as it holds a number. Where the core read a number otherwise
+// than it was written, the hint says what it read. The hints and the plan's
+// line follow the plan (a month's payment, months of grace).
 import { element, escapeXml, setText } from "./dom.js";
-import { fieldWords } from "./words.js";
+import { choiceWords, fieldWords, planWords, readAs } from "./words.js";
 import { waitingFields } from "./state.js";
 
 /** @typedef {import("./contract").Layout} Layout */
 /** @typedef {import("./contract").FieldKey} FieldKey */
+/** @typedef {import("./contract").FieldTexts} FieldTexts */
 /** @typedef {import("./contract").FieldDefinition} FieldDefinition */
 /** @typedef {import("./state").PageState} PageState */
 
@@ -24,71 +29,148 @@ export const byField = (layout, valueOf) =>
 
 const input = (/** @type {FieldKey} */ key) => /** @type {HTMLInputElement} */ (element(key));
 
-/** @param {Layout} layout */
-export const fieldTexts = (layout) => byField(layout, (field) => input(field.key).value);
+/**
+ * A choice field's radio buttons.
+ * @param {FieldDefinition} field
+ */
+const radios = (field) => /** @type {NodeListOf<HTMLInputElement>} */ (document.getElementsByName(field.key));
 
 /**
- * A field's markup: its label with the hint, the input and the line for its
- * message, which describes it.
+ * A field's text: a choice's checked value.
+ * @param {FieldDefinition} field
+ */
+function fieldText(field) {
+  if (field.kind !== "choice") return input(field.key).value;
+  return [...radios(field)].find((radio) => radio.checked)?.value ?? "";
+}
+
+/**
+ * @param {FieldDefinition} field
+ * @param {string} text
+ */
+function setFieldText(field, text) {
+  if (field.kind !== "choice") input(field.key).value = text;
+  else for (const radio of radios(field)) radio.checked = radio.value === text;
+}
+
+/** @param {Layout} layout */
+export const fieldTexts = (layout) => byField(layout, fieldText);
+
+/**
+ * A field's markup: its label, the line under it for its hint or its
+ * message, which describes it, and the input; a choice as a group of radio
+ * buttons under its legend.
  * @param {FieldDefinition} field
  */
 function fieldMarkup(field) {
   const { key } = field;
   const words = fieldWords[key];
+  if (field.kind === "choice") {
+    const choices = (field.choices ?? [])
+      .map(
+        (choice) =>
+          `<label class="choice"><input type="radio" name="${key}" value="${escapeXml(choice)}" ` +
+          `aria-describedby="${key}-message" /> ${escapeXml(choiceWords[key]?.[choice] ?? choice)}</label>`,
+      )
+      .join("");
+    return (
+      `<fieldset class="field choices" id="${key}-group"><legend>${escapeXml(words.label)}</legend>${choices}` +
+      `<p class="message" id="${key}-message"></p></fieldset>`
+    );
+  }
   const mode = field.kind === "whole" ? "numeric" : "decimal";
   return (
-    `<div class="field"><label for="${key}">${escapeXml(words.label)} <span class="hint">${escapeXml(words.hint)}` +
-    `</span></label><input id="${key}" name="${key}" type="text" inputmode="${mode}" spellcheck="false" ` +
+    `<div class="field"><label for="${key}">${escapeXml(words.label)}</label>` +
+    `<input id="${key}" name="${key}" type="text" inputmode="${mode}" spellcheck="false" ` +
     `aria-describedby="${key}-message" /><p class="message" id="${key}-message"></p></div>`
   );
 }
 
-/** @param {PageState} state */
+/**
+ * Each field's line: its message where it shows one, else what the core
+ * read where that differs from what was written, else its hint; and the
+ * plan's line.
+ * @param {PageState} state
+ */
 export function showMessages(state) {
-  for (const { key } of state.layout.fields) {
-    const { message } = state.judgement[key];
+  const texts = fieldTexts(state.layout);
+  for (const { key, kind } of state.layout.fields) {
+    const { message, read } = state.judgement[key];
     const shown = state.messagesShown.has(key) && message !== "";
-    setText(element(`${key}-message`), shown ? message : "");
-    if (shown) input(key).setAttribute("aria-invalid", "true");
-    else input(key).removeAttribute("aria-invalid");
+    const line = element(`${key}-message`);
+    setText(line, shown ? message : read !== undefined && read !== texts[key].trim() ? readAs(read) : fieldWords[key].hint(texts));
+    line.classList.toggle("wrong", shown);
+    const target = kind === "choice" ? element(`${key}-group`) : input(key);
+    if (shown) target.setAttribute("aria-invalid", "true");
+    else target.removeAttribute("aria-invalid");
   }
+  const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
+  setText(element("plan-line"), planWords(texts, shortest));
 }
 
 /**
- * Builds the fields with the texts of the result shown. Each keystroke
- * computes the result again (`recompute`), shows it with the summary a
- * moment later (`showWhileTyping`) and keeps the address a moment later;
- * leaving a field or asking for the result shows it with the summary at
- * once (`showNow`). Any edit ends the example.
+ * Builds the fields with the texts of the result shown. Each edit computes
+ * the result again (`recompute`) and shows it with the summary a moment
+ * later (`showWhileTyping`) and keeps the address a moment later; leaving a
+ * field or asking for the result shows it with the summary at once
+ * (`showNow`). Any edit ends the example. A plan option that differs from
+ * its default opens the plan's disclosure.
  * @param {PageState} state
  * @param {{recompute: () => void, showNow: () => void, showWhileTyping: () => void, keepAddressSoon: () => void}} actions
  */
 export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAddressSoon }) {
   const { fields } = state.layout;
-  element("fields").innerHTML = fields.map(fieldMarkup).join("");
+  element("fields").innerHTML = fields
+    .filter((field) => field.group !== "plan")
+    .map(fieldMarkup)
+    .join("");
+  element("plan-fields").innerHTML = fields
+    .filter((field) => field.group === "plan")
+    .map(fieldMarkup)
+    .join("");
   for (const field of fields) {
     const { key } = field;
-    input(key).value = state.resultTexts[key];
-    // While a field is typed in, its message may go as soon as it holds a
-    // number, but a new one waits until the field is left.
-    input(key).addEventListener("input", () => {
-      state.example = false;
-      if (field.group !== "loan") state.changed.add(key);
-      recompute();
-      if (state.judgement[key].message === "") state.messagesShown.delete(key);
-      showWhileTyping();
-      keepAddressSoon();
-    });
-    input(key).addEventListener("change", () => {
-      state.messagesShown.add(key);
-      showNow();
-    });
+    setFieldText(field, state.resultTexts[key]);
+    const targets = field.kind === "choice" ? [...radios(field)] : [input(key)];
+    for (const target of targets) {
+      // While a field is typed in, its message may go as soon as it holds a
+      // number, but a new one waits until the field is left.
+      target.addEventListener("input", () => {
+        state.example = false;
+        if (field.group !== "loan") state.changed.add(key);
+        recompute();
+        if (state.judgement[key].message === "") state.messagesShown.delete(key);
+        showWhileTyping();
+        keepAddressSoon();
+      });
+      target.addEventListener("change", () => {
+        state.messagesShown.add(key);
+        showNow();
+      });
+    }
   }
+  const changedPlan = fields.some((f) => f.group === "plan" && state.resultTexts[f.key] !== f.default);
+  /** @type {HTMLDetailsElement} */ (element("plan")).open = changedPlan;
   element("inputs").addEventListener("submit", (event) => {
     event.preventDefault();
     for (const { key } of fields) state.messagesShown.add(key);
     showNow();
     const [wrong] = waitingFields(state);
-    if (wrong) input(wrong).focus();
+    if (!wrong) return;
+    const field = fields.find((f) => f.key === wrong);
+    if (field?.group === "plan") /** @type {HTMLDetailsElement} */ (element("plan")).open = true;
+    if (field?.kind === "choice") radios(field)[0]?.focus();
+    else input(wrong).focus();
   });
+}
+
+/**
+ * A field set by the page, as Use sets the payment.
+ * @param {PageState} state
+ * @param {FieldKey} key
+ * @param {string} text
+ */
+export function putInField(state, key, text) {
+  const field = state.layout.fields.find((f) => f.key === key);
+  if (field) setFieldText(field, text);
 }

@@ -1,22 +1,26 @@
 // @ts-check
 // The page's start: the core from the module embedded in the page, the
-// starting point read from the address, the page's text that names the
-// layout's numbers, every part set up, and the first result shown. The
-// table comes first, on its own; the chart and the schedule once it is on
-// the screen, so that their work does not hold the table's first frame back.
+// reader's number style, the starting point read from the address, the
+// page's text that names the layout's numbers, every part set up, and the
+// first result shown. The fields and the answer come first, with the table,
+// on their own; the chart and the schedule once they are on the screen, so
+// that their work does not hold the first frame back.
+import { setUpAnswer } from "./answer.js";
 import { setUpActions } from "./clipboard.js";
 import { keepAddress, readAddress } from "./address.js";
 import { setUpChart } from "./chart.js";
 import { moduleLayout, unpackCore } from "./core.js";
 import { element, setText } from "./dom.js";
-import { fieldTexts, setUpFields, showMessages } from "./fields.js";
+import { fieldTexts, putInField, setUpFields, showMessages } from "./fields.js";
 import { setUpModel } from "./model.js";
+import { numberStyleOf, shownNumber } from "./number_style.js";
+import { setUpPrint } from "./print.js";
 import { setUpResults } from "./results.js";
 import { setUpSchedule } from "./schedule.js";
 import { createState, recompute } from "./state.js";
 import { setUpSummary } from "./summary.js";
 import { setUpTable } from "./table.js";
-import { chartCaption, introduction } from "./words.js";
+import { chartCaption, introduction, usedWords } from "./words.js";
 
 /** @typedef {import("./state").PageState} PageState */
 
@@ -50,10 +54,24 @@ function afterFirstPaint(state, showRest) {
   setTimeout(showRest, 500);
 }
 
+/**
+ * The answer brought into view and marked a moment, after Use.
+ * @param {string} said
+ */
+function showAnswerUsed(said) {
+  const answer = element("answer");
+  answer.scrollIntoView({ block: "nearest", behavior: matchMedia("(prefers-reduced-motion: reduce)").matches ? "auto" : "smooth" });
+  answer.classList.remove("used");
+  // A frame apart, so that the mark starts again on a second Use.
+  requestAnimationFrame(() => answer.classList.add("used"));
+  element("use-status").textContent = said;
+}
+
 async function start() {
   const core = await unpackCore(compressedCore());
   const layout = moduleLayout(core);
-  const state = createState(core, layout, readAddress(layout, location.search));
+  const style = numberStyleOf(navigator.language);
+  const state = createState(core, layout, readAddress(layout, location.search), style);
   setText(element("intro"), introduction(layout));
   setText(element("chart-caption"), chartCaption(layout.max_payment_years));
 
@@ -62,18 +80,20 @@ async function start() {
   const summary = setUpSummary(state);
   const address = keepAddress(state);
   const drawChart = setUpChart(state);
-  const showResults = setUpResults(state, {
-    field: () => changedElsewhere(false),
-    pinned: () => changedElsewhere(true),
-  });
-  const showSchedule = setUpSchedule(state, () => changedElsewhere(true));
+  const showAnswer = setUpAnswer(state);
+  const showResults = setUpResults(state, { use, pinned: () => changedElsewhere(true) });
+  const { showSchedule, showPicker } = setUpSchedule(state, () => changedElsewhere(true));
+  const showPrintHeader = setUpPrint(state);
   // Everything shown again for the result as it stands; the chart and the
   // schedule once the first result has been shown in full.
   function showAll() {
     showMessages(state);
+    showPicker();
+    showAnswer();
     showResults();
     showModel();
     showTable();
+    showPrintHeader();
     if (state.shownInFull) {
       drawChart();
       showSchedule();
@@ -96,6 +116,27 @@ async function start() {
     showNow();
     address.now();
   }
+  // A row's payment put in the payment field, in the reader's style, and its
+  // length of study chosen; the answer then shows it.
+  /** @param {HTMLButtonElement} button */
+  function use(button) {
+    const { result } = state;
+    const years = Number(button.dataset.years);
+    const row = result.ready ? result.rows.find((r) => r.study_years === years) : undefined;
+    const payment = row?.needed.payment;
+    if (!row || payment === undefined) return;
+    const written = shownNumber(payment, state.style);
+    putInField(state, "payment", written);
+    state.example = false;
+    state.studyYears = years;
+    state.yearsChosen = true;
+    changedElsewhere(false);
+    showAnswerUsed(usedWords(written, years));
+  }
+  element("answer").addEventListener("click", (event) => {
+    const button = /** @type {HTMLElement} */ (event.target).closest("button.use");
+    if (button instanceof HTMLButtonElement) use(button);
+  });
   setUpFields(state, {
     recompute: () => recompute(state, fieldTexts(layout)),
     showNow,

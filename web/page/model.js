@@ -1,9 +1,9 @@
 // @ts-check
 // The model told with the numbers of the result shown: its first study year
 // and first repayment year, from the schedule of the chosen length of study,
-// under the introduction. Its room is kept whatever it says, so that the
-// fields below it never move; where long amounts overflow it, it scrolls and
-// can be reached with Tab to scroll it.
+// under the introduction, below the answer and the results. Its room is kept
+// whatever it says; where long amounts overflow it, it scrolls and can be
+// reached with Tab to scroll it.
 import { element, setText } from "./dom.js";
 import { modelWords, noModel } from "./words.js";
 
@@ -11,13 +11,11 @@ import { modelWords, noModel } from "./words.js";
 
 /** @param {PageState} state */
 export function setUpModel(state) {
-  // On a phone's width the fields come first; the model is a tap away.
-  if (matchMedia("(max-width: 40rem)").matches) /** @type {HTMLDetailsElement} */ (element("model")).open = false;
   const box = element("model-text");
   let frame = 0;
   return () => {
     const { result } = state;
-    const sentences = result.ready ? modelWords(result, state.layout.max_payment_years) : [noModel];
+    const sentences = result.ready ? modelWords(result, state.layout.max_payment_years, state.style) : [noModel];
     while (box.children.length < sentences.length) box.append(document.createElement("p"));
     [...box.children].forEach((p, i) => {
       setText(p, sentences[i] ?? "");

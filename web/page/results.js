@@ -1,90 +1,52 @@
 // @ts-check
-// The results table: a row for each length of study with a cell for each of
-// the layout's columns shown on the page, each cell shown as its column's
-// kind says (an amount, the repayment years, the payment that repays within
-// the years asked with its Use button) and, while comparing, its change
-// from the pinned inputs'; above it, the line that says which inputs the
-// results are for and the comparison's line. Using a row's payment, pinning
-// and unpinning are set up here too. The rows keep their height whatever
-// they hold, so that nothing below moves as the fields are typed in.
+// The results table: a row for each length of study of the plan's range
+// with a cell for each of the layout's columns shown on the page (cells.js
+// says what each shows) and, while comparing, its change from the pinned
+// inputs'; above it, the line that says which inputs the results are for and
+// what they are compared with. Using a row's payment, pinning and unpinning
+// are set up here too. The rows keep their height whatever they hold, so
+// that nothing below moves as the fields are typed in; on a phone's width
+// each row is a card (the style's), still one table to a screen reader.
+import { cellOf } from "./cells.js";
 import { element, escapeXml, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { resultIsCurrent } from "./state.js";
 import {
   actionWords,
-  changeWords,
   columnWords,
-  comparisonWords,
-  neededWords,
   pinnedWords,
   resultFor,
   resultsCaption,
+  studyWords,
   studyYearsHeading,
-  usedWords,
   useWords,
   wideTableCue,
-  yearsChange,
-  yearsWords,
 } from "./words.js";
 
 /** @typedef {import("./contract").PageColumnKey} PageColumnKey */
 /** @typedef {import("./contract").ResultsColumn} ResultsColumn */
 /** @typedef {import("./contract").Row} Row */
+/** @typedef {import("./cells").Cell} Cell */
+/** @typedef {import("./cells").PageColumn} PageColumn */
 /** @typedef {import("./state").PageState} PageState */
 
 const studyYearsWidth = 5;
-// Room for the Use button beside a payment, in ch.
-const buttonWidth = 6;
-
-/**
- * @typedef {object} CellTexts
- * @property {string} value
- * @property {string | undefined} change undefined unless comparing
- * @property {number} room the room in ch its amounts need, 0 for words
- */
-
-/**
- * A cell's texts as its column's kind shows them.
- * @param {ResultsColumn & {key: PageColumnKey}} column
- * @param {Row} row
- * @param {number} cap
- * @param {boolean} comparing
- * @returns {CellTexts}
- */
-function cellTexts(column, row, cap, comparing) {
-  const change = comparing ? row.change : undefined;
-  const difference = change?.cells[column.key];
-  /** @param {string} value @param {string} below */
-  const amounts = (value, below = "") => Math.max(value.length, below.length) + 1;
-  switch (column.kind) {
-    case "periods":
-      return { value: yearsWords(row, cap), change: change && yearsChange({ ...row, change }), room: 0 };
-    case "payment": {
-      const found = row.needed.outcome === "payment";
-      const below = change && (difference === undefined ? "" : changeWords(difference));
-      const value = found ? row.cells[column.key] : neededWords(row.needed.outcome);
-      return { value, change: below, room: found ? amounts(value, below) + buttonWidth : 0 };
-    }
-    default: {
-      const value = row.cells[column.key];
-      const below = change && (difference === undefined ? "" : changeWords(difference));
-      return { value, change: below, room: column.kind === "amount" ? amounts(value, below) : 0 };
-    }
-  }
-}
 
 /**
  * The layout's columns the page shows.
  * @param {PageState} state
  */
-const pageColumns = (state) =>
-  /** @type {(ResultsColumn & {key: PageColumnKey})[]} */ (state.layout.tables.results.filter((c) => c.on_page));
+export const pageColumns = (state) =>
+  /** @type {PageColumn[]} */ (state.layout.tables.results.filter((c) => c.on_page));
+
+/** @param {PageColumnKey} key */
+export const dataField = (key) => key.replaceAll("_", "-");
 
 /**
  * Each column as wide as its longest amount, and at least the room its words
  * keep: only amounts longer than everyday ones widen a column. `rows` are
- * the rows' cell texts.
+ * the rows' cells.
  * @param {PageState} state
- * @param {CellTexts[][]} rows
+ * @param {Cell[][]} rows
  */
 function setColumns(state, rows) {
   const widths = [
@@ -95,55 +57,72 @@ function setColumns(state, rows) {
 }
 
 /**
- * The heading and the rows, made once: each figure's cell holds its value,
- * the change under it, and in a payment's column the Use button; an edit
- * only sets their texts, so that the rows are laid out again cheaply and a
- * focused button keeps its focus.
+ * A cell's markup: its value, the line below it, in a payment's column the
+ * Use button, and the change; each figure's data-field names its column.
+ * @param {PageColumn} column
+ * @param {string} tag
+ * @param {string} use the Use button's markup, for a payment's column
+ */
+export const cellMarkup = ({ key }, tag, use) =>
+  `<${tag} data-field="${dataField(key)}"><span class="value"></span>${use}<span class="detail"></span>` +
+  `<span class="change" hidden></span></${tag}>`;
+
+/**
+ * Fills a cell made by cellMarkup.
+ * @param {HTMLElement} cell
+ * @param {Cell | null} texts
+ */
+export function fillCell(cell, texts) {
+  const [value, detail, change] = /** @type {HTMLElement[]} */ ([...cell.querySelectorAll(":scope > span")]);
+  setText(value, texts?.value ?? "");
+  setText(detail, texts?.detail ?? "");
+  change.hidden = texts?.change === undefined;
+  setText(change, texts?.change ?? "");
+  if (texts && texts.dataValue !== "") cell.dataset.value = texts.dataValue;
+  else delete cell.dataset.value;
+}
+
+/**
+ * The heading and a row for every length of study the plans reach, made
+ * once: an edit only sets their texts and shows the rows of the plan's
+ * range, so that the rows are laid out again cheaply and a focused button
+ * keeps its focus.
  * @param {PageState} state
  */
 function makeTable(state) {
   const { layout } = state;
   const columns = pageColumns(state);
-  const within = state.resultTexts.within;
   element("projection-heading").innerHTML =
     `<th scope="col">${escapeXml(studyYearsHeading)}</th>` +
-    columns
-      .map(
-        ({ key }) =>
-          `<th scope="col" id="${key.replaceAll("_", "-")}-heading">${escapeXml(columnWords[key].heading(within))}</th>`,
-      )
-      .join("");
+    columns.map(({ key }) => `<th scope="col" id="${dataField(key)}-heading"></th>`).join("");
   let rows = "";
-  for (let years = layout.first_study_years, index = 0; years <= layout.last_study_years; ++years, ++index) {
-    const cells = columns.map(({ key, kind }) => {
-      const use =
-        kind === "payment" ? ` <button type="button" class="use" data-row="${index}" hidden>Use</button>` : "";
-      const field = key.replaceAll("_", "-");
-      return `<td data-field="${field}"><span class="value"></span>${use}<span class="change" hidden></span></td>`;
-    });
-    rows += `<tr><th scope="row" data-field="study-years">${years}</th>${cells.join("")}</tr>`;
+  for (let years = 1; years <= layout.last_study_years; ++years) {
+    const cells = columns.map((column) =>
+      cellMarkup(
+        column,
+        "td",
+        column.kind === "payment" ? ` <button type="button" class="use" data-years="${years}" hidden>Use</button>` : "",
+      ),
+    );
+    rows +=
+      `<tr data-years="${years}"><th scope="row" data-field="study-years" data-value="${years}">` +
+      `<span class="card-title">${escapeXml(studyWords(years))}</span><span class="years">${years}</span></th>` +
+      `${cells.join("")}</tr>`;
   }
   /** @type {HTMLTableElement} */ (element("projection")).tBodies[0].innerHTML = rows;
 }
 
 /**
- * @param {HTMLTableRowElement} tr
+ * The Use button of a cell, shown with its payment.
+ * @param {HTMLElement} cell
  * @param {Row | null} row
- * @param {CellTexts[]} cells
  */
-function fillRow(tr, row, cells) {
-  cells.forEach(({ value, change }, column) => {
-    const cell = tr.cells[column + 1];
-    setText(/** @type {Node} */ (cell.firstChild), value);
-    const below = /** @type {HTMLElement} */ (cell.lastChild);
-    below.hidden = change === undefined;
-    setText(below, change ?? "");
-  });
-  const use = tr.querySelector("button.use");
-  if (!use) return;
-  const needed = row?.needed;
-  /** @type {HTMLButtonElement} */ (use).hidden = needed?.outcome !== "payment";
-  if (row && needed?.payment !== undefined) use.setAttribute("aria-label", useWords(needed.payment, row.study_years));
+export function showUse(cell, row) {
+  const use = cell.querySelector("button.use");
+  if (!(use instanceof HTMLButtonElement)) return;
+  const payment = row?.needed.payment;
+  use.hidden = payment === undefined;
+  if (row && payment !== undefined) use.setAttribute("aria-label", useWords(payment, row.study_years));
 }
 
 /** @param {PageState} state */
@@ -157,45 +136,51 @@ function show(state) {
   const columns = pageColumns(state);
   if (!result.ready) {
     setColumns(state, []);
-    const empty = columns.map(() => ({ value: "", change: undefined, room: 0 }));
-    trs.forEach((tr) => fillRow(tr, null, empty));
+    for (const tr of trs) {
+      [...tr.cells].slice(1).forEach((cell) => fillCell(cell, null));
+      tr.hidden = Number(tr.dataset.years) < Number(state.resultTexts.from || 4);
+      showUse(tr.cells[tr.cells.length - 1], null);
+    }
     setText(element("result-for"), "");
     return;
   }
-  const cap = layout.max_payment_years;
   const current = resultIsCurrent(state);
   element("results").classList.toggle("kept", !current);
   element("result-for").classList.toggle("kept", !current);
-  setText(element("result-for"), resultFor(result, state.example, !current));
-  if (state.pinned && result.pinned) setText(element("comparison-words"), comparisonWords(result.pinned));
-  const { within } = result.inputs;
-  setText(element("projection-caption"), resultsCaption(within));
-  for (const { key } of columns) setText(element(`${key.replaceAll("_", "-")}-heading`), columnWords[key].heading(within));
-  const cells = result.rows.map((row) => columns.map((column) => cellTexts(column, row, cap, comparing)));
+  const shortest = layout.fields.find((f) => f.key === "from")?.default ?? "";
+  setText(element("result-for"), resultFor(result, { example: state.example, kept: !current, style: state.style, shortest }));
+  const { inputs } = result;
+  setText(element("projection-caption"), resultsCaption(inputs.within));
+  for (const { key } of columns) setText(element(`${dataField(key)}-heading`), columnWords[key].heading(inputs));
+  const context = { cap: layout.max_payment_years, texts: inputs, comparing, style: state.style };
+  const cells = result.rows.map((row) => columns.map((column) => cellOf(column, row, context)));
   setColumns(state, cells);
-  trs.forEach((tr, i) => fillRow(tr, result.rows[i], cells[i]));
+  for (const tr of trs) {
+    const index = result.rows.findIndex((row) => row.study_years === Number(tr.dataset.years));
+    tr.hidden = index < 0;
+    if (index < 0) continue;
+    columns.forEach((column, c) => {
+      const cell = tr.cells[c + 1];
+      fillCell(cell, cells[index][c]);
+      cell.dataset.label = columnWords[column.key].heading(inputs);
+    });
+    showUse(tr.cells[tr.cells.length - 1], result.rows[index]);
+  }
 }
 
 /**
- * Sets the table up; `changed.field()` shows the page again after a field
- * changed, `changed.pinned()` after the pinned inputs did. Returns the
- * table's showing.
+ * Sets the table up; `use(payment, studyYears)` puts a payment in its
+ * field and chooses its length of study, `changed.pinned()` shows the page
+ * again after the pinned inputs changed. Returns the table's showing.
  * @param {PageState} state
- * @param {{field: () => void, pinned: () => void}} changed
+ * @param {{use: (button: HTMLButtonElement) => void, pinned: () => void}} actions
  */
-export function setUpResults(state, changed) {
+export function setUpResults(state, actions) {
   let cueFrame = 0;
   makeTable(state);
   element("projection").addEventListener("click", (event) => {
     const button = /** @type {HTMLElement} */ (event.target).closest("button.use");
-    const { result } = state;
-    if (!(button instanceof HTMLButtonElement) || !result.ready) return;
-    const payment = result.rows[Number(button.dataset.row)].needed.payment;
-    if (payment === undefined) return;
-    /** @type {HTMLInputElement} */ (element("payment")).value = payment;
-    state.example = false;
-    changed.field();
-    sayDone(usedWords(payment));
+    if (button instanceof HTMLButtonElement) actions.use(button);
   });
   element("compare").addEventListener("click", () => {
     const { result } = state;
@@ -204,12 +189,13 @@ export function setUpResults(state, changed) {
       return;
     }
     state.pinned = state.resultTexts;
-    changed.pinned();
-    sayDone(pinnedWords(result));
+    actions.pinned();
+    const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
+    sayDone(pinnedWords(result, state.style, shortest));
   });
   element("unpin").addEventListener("click", () => {
     state.pinned = null;
-    changed.pinned();
+    actions.pinned();
     sayDone(actionWords.unpinned);
     element("compare").focus();
   });

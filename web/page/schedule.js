@@ -1,13 +1,19 @@
 // @ts-check
-// The schedule of one length of study, year by year, with its totals, and
-// the picker of the length; its columns are the layout's. Laid out only
+// The schedule of the chosen length of study, year by year, with its
+// totals; for a monthly plan, the same period by period after graduation
+// under a disclosure, asked of the core when opened; and the picker of the
+// length, beside the fields. Its columns are the layout's. Laid out only
 // when on screen (content-visibility in the style), so it is measured for
 // its scroll cue only then.
+import { periodsText } from "./core.js";
 import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
-import { noSchedule, rowWords, scheduleHeadings, scrollCue, totals } from "./words.js";
+import { shownAmount } from "./number_style.js";
+import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
 
-/** @typedef {import("./contract").Schedule} Schedule */
+/** @typedef {import("./contract").ScheduleRow} ScheduleRow */
 /** @typedef {import("./contract").ScheduleColumn} ScheduleColumn */
+/** @typedef {import("./contract").Periods} Periods */
+/** @typedef {import("./number_style").NumberStyle} NumberStyle */
 /** @typedef {import("./state").PageState} PageState */
 
 /** @param {PageState} state */
@@ -16,17 +22,20 @@ function showCue(state) {
 }
 
 /**
+ * The lines of a schedule, each figure in the reader's style.
  * @param {ScheduleColumn[]} columns
- * @param {Schedule} schedule
+ * @param {ScheduleRow[]} lines
+ * @param {NumberStyle} style
+ * @param {number} marked the index of the line that begins repayment, or -1
  */
-function rowsMarkup(columns, schedule) {
+function rowsMarkup(columns, lines, style, marked) {
   const [first, ...rest] = columns;
   let rows = "";
-  schedule.rows.forEach((year, index) => {
-    const firstRepayment = index === schedule.study_years && index > 0 ? ` class="first-repayment"` : "";
+  lines.forEach((line, index) => {
+    const mark = index === marked && index > 0 ? ` class="first-repayment"` : "";
     rows +=
-      `<tr${firstRepayment}><th scope="row">${year[first.key]}</th>` +
-      `${rest.map(({ key }) => `<td>${year[key]}</td>`).join("")}</tr>`;
+      `<tr${mark}><th scope="row">${escapeXml(line[first.key])}</th>` +
+      `${rest.map(({ key }) => `<td>${escapeXml(shownAmount(line[key], style))}</td>`).join("")}</tr>`;
   });
   return rows;
 }
@@ -35,11 +44,13 @@ function rowsMarkup(columns, schedule) {
  * Columns as wide as their longest text, so that the table is laid out in
  * one pass however many years it has; in ch.
  * @param {ScheduleColumn[]} columns
- * @param {Schedule} schedule
+ * @param {ScheduleRow[]} lines
+ * @param {NumberStyle} style
  */
-const columnWidths = (columns, schedule) =>
+const columnWidths = (columns, lines, style) =>
   columns.map(
-    ({ key }) => Math.max(scheduleHeadings[key].length * 1.05, ...schedule.rows.map((row) => row[key].length)) + 1.2,
+    ({ key }) =>
+      Math.max(scheduleHeading(key).length * 1.05, ...lines.map((line) => shownAmount(line[key], style).length)) + 1.2,
   );
 
 /**
@@ -47,7 +58,7 @@ const columnWidths = (columns, schedule) =>
  * @param {boolean} onScreen
  */
 function show(state, onScreen) {
-  const { result } = state;
+  const { result, layout, style } = state;
   const table = /** @type {HTMLTableElement} */ (element("schedule"));
   const body = table.tBodies[0];
   if (!result.ready) {
@@ -57,16 +68,18 @@ function show(state, onScreen) {
     setText(element("schedule-caption"), noSchedule);
     return;
   }
-  const { schedule } = result;
-  const columns = state.layout.tables.schedule;
+  const { schedule, inputs } = result;
+  const columns = layout.tables.schedule;
   const row = result.rows.find((r) => r.study_years === schedule.study_years) ?? result.rows[0];
-  setText(element("schedule-caption"), rowWords(row, state.layout.max_payment_years));
-  replaceIfChanged(body, rowsMarkup(columns, schedule));
-  setColumnWidths(table, element("schedule-columns"), columnWidths(columns, schedule));
+  const cap = layout.max_payment_years;
+  setText(element("schedule-caption"), rowWords(row, inputs, cap));
+  const firstPayment = schedule.rows.findIndex((line) => line.payment !== "");
+  replaceIfChanged(body, rowsMarkup(columns, schedule.rows, style, firstPayment));
+  setColumnWidths(table, element("schedule-columns"), columnWidths(columns, schedule.rows, style));
   replaceIfChanged(
     element("totals"),
-    totals(schedule)
-      .map(([name, value]) => `<dt>${escapeXml(name)}</dt><dd>${value}</dd>`)
+    totals(schedule, cap, style)
+      .map(([name, value]) => `<dt>${escapeXml(name)}</dt><dd>${escapeXml(value)}</dd>`)
       .join(""),
   );
   // Measured only while on screen: off screen the schedule is not laid out,
@@ -76,29 +89,72 @@ function show(state, onScreen) {
 }
 
 /**
- * Writes the headings and fills the picker with the study lengths, the
- * chosen one picked; `picked` runs when another is picked. Returns the
- * schedule's showing.
+ * The schedule period by period, while its disclosure is open: asked of the
+ * core for the result shown.
+ * @param {PageState} state
+ */
+function showPeriods(state) {
+  const { result, layout, style } = state;
+  const periods = /** @type {HTMLDetailsElement} */ (element("periods"));
+  const monthly = result.ready && result.inputs.per_year === "12";
+  periods.hidden = !monthly;
+  const body = /** @type {HTMLTableElement} */ (element("periods-table")).tBodies[0];
+  if (!monthly || !periods.open) {
+    replaceIfChanged(body, "");
+    return;
+  }
+  /** @type {Periods} */
+  const answer = JSON.parse(periodsText(state.core, layout, state.resultTexts, result.schedule.study_years, "json"));
+  const lines = "rows" in answer ? answer.rows : [];
+  setText(element("periods-caption"), periodsCaption(result.schedule.study_years));
+  replaceIfChanged(body, rowsMarkup(layout.tables.schedule, lines, style, -1));
+}
+
+/**
+ * The picker's lengths of study: those of the result shown, the chosen one
+ * picked.
+ * @param {PageState} state
+ */
+function fillPicker(state) {
+  const picker = /** @type {HTMLSelectElement} */ (element("years"));
+  const { result } = state;
+  const first = result.ready ? result.rows[0].study_years : Number(state.resultTexts.from) || 1;
+  const last = state.layout.last_study_years;
+  const wanted = Array.from({ length: last - first + 1 }, (_, i) => String(first + i));
+  if ([...picker.options].map((o) => o.value).join() !== wanted.join()) {
+    picker.replaceChildren(...wanted.map((years) => new Option(years, years)));
+  }
+  picker.value = String(state.studyYears);
+}
+
+/**
+ * Writes the headings and sets the picker up; `picked` runs when another
+ * length is picked. Returns the schedule's showing, and the picker's.
  * @param {PageState} state
  * @param {() => void} picked
  */
 export function setUpSchedule(state, picked) {
-  const { first_study_years: first, last_study_years: last } = state.layout;
-  element("schedule-heading-row").innerHTML = state.layout.tables.schedule
-    .map(({ key }) => `<th scope="col">${escapeXml(scheduleHeadings[key])}</th>`)
-    .join("");
+  const headings = (/** @type {"year" | "month"} */ line) =>
+    state.layout.tables.schedule.map(({ key }) => `<th scope="col">${escapeXml(scheduleHeading(key, line))}</th>`).join("");
+  element("schedule-heading-row").innerHTML = headings("year");
+  element("periods-heading-row").innerHTML = headings("month");
   const picker = /** @type {HTMLSelectElement} */ (element("years"));
-  for (let years = first; years <= last; ++years) picker.add(new Option(String(years), String(years)));
-  picker.value = String(state.studyYears);
   picker.addEventListener("change", () => {
     state.studyYears = Number(picker.value);
     state.yearsChosen = true;
     picked();
   });
+  element("periods").addEventListener("toggle", () => showPeriods(state));
   let onScreen = false;
   element("schedule-section").addEventListener("contentvisibilityautostatechange", (event) => {
     onScreen = !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped);
     if (onScreen) showCue(state);
   });
-  return () => show(state, onScreen);
+  return {
+    showSchedule: () => {
+      show(state, onScreen);
+      showPeriods(state);
+    },
+    showPicker: () => fillPicker(state),
+  };
 }

@@ -30,6 +30,7 @@ import { compute } from "./core.js";
  * @property {FieldTexts} resultTexts the texts of the result shown
  * @property {boolean} example
  * @property {boolean} shownInFull whether the first result's chart and schedule are shown
+ * @property {import("./number_style").NumberStyle} style how the reader writes numbers
  */
 
 /**
@@ -50,10 +51,11 @@ import { compute } from "./core.js";
  * @param {Core} core
  * @param {Layout} layout
  * @param {StartingPoint} start
+ * @param {import("./number_style").NumberStyle} style
  * @returns {PageState}
  */
-export function createState(core, layout, start) {
-  const result = compute(core, layout, start.texts, start.studyYears, start.pinned);
+export function createState(core, layout, start, style) {
+  const result = compute(core, layout, start.texts, start.studyYears, start.pinned, style);
   return {
     core,
     layout,
@@ -67,6 +69,7 @@ export function createState(core, layout, start) {
     resultTexts: start.texts,
     example: start.example,
     shownInFull: false,
+    style,
   };
 }
 
@@ -93,12 +96,12 @@ export const waitingFields = (state) =>
  * @param {boolean} remakeKept
  */
 export function recompute(state, texts, remakeKept = false) {
-  const answer = compute(state.core, state.layout, texts, state.studyYears, state.pinned);
+  const answer = compute(state.core, state.layout, texts, state.studyYears, state.pinned, state.style);
   state.judgement = answer.fields;
   if (answer.ready || !state.result.ready) {
     state.result = answer;
     state.resultTexts = texts;
   } else if (remakeKept) {
-    state.result = compute(state.core, state.layout, state.resultTexts, state.studyYears, state.pinned);
+    state.result = compute(state.core, state.layout, state.resultTexts, state.studyYears, state.pinned, state.style);
   }
 }

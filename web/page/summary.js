@@ -11,7 +11,7 @@ import { firstPrompt, summary, waitingSummary } from "./words.js";
 /** @param {PageState} state */
 function summaryText(state) {
   const { result, layout } = state;
-  if (result.ready && resultIsCurrent(state)) return summary(result, layout.max_payment_years);
+  if (result.ready && resultIsCurrent(state)) return summary(result, layout.max_payment_years, state.style);
   const loanFields = layout.fields.filter((field) => field.group === "loan");
   if (!result.ready && loanFields.every((field) => state.judgement[field.key].state === "empty")) return firstPrompt;
   const waiting = waitingFields(state);

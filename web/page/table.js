@@ -4,7 +4,7 @@
 // after the next layout, which the browser makes anyway to paint the table,
 // and when the disclosure opens.
 import { element, escapeXml, replaceIfChanged, setText, showScrollCue } from "./dom.js";
-import { notes, scrollCue } from "./words.js";
+import { consolePlanNote, notes, scrollCue } from "./words.js";
 
 /** @typedef {import("./state").PageState} PageState */
 
@@ -16,8 +16,9 @@ export function setUpTable(state) {
   return function showTable() {
     const { result } = state;
     setText(element("table"), result.ready ? result.table : "");
-    const sentences = result.ready ? notes(result, state.layout.max_payment_years) : [];
+    const sentences = result.ready ? notes(result, state.layout.max_payment_years, state.style) : [];
     replaceIfChanged(element("notes"), sentences.map((text) => `<p>${escapeXml(text)}</p>`).join(""));
+    setText(element("console-note"), result.ready ? consolePlanNote(result) : "");
     cancelAnimationFrame(cueFrame);
     cueFrame = requestAnimationFrame(showCue);
   };

@@ -510,6 +510,24 @@ export function resultFor(result, { example, kept, style, shortest }) {
 }
 
 /**
+ * The printed page's header: the inputs, the plan, the years to repay within
+ * and the date.
+ * @param {ReadyResult} result
+ * @param {string} date
+ * @param {NumberStyle} style
+ * @param {string} shortest
+ */
+export const printHeader = (result, date, style, shortest) =>
+  `${inputsWords(result, style, shortest)}; repaid within ${yearsOf(result.inputs.within)}. Printed ${date}.`;
+
+/**
+ * The schedule period by period's caption.
+ * @param {number} studyYears
+ */
+export const periodsCaption = (studyYears) =>
+  `${studyWords(studyYears)}, month by month after graduation: each month's balance, payment and interest.`;
+
+/**
  * The results table's caption.
  * @param {string} within
  */
@@ -554,6 +572,34 @@ export function repaymentWords(row, texts, cap, style) {
         : "";
   return { value, why };
 }
+
+/**
+ * The answer's heading, for the chosen length of study.
+ * @param {number} studyYears
+ * @param {boolean} example
+ */
+export const answerHeading = (studyYears, example) => `${example ? "Example: w" : "W"}ith ${studyWords(studyYears)}`;
+
+/**
+ * Each figure's name in the answer, for its row.
+ * @type {Record<PageColumnKey, (row: RowJson, texts: FieldTexts, cap: number) => string>}
+ */
+const answerLabels = {
+  graduation_debt: () => "Owed at graduation",
+  payment_years: (row) => (row.outcome === "repaid" ? "Repaid in" : "Repaid"),
+  total_paid: (row, texts, cap) => (notRepaid(row.outcome) ? `Paid in ${cap} years` : "Total paid"),
+  total_interest: (row, texts, cap) => (notRepaid(row.outcome) ? `Interest in ${cap} years` : "Total interest"),
+  still_owed: (row, texts, cap) => `Still owed after ${cap} years`,
+  payment_needed: (row, texts) => columnWords.payment_needed.heading(texts),
+};
+
+/**
+ * @param {PageColumnKey} key
+ * @param {RowJson} row
+ * @param {FieldTexts} texts
+ * @param {number} cap
+ */
+export const answerLabel = (key, row, texts, cap) => answerLabels[key](row, texts, cap);
 
 /**
  * Below a total of a row not repaid: what it covers.

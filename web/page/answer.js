@@ -1,0 +1,66 @@
+// @ts-check
+// The answer, right under the fields: for the chosen length of study, what
+// it owes at graduation, when it is repaid, the totals paid and in
+// interest, the balance still owed and why where it is not repaid, and the
+// payment that repays it within the years asked, with its Use; with a
+// comparison, each figure's change, as the table shows them. Each figure is
+// a data-field cell with its data-value, as in the table.
+import { cellOf } from "./cells.js";
+import { element, setText } from "./dom.js";
+import { cellMarkup, dataField, fillCell, pageColumns, showUse } from "./results.js";
+import { answerLabel, answerHeading, noAnswer, notRepaid, timeWords } from "./words.js";
+
+/** @typedef {import("./state").PageState} PageState */
+
+/**
+ * Builds the answer's figures, one a column of the table's, and returns its
+ * showing.
+ * @param {PageState} state
+ */
+export function setUpAnswer(state) {
+  const columns = pageColumns(state);
+  element("answer-figures").innerHTML = columns
+    .map(
+      (column) =>
+        `<div class="figure" data-figure="${dataField(column.key)}"><dt></dt>` +
+        cellMarkup(column, "dd", column.kind === "payment" ? ' <button type="button" class="use">Use</button>' : "") +
+        "</div>",
+    )
+    .join("");
+  return function showAnswer() {
+    const { result, layout } = state;
+    const figures = /** @type {HTMLElement[]} */ ([...element("answer-figures").children]);
+    const row = result.ready ? (result.rows.find((r) => r.study_years === state.studyYears) ?? result.rows[0]) : null;
+    if (!result.ready || !row) {
+      setText(element("answer-heading"), noAnswer);
+      setText(element("answer-why"), "");
+      figures.forEach((figure) => {
+        setText(/** @type {HTMLElement} */ (figure.firstElementChild), "");
+        fillCell(/** @type {HTMLElement} */ (figure.lastElementChild), null);
+        figure.hidden = false;
+      });
+      return;
+    }
+    const { inputs } = result;
+    const cap = layout.max_payment_years;
+    const comparing = Boolean(state.pinned && result.pinned?.ready);
+    const context = { cap, texts: inputs, comparing, style: state.style };
+    setText(element("answer-heading"), answerHeading(row.study_years, state.example));
+    columns.forEach((column, i) => {
+      const figure = figures[i];
+      const cell = /** @type {HTMLElement} */ (figure.lastElementChild);
+      const texts = cellOf(column, row, context);
+      // In prose the years of a repaid debt are named: "13 years".
+      if (column.kind === "periods" && row.outcome === "repaid") texts.value = timeWords(row.periods, inputs.per_year);
+      setText(/** @type {HTMLElement} */ (figure.firstElementChild), answerLabel(column.key, row, inputs, cap));
+      // The labels name the capped years, and the reason stands below.
+      fillCell(cell, { ...texts, detail: "" });
+      // The balance still owed only where the debt is not repaid.
+      figure.hidden = column.key === "still_owed" && !notRepaid(row.outcome);
+      const use = cell.querySelector("button.use");
+      if (use instanceof HTMLButtonElement) use.dataset.years = String(row.study_years);
+      showUse(cell, row);
+    });
+    setText(element("answer-why"), cellOf(columns.find((c) => c.kind === "periods") ?? columns[0], row, context).detail);
+  };
+}
