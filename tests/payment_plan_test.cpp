@@ -290,7 +290,7 @@ TEST(payment_plan, rows_of_credits_and_negative_payments)
     expect_grid_as_reference({5, 1000, -50, -600});
 }
 
-TEST(payment_plan, rows_huge_and_infinite)
+TEST(payment_plan, rows_huge)
 {
     // Loans of 1e300: repaid within a few periods, amounts of 300 digits.
     expect_grid_as_reference({5, 1e300, 4e301, 4e302});
@@ -299,6 +299,10 @@ TEST(payment_plan, rows_huge_and_infinite)
     // below the interest, after some 130 months or 12 years.
     expect_grid_as_reference({5, 1e308, 50, 600});
     expect_grid_as_reference({5, -1e308, 50, 600});
+}
+
+TEST(payment_plan, rows_infinite)
+{
     // Infinite payments: paid off in one period with the balance at -INF,
     // or a balance that becomes infinite at once.
     expect_grid_as_reference({5, 1000, infinity, infinity});
