@@ -191,7 +191,7 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
     check_plan(plan, study_years);
     const integer_terms terms = plan_terms(interest_rate, loan_amount, payment_amount, plan);
     std::vector<plan_period> periods;
-    periods.reserve(static_cast<std::size_t>(plan.grace + repayment_cap(plan)));
+    periods.reserve(static_cast<std::size_t>(plan.grace) + static_cast<std::size_t>(repayment_cap(plan)));
     const plan_run run = run_plan(
         terms, plan, study_years, [](double /*balance*/) {},
         [&periods](double balance, bool repayment) {
