@@ -74,7 +74,8 @@ struct plan_row {
     double repayment_start;  // the balance after the grace periods, where the first payment finds it
     int periods;             // repayment periods run: 0 (nothing owed) to the cap
     plan_outcome outcome;
-    // The first repayment period's balance with its interest, where one ran.
+    // The first repayment period's balance with its interest, where one ran;
+    // 0 otherwise.
     double first_with_interest;
     // The last repayment period left no positive balance, so its payment was
     // only what was owed: every repaid row, and an infinite one paid off by
@@ -117,7 +118,7 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
 // A row's figures, each an exact sum of its doubles:
 //   borrowed: the loans, study_years of them;
 //   paid: every payment made, the last one only what was owed;
-//   still_owed: the balance after the last period (0 where repaid);
+//   still_owed: the balance after the last period (0 where paid off);
 //   interest: all the interest ever added, in study, grace and repayment:
 //     paid + still_owed - borrowed;
 //   first_interest: the first repayment period's interest, its balance with
