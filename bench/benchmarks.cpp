@@ -15,6 +15,14 @@
 //                       N years, per table: on the fastest path, and on the
 //                       integer path as WebAssembly runs it, with the
 //                       payments tried and the repayment years run per row
+//   plan_row/monthly_capped   a monthly plan's row of 10 study years and all
+//                       1200 repayment periods (the payment below the first
+//                       month's interest), per row: on the integer path, as
+//                       always
+//   plan_payment/monthly_100_years/...  the payment that repays a monthly
+//                       plan's row within 100 years, per row: on the fastest
+//                       path and on the integer path, with the payments
+//                       tried and the periods run per row
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +44,10 @@
 #include "exact_reference.hpp"
 #include "memory_streams.hpp"
 #include "number_scanner.hpp"
+#include "payment_ladder.hpp"
+#include "payment_plan.hpp"
 #include "payment_solver.hpp"
+#include "plan_reference.hpp"
 #include "projection.hpp"
 #include "projection_testing.hpp"
 
@@ -451,6 +462,110 @@ void payments_integer(benchmark::State& state)
     state.counters["most_years_per_table"] = most_years;
 }
 
+// Monthly plans on the benchmarks' rates (at least 1 %) and loans: interest
+// from the loan, ten study years, no grace; a payment of half the first
+// month's interest, so that every row runs all 1200 periods.
+struct plan_case {
+    double rate;
+    double loan;
+    double payment;
+    double repayment_start;
+};
+
+constexpr loan::payment_plan monthly_plan{12, loan::interest_start::loan, 0};
+constexpr int plan_study_years = 10;
+
+const std::vector<plan_case>& plan_cases()
+{
+    static const std::vector<plan_case> all = [] {
+        std::vector<plan_case> c;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const scenario& s = scenarios()[i];
+            const double rate = std::max(s.rate, 1.0);
+            const double start = loan::plan_row_of(rate, s.loan, 0.0, monthly_plan, plan_study_years).repayment_start;
+            c.push_back({rate, s.loan, std::floor(start * rate / 1200 / 2 * 100) / 100, start});
+        }
+        return c;
+    }();
+    return all;
+}
+
+const loan_test::plan_options reference_monthly_plan{12, loan_test::interest_start::loan, 0, plan_study_years};
+
+// Each row checked once against the plan reference: every period's balance,
+// bit for bit.
+void plan_row_monthly_capped(benchmark::State& state)
+{
+    for (const plan_case& c : plan_cases()) {
+        const loan::plan_row row = loan::plan_row_of(c.rate, c.loan, c.payment, monthly_plan, plan_study_years);
+        const loan_test::plan_course course =
+            loan_test::reference_plan_course(reference_monthly_plan, {c.rate, c.loan, c.payment}, plan_study_years);
+        bool same = row.periods == loan::repayment_cap(monthly_plan) &&
+                    row.periods == static_cast<int>(course.repayment.size()) &&
+                    bits_of(row.still_owed) == bits_of(course.repayment.back().balance);
+        for (int year = plan_study_years; same && year < row.years; ++year) {
+            const auto last_period = static_cast<std::size_t>((year - plan_study_years + 1) * 12 - 1);
+            same = bits_of(loan::year_at(row, year).balance) == bits_of(course.repayment[last_period].balance);
+        }
+        if (!same) {
+            state.SkipWithError("a plan's row differs from the plan reference, or is not capped");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const plan_case& c : plan_cases()) {
+            benchmark::DoNotOptimize(loan::plan_row_of(c.rate, c.loan, c.payment, monthly_plan, plan_study_years));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan_cases().size()));
+}
+
+// Each payment checked once against the plan reference: with it the row is
+// repaid within 100 years of months, with the rung below it is not.
+template <typename Solve>
+void run_plan_payments(benchmark::State& state, Solve solve)
+{
+    const auto periods_within = [](const plan_case& c, double payment) {
+        return loan_test::reference_plan_periods_within(
+            loan_test::reference_plan_course(reference_monthly_plan, {c.rate, c.loan, payment}, plan_study_years), 12,
+            loan::max_payment_years);
+    };
+    for (const plan_case& c : plan_cases()) {
+        const loan::payment_within p = solve(c);
+        if (p.outcome != loan::payment_outcome::payment || periods_within(c, p.payment) != p.payment_years ||
+            periods_within(c, loan_test::payment_below(p.payment)) != -1) {
+            state.SkipWithError("a plan's payment is not the smallest by the plan reference");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const plan_case& c : plan_cases()) benchmark::DoNotOptimize(solve(c));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan_cases().size()));
+}
+
+void plan_payment_fastest(benchmark::State& state)
+{
+    run_plan_payments(state, [](const plan_case& c) {
+        return loan::plan_payment_to_repay_within(c.rate, monthly_plan, c.repayment_start, loan::max_payment_years);
+    });
+}
+
+void plan_payment_integer(benchmark::State& state)
+{
+    loan::testing::payment_search_cost cost;
+    const auto solve = [&cost](const plan_case& c) {
+        return loan::testing::plan_payment_on_integer_path(c.rate, monthly_plan, c.repayment_start,
+                                                           loan::max_payment_years, cost);
+    };
+    run_plan_payments(state, solve);
+    cost = {};
+    for (const plan_case& c : plan_cases()) solve(c);
+    const auto rows = static_cast<double>(plan_cases().size());
+    state.counters["payments_per_row"] = cost.payments_tried / rows;
+    state.counters["periods_per_row"] = cost.years_run / rows;
+}
+
 // The console report, and afterwards the processor time of each software
 // benchmark over its x87 twin.
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -497,6 +612,9 @@ BENCHMARK(scan_long_and_hard)->Name("scan/long_and_hard");
 BENCHMARK(amount_text_typical)->Name("amount_text");
 BENCHMARK(payments_fastest)->Name("payments_within/fastest");
 BENCHMARK(payments_integer)->Name("payments_within/integer");
+BENCHMARK(plan_row_monthly_capped)->Name("plan_row/monthly_capped");
+BENCHMARK(plan_payment_fastest)->Name("plan_payment/monthly_100_years/fastest");
+BENCHMARK(plan_payment_integer)->Name("plan_payment/monthly_100_years/integer");
 
 int main(int argc, char** argv)
 {

@@ -8,14 +8,14 @@
 
 namespace loan {
 
-// 1 + 0.01 * interest_rate, both steps rounded to 64 bits; 0.01 is the double
-// nearest one hundredth, not the extended value nearest it. The factor depends
+// 0.01 * interest_rate rounded to 64 bits; 0.01 is the double nearest one
+// hundredth, not the extended value nearest it.
+inline extended yearly_rate(double interest_rate) { return multiply(to_extended(0.01), to_extended(interest_rate)); }
+
+// 1 + 0.01 * interest_rate, both steps rounded to 64 bits. The factor depends
 // only on the rate, so forming it once gives the same bits as forming it
 // afresh at every use.
-inline extended yearly_factor(double interest_rate)
-{
-    return add(multiply(to_extended(0.01), to_extended(interest_rate)), to_extended(1.0));
-}
+inline extended yearly_factor(double interest_rate) { return add(yearly_rate(interest_rate), to_extended(1.0)); }
 
 // What a row's years need, converted once.
 struct integer_terms {
@@ -36,7 +36,16 @@ inline double integer_borrowing_year(const integer_terms& terms, double debt)
     return to_double(multiply(terms.factor, add(to_extended(debt), terms.loan)));
 }
 
+// A study year without interest (the page's plans that charge it from
+// graduation or from the first payment): the year's loan is added, and the
+// sum stored as a double.
+inline double integer_loan_year(const integer_terms& terms, double debt)
+{
+    return to_double(add(to_extended(debt), terms.loan));
+}
+
 // The first half of a repayment year: the year's interest, stored as a double.
+// (In the page's plans, any period's interest: in study, grace or repayment.)
 inline double integer_interest_year(const integer_terms& terms, double debt)
 {
     return to_double(multiply(terms.factor, to_extended(debt)));

@@ -32,7 +32,7 @@ enum class interest_start {
 struct payment_plan {
     int per_year = 1;  // payments a year: 1 or 12
     interest_start interest_from = interest_start::loan;
-    int grace = 0;  // periods between graduation and the first payment, 0 to max_grace_years of them
+    int grace = 0;  // periods between graduation and the first payment: 0 to max_grace_years * per_year
 };
 
 inline constexpr int max_grace_years = 10;
@@ -74,12 +74,17 @@ struct plan_row {
     double repayment_start;  // the balance after the grace periods, where the first payment finds it
     int periods;             // repayment periods run: 0 (nothing owed) to the cap
     plan_outcome outcome;
-    // The first repayment period's balance with its interest, where one ran.
+    // The first repayment period's balance with its interest, where one ran;
+    // 0 otherwise.
     double first_with_interest;
-    // Where repaid: the last payment, the last period's balance with its
-    // interest, which is what was owed.
+    // The last repayment period left no positive balance, so its payment was
+    // only what was owed: every repaid row, and an infinite one paid off by
+    // an infinite payment.
+    bool paid_off;
+    // Where paid off: the last payment, the last period's balance with its
+    // interest, which is what was owed; 0 otherwise.
     double last_payment;
-    // After the last period run: 0 where repaid; the graduation debt where
+    // After the last period run: 0 where paid off; the graduation debt where
     // nothing was owed.
     double still_owed;
     int years;
@@ -113,7 +118,7 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
 // A row's figures, each an exact sum of its doubles:
 //   borrowed: the loans, study_years of them;
 //   paid: every payment made, the last one only what was owed;
-//   still_owed: the balance after the last period (0 where repaid);
+//   still_owed: the balance after the last period (0 where paid off);
 //   interest: all the interest ever added, in study, grace and repayment:
 //     paid + still_owed - borrowed;
 //   first_interest: the first repayment period's interest, its balance with
@@ -132,7 +137,8 @@ plan_figures figures_of(const plan_row& row, double loan_amount, double payment_
 // A year's figures, exact: its loan (in a study year), its payments (each
 // whole payment and the last one), and its interest, the balance at its end
 // less the balance before it (0 before the first year), less its loan, plus
-// its payments; where the balance at its end is infinite, that infinity.
+// its payments; where the balance at its end is not finite, that value (an
+// infinity, or the NaN of an infinite balance less an infinite payment).
 struct plan_year_figures {
     exact_sum loan;
     exact_sum payment;

@@ -10,6 +10,7 @@
 #include "decimal_conversion.hpp"
 #include "fused_arithmetic.hpp"
 #include "integer_path.hpp"
+#include "payment_plan.hpp"
 #include "projection.hpp"
 
 namespace loan {
@@ -28,6 +29,18 @@ namespace loan {
 // that far: the years with q are at most those with p. A payment that repays
 // within N years thus makes every larger one do so too, and the search may
 // halve its bracket on the ladder's order.
+//
+// The same holds for a row of the page's payment plan. Its study years and
+// grace periods take no payment (nor does the choice of when interest starts
+// bring one in), so the balance b0 where repayment starts is the same for
+// every payment: the search starts from it, as from the graduation debt
+// here. Each repayment period is the same shape as the console's year,
+// rd(rd64(w - p)) with w = rd(rd64(f * b)), only with the period's factor
+// f = 1 + 0.01 * rate / per_year, which is still finite and at least one for
+// a finite rate of zero or more (the quotient and the sum, each rounded to 64
+// bits, keep 0.01 * rate >= 0). So the argument above holds period by
+// period, and so do the early end and the first period's bounds below; a row
+// is repaid within N years when its count of periods is at most N * per_year.
 
 namespace {
 
@@ -45,56 +58,59 @@ payment_rank rank_at_most(double amount)
     return payment_at(rank) > amount ? rank - 1 : rank;
 }
 
-// The payment that clears `debt` in exactly `years` years in real arithmetic
-// at a yearly rate r: debt * r / (1 - (1 + r)^-years), or debt / years
-// without interest. Only a guess for where to start: the library's logarithm
-// differs by platform, and the search tests every payment it settles on.
-double annuity_guess(double interest_rate, double debt, int years)
+// The payment that clears `debt` in exactly `periods` periods in real
+// arithmetic at a period's rate r = 0.01 * interest_rate / per_year:
+// debt * r / (1 - (1 + r)^-periods), or debt / periods without interest.
+// Only a guess for where to start: the library's logarithm differs by
+// platform, and the search tests every payment it settles on.
+double annuity_guess(double interest_rate, int per_year, double debt, int periods)
 {
-    const double r = 0.01 * interest_rate;
-    if (!(r > 0)) return debt / years;
-    return debt * (r / -std::expm1(-years * std::log1p(r)));
+    const double r = 0.01 * interest_rate / per_year;
+    if (!(r > 0)) return debt / periods;
+    return debt * (r / -std::expm1(-periods * std::log1p(r)));
 }
 
-// The smallest payment on the ladder that repays `debt` within `years`
-// years, where years_with(terms, debt, cap) runs the table's repayment loop up to
-// `cap` years and returns its count. The count stops below the cap only where
-// the debt is no longer positive (the early end returns the cap), so a cap
-// of years + 1 tells whether the debt is repaid within years, year 100
-// included.
+// The smallest payment on the ladder that repays `debt` within `periods`
+// periods (the table's years, or a plan's periods, per_year to a year),
+// where periods_with(terms, debt, cap) runs the repayment loop with the
+// terms' factor up to `cap` periods and returns its count. The count stops
+// below the cap only where the debt is no longer positive (the early end
+// returns the cap), so a cap of periods + 1 tells whether the debt is repaid
+// within `periods`, the last one included.
 template <typename repayment_loop>
-payment_within search_payment(const integer_terms& terms, double interest_rate, double debt, int years,
-                              repayment_loop&& years_with)
+payment_within search_payment(const integer_terms& terms, double interest_rate, int per_year, double debt, int periods,
+                              repayment_loop&& periods_with)
 {
     if (!(debt > 0)) return {payment_outcome::nothing_owed, 0.0, 0};
     // Where the debt is finite, so is the factor, and the interest is no NaN.
     const double with_interest = integer_interest_year(terms, debt);
     if (std::isinf(with_interest)) return {payment_outcome::no_payment, 0.0, 0};
 
-    // Bounds from the first year. A payment of at least the interest leaves
+    // Bounds from the first period. A payment of at least the interest leaves
     // w - p <= 0, which stays not positive through the roundings: repaid in
-    // the first year. One of at most w - d leaves w - p >= d, and its roundings
-    // leave at least the double d: the early end's proof that the cap will be
-    // reached, so never repaid. Where w <= 2d, w - d is exact (Sterbenz);
-    // elsewhere nothing paid (rank 0) is the lower bound, as w >= d.
+    // the first period. One of at most w - d leaves w - p >= d, and its
+    // roundings leave at least the double d: the early end's proof that the
+    // cap will be reached, so never repaid. Where w <= 2d, w - d is exact
+    // (Sterbenz); elsewhere nothing paid (rank 0) is the lower bound, as
+    // w >= d.
     const payment_rank repaying = rank_at_least(with_interest);
     const payment_rank failing = with_interest <= 2 * debt ? rank_at_most(with_interest - debt) : 0;
-    const double guess = annuity_guess(interest_rate, debt, years);
+    const double guess = annuity_guess(interest_rate, per_year, debt, periods);
     const payment_rank start =
         guess > 0 && guess <= std::numeric_limits<double>::max() ? rank_at_least(guess) : repaying;
 
     // The search ends on the last rank that repaid, each one below the one
-    // before, or on the first year's bound, which repays in one year.
-    int last_repaid_years = 1;
+    // before, or on the first period's bound, which repays in one period.
+    int last_repaid_periods = 1;
     integer_terms trial = terms;
     const payment_rank rank = smallest_repaying_rank(failing, repaying, start, [&](payment_rank r) {
         trial.payment = to_extended(payment_at(r));
-        const int payment_years = years_with(trial, debt, years + 1);
-        if (payment_years > years) return false;
-        last_repaid_years = payment_years;
+        const int periods_run = periods_with(trial, debt, periods + 1);
+        if (periods_run > periods) return false;
+        last_repaid_periods = periods_run;
         return true;
     });
-    return {payment_outcome::payment, payment_at(rank), last_repaid_years};
+    return {payment_outcome::payment, payment_at(rank), last_repaid_periods};
 }
 
 int fastest_payment_years(const integer_terms& terms, double debt, int cap)
@@ -106,15 +122,30 @@ int fastest_payment_years(const integer_terms& terms, double debt, int cap)
                                repayment_end::when_cap_is_certain, cap);
 }
 
-void check_arguments(double interest_rate, double loan_amount, int years)
+void check_arguments(double interest_rate, int years)
 {
     // The factor must be finite and at least one for the argument above.
     assert(interest_rate >= 0 && std::isfinite(interest_rate));
-    assert(std::isfinite(loan_amount));
     assert(years >= 1 && years <= max_payment_years);
     static_cast<void>(interest_rate);
-    static_cast<void>(loan_amount);
     static_cast<void>(years);
+}
+
+void check_arguments(double interest_rate, double loan_amount, int years)
+{
+    check_arguments(interest_rate, years);
+    assert(std::isfinite(loan_amount));
+    static_cast<void>(loan_amount);
+}
+
+// A plan's repayment periods: the period's factor; the payment is the trial's.
+integer_terms plan_search_terms(double interest_rate, const payment_plan& plan, double repayment_start, int years)
+{
+    check_arguments(interest_rate, years);
+    assert(plan.per_year == 1 || plan.per_year == 12);
+    assert(!std::isnan(repayment_start));
+    static_cast<void>(repayment_start);
+    return {period_factor(interest_rate, plan.per_year), to_extended(0.0), to_extended(0.0)};
 }
 
 double graduation_debt_of(double interest_rate, double loan_amount, int study_years)
@@ -154,7 +185,7 @@ payments_within payments_to_repay_within(double interest_rate, double loan_amoun
     const integer_terms terms = integer_terms_of(interest_rate, loan_amount, 0.0);
     payments_within payments{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        payments[i] = search_payment(terms, interest_rate, rows[i].graduation_debt, years, fastest_payment_years);
+        payments[i] = search_payment(terms, interest_rate, 1, rows[i].graduation_debt, years, fastest_payment_years);
     }
     return payments;
 }
@@ -162,27 +193,52 @@ payments_within payments_to_repay_within(double interest_rate, double loan_amoun
 payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years)
 {
     check_arguments(interest_rate, loan_amount, years);
-    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate,
+    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate, 1,
                           graduation_debt_of(interest_rate, loan_amount, study_years), years, fastest_payment_years);
 }
 
+payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
+                                            int years)
+{
+    return search_payment(plan_search_terms(interest_rate, plan, repayment_start, years), interest_rate, plan.per_year,
+                          repayment_start, years * plan.per_year, fastest_payment_years);
+}
+
 namespace testing {
+
+namespace {
+
+// count_payment_years on the integer path, counting the payments tried and
+// the periods run.
+auto counted_integer_loop(payment_search_cost& cost)
+{
+    return [&cost](const integer_terms& terms, double debt, int cap) {
+        ++cost.payments_tried;
+        return count_payment_years(
+            [&terms, &cost](double d) {
+                ++cost.years_run;
+                return integer_repayment_year(terms, d);
+            },
+            debt, repayment_end::when_cap_is_certain, cap);
+    };
+}
+
+}  // namespace
 
 payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
                                        payment_search_cost& cost)
 {
     check_arguments(interest_rate, loan_amount, years);
-    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate,
+    return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate, 1,
                           graduation_debt_of(interest_rate, loan_amount, study_years), years,
-                          [&cost](const integer_terms& terms, double debt, int cap) {
-                              ++cost.payments_tried;
-                              return count_payment_years(
-                                  [&terms, &cost](double d) {
-                                      ++cost.years_run;
-                                      return integer_repayment_year(terms, d);
-                                  },
-                                  debt, repayment_end::when_cap_is_certain, cap);
-                          });
+                          counted_integer_loop(cost));
+}
+
+payment_within plan_payment_on_integer_path(double interest_rate, const payment_plan& plan, double repayment_start,
+                                            int years, payment_search_cost& cost)
+{
+    return search_payment(plan_search_terms(interest_rate, plan, repayment_start, years), interest_rate, plan.per_year,
+                          repayment_start, years * plan.per_year, counted_integer_loop(cost));
 }
 
 }  // namespace testing

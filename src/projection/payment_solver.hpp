@@ -1,11 +1,13 @@
 // The payment that repays a row within a given number of years: the smallest
 // payment in whole cents with which the graduation debt is no longer positive
 // after at most that many repayment years, the years counted as the table
-// counts them, with the table's year functions and bits. From 2^46 on, where
-// consecutive doubles lie more than a cent apart, the smallest double that
-// does it. The search rests on one invariant: the years a payment takes never
-// rise as the payment rises (argued in payment_solver.cpp). Leaves out the
-// schedule and the totals with that payment, and all text.
+// counts them, with the table's year functions and bits; and the same for a
+// row of the page's payment plan, its periods counted as the plan's row
+// counts them. From 2^46 on, where consecutive doubles lie more than a cent
+// apart, the smallest double that does it. The search rests on one invariant:
+// the years (or periods) a payment takes never rise as the payment rises
+// (argued in payment_solver.cpp). Leaves out the schedule and the totals with
+// that payment, and all text.
 #pragma once
 
 #include <array>
@@ -21,10 +23,11 @@ namespace loan {
 enum class payment_outcome {
     // `payment` repays within the years asked, in `payment_years` years.
     payment,
-    // The graduation debt is not positive: the repayment never starts, and
-    // any payment, none included, is done in 0 years.
+    // The graduation debt (for a plan, the balance where repayment starts)
+    // is not positive: the repayment never starts, and any payment, none
+    // included, is done in 0 years.
     nothing_owed,
-    // The graduation debt, or its first year's interest, is infinite: no
+    // That debt, or its first year's (or period's) interest, is infinite: no
     // finite payment brings it down. Where both are finite, some finite
     // payment always does it (the first year's interest itself), so this is
     // also the one case of a payment that would lie beyond the double range.
@@ -33,8 +36,10 @@ enum class payment_outcome {
 
 struct payment_within {
     payment_outcome outcome;
-    double payment;     // 0 unless the outcome is payment
-    int payment_years;  // the table's count with that payment: 1 to the years asked; 0 unless a payment
+    double payment;  // 0 unless the outcome is payment
+    // The table's count with that payment: 1 to the years asked; for a plan,
+    // the row's count of periods; 0 unless a payment.
+    int payment_years;
 };
 
 using payments_within = std::array<payment_within, table_rows>;
@@ -44,9 +49,12 @@ using payments_within = std::array<payment_within, table_rows>;
 payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years);
 payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years);
 
-// For a row of a payment plan whose repayment starts at `repayment_start`:
-// the smallest payment on the ladder with which it is repaid within
-// years * per_year periods (payment_years then counts periods).
+// For a row of the payment plan whose repayment starts at `repayment_start`
+// (plan_row's, after the study years and the grace, which the payment does
+// not change): the smallest payment with which it is repaid within `years`
+// years of periods, years * per_year of them. payment_years then counts
+// periods, 1 to years * per_year. For a rate of zero or more, a valid plan
+// and 1 to max_payment_years years.
 payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
                                             int years);
 
@@ -102,11 +110,15 @@ namespace testing {
 // WebAssembly page), counting what the search did.
 struct payment_search_cost {
     int payments_tried = 0;
-    int years_run = 0;
+    int years_run = 0;  // for a plan, its periods
 };
 
 payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
                                        payment_search_cost& cost);
+
+// plan_payment_to_repay_within the same way.
+payment_within plan_payment_on_integer_path(double interest_rate, const payment_plan& plan, double repayment_start,
+                                            int years, payment_search_cost& cost);
 
 }  // namespace testing
 

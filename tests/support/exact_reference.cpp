@@ -331,29 +331,32 @@ loan::projection_row reference_project_row(double interest_rate, double loan_amo
 
 namespace {
 
-// The units of a finite double in 2^-1074, and its sign.
-exact units_of(double value)
+// A finite double exactly: its 53-bit significand (fewer bits for a
+// subnormal) times a power of two, and its sign.
+exact exact_of_double(double value)
 {
     if (value == 0) return {};
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(value), &exponent);
-    // value = fraction * 2^exponent with 2^53 * fraction an integer.
+    // value = fraction * 2^exponent with 2^53 * fraction an integer
+    // (subnormals too: their exponent is at most -1022).
     const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    // Subnormals have trailing zero bits below 2^-1074 in this form.
-    const std::int64_t shift = exponent - 53 + 1074;
-    const auto units =
-        shift >= 0 ? shifted_left(from_u64(significand), shift) : shifted_right(from_u64(significand), -shift);
-    return {value < 0, units, 0};
+    return {value < 0, from_u64(significand), std::int64_t{exponent} - 53};
 }
 
 std::string decimal_of(std::vector<std::uint32_t> value)
 {
-    std::string digits;
+    // Nine digits at a time, lowest first, then turned round; a chunk below
+    // the top one keeps its leading zeros.
+    std::string reversed;
     while (!value.empty()) {
-        const std::uint32_t digit = divide_in_place(value, 10);
-        digits.insert(digits.begin(), static_cast<char>('0' + digit));
+        std::uint32_t chunk = divide_in_place(value, 1000000000U);
+        for (int digit = 0; digit < 9 && (chunk != 0 || !value.empty()); ++digit) {
+            reversed.push_back(static_cast<char>('0' + chunk % 10));
+            chunk /= 10;
+        }
     }
-    return digits.empty() ? "0" : digits;
+    return reversed.empty() ? "0" : std::string(reversed.rbegin(), reversed.rend());
 }
 
 // Rounds the digit string at `count` digits to nearest, ties to even; the
@@ -401,22 +404,30 @@ std::string reference_amount_text(const std::vector<signed_term>& terms)
             (negative ? negative_infinity : positive_infinity) = true;
             continue;
         }
-        exact units = units_of(std::fabs(term.value));
-        units.negative = negative;
-        if (!is_zero(units)) total = exact_sum(total, units);
+        exact value = exact_of_double(std::fabs(term.value));
+        value.negative = negative;
+        if (is_zero(value)) continue;
+        total = is_zero(total) ? value : exact_sum(total, value);
     }
     if (positive_infinity && negative_infinity) return "+NAN";
     if (positive_infinity) return "+INF";
     if (negative_infinity) return "-INF";
     if (is_zero(total)) return "0.00";
 
-    // value = magnitude * 2^-1074 = (magnitude / 2^t) * 5^s / 10^s with
-    // s = 1074 - t, t the trailing zero bits (at most 1074 of them count).
+    // value = magnitude * 2^exponent = (magnitude / 2^t) * 2^lowest, t the
+    // trailing zero bits and lowest = exponent + t; a whole number where
+    // lowest >= 0, else (magnitude / 2^t) * 5^s / 10^s with s = -lowest.
     std::int64_t trailing = 0;
-    while (trailing < 1074 && !bit_at(total.magnitude, trailing)) ++trailing;
+    while (total.magnitude[static_cast<std::size_t>(trailing / 32)] == 0) trailing += 32;
+    while (!bit_at(total.magnitude, trailing)) ++trailing;
     std::vector<std::uint32_t> scaled = shifted_right(total.magnitude, trailing);
-    const std::int64_t s = 1074 - trailing;
-    for (std::int64_t i = 0; i < s; ++i) scaled = product(scaled, {5});
+    const std::int64_t lowest = total.exponent + trailing;
+    if (lowest > 0) scaled = shifted_left(scaled, lowest);
+    const std::int64_t s = lowest < 0 ? -lowest : 0;
+    // 5^s, thirteen fives (5^13 < 2^32) at a time.
+    std::int64_t fives = s;
+    for (; fives >= 13; fives -= 13) scaled = product(scaled, {1220703125U});
+    for (; fives > 0; --fives) scaled = product(scaled, {5});
     std::string digits = decimal_of(scaled);
     if (digits.size() < static_cast<std::size_t>(s) + 1)
         digits.insert(0, static_cast<std::size_t>(s) + 1 - digits.size(), '0');
@@ -435,7 +446,7 @@ std::string reference_amount_text(const std::vector<signed_term>& terms)
     }
     // The decimal exponent of the value's leading power of two, by counting
     // the digits of that power.
-    const std::int64_t binary_exponent = bit_length(total.magnitude) - 1 - 1074;
+    const std::int64_t binary_exponent = bit_length(total.magnitude) - 1 + total.exponent;
     std::vector<std::uint32_t> power = shifted_left({1}, binary_exponent);
     const auto decimal_exponent = static_cast<std::int64_t>(decimal_of(power).size()) - 1;
     const auto zeros_after = static_cast<std::size_t>(decimal_exponent - 18);

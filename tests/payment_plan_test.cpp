@@ -1,0 +1,572 @@
+// The page's payment plan held to the plan reference (exact arithmetic,
+// written apart from the program, tests/support/plan_reference.cpp): each
+// row's stored balances bit for bit, and its figures, years and periods as
+// the texts of their exact sums against the reference's decimal texts; the
+// console's rows where the plan is the console's model; and the payment that
+// repays a plan's row within N years against the reference's rows with it and
+// with a cent less.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bits.hpp"
+#include "integer_path.hpp"
+#include "payment_ladder.hpp"
+#include "payment_plan.hpp"
+#include "payment_solver.hpp"
+#include "plan_reference.hpp"
+#include "projection.hpp"
+#include "test_scale.hpp"
+
+namespace {
+
+using loan_test::bits_of;
+using loan_test::plan_inputs;
+using loan_test::plan_options;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double largest = std::numeric_limits<double>::max();
+
+loan::interest_start program_start(loan_test::interest_start start)
+{
+    switch (start) {
+    case loan_test::interest_start::loan:
+        return loan::interest_start::loan;
+    case loan_test::interest_start::graduation:
+        return loan::interest_start::graduation;
+    case loan_test::interest_start::repayment:
+        break;
+    }
+    return loan::interest_start::repayment;
+}
+
+loan::payment_plan program_plan(const plan_options& options)
+{
+    return {options.per_year, program_start(options.interest_from), options.grace};
+}
+
+const char* outcome_name(loan::plan_outcome outcome)
+{
+    switch (outcome) {
+    case loan::plan_outcome::repaid:
+        return "repaid";
+    case loan::plan_outcome::nothing_owed:
+        return "nothing_owed";
+    case loan::plan_outcome::never_falls:
+        return "never_falls";
+    case loan::plan_outcome::not_repaid:
+        return "not_repaid";
+    case loan::plan_outcome::infinite:
+        break;
+    }
+    return "infinite";
+}
+
+const char* start_name(loan_test::interest_start start)
+{
+    switch (start) {
+    case loan_test::interest_start::loan:
+        return "loan";
+    case loan_test::interest_start::graduation:
+        return "graduation";
+    case loan_test::interest_start::repayment:
+        break;
+    }
+    return "repayment";
+}
+
+std::string text(const loan::exact_sum& sum) { return std::string(loan::amount_text(sum).view()); }
+
+// The reference's text as an exact sum writes it. The one difference is the
+// sign of a NaN: the reference writes a figure that is one NaN double (a
+// balance of INF - INF, the negative NaN) with that double's sign, as
+// amount_text writes the double, but an exact sum has no sign for NaN and
+// writes +NAN. The stored NaN's bits are compared apart.
+std::string as_sum_text(const std::string& reference) { return reference == "-NAN" ? "+NAN" : reference; }
+
+std::string describe(const plan_options& options, const plan_inputs& inputs, int study_years)
+{
+    std::ostringstream where;
+    where << std::hexfloat << "rate " << inputs.rate << " loan " << inputs.loan << " payment " << inputs.payment
+          << std::defaultfloat << " per_year " << options.per_year << " from " << start_name(options.interest_from)
+          << " grace " << options.grace << " study " << study_years;
+    return where.str();
+}
+
+// The balance each period after graduation shows, from the reference's
+// course: the grace periods', then the repayment periods', 0 after the last
+// payment of a course paid off.
+std::vector<double> shown_balances(const loan_test::plan_course& course)
+{
+    std::vector<double> shown = course.grace;
+    for (const loan_test::repayment_period& period : course.repayment) shown.push_back(period.balance);
+    if (course.paid_off) shown.back() = 0.0;
+    return shown;
+}
+
+// One row against the reference: every stored value bit for bit, every
+// figure, year and period as text. Stops at the first difference.
+void expect_row_as_reference(const plan_options& options, const plan_inputs& inputs, int study_years)
+{
+    const std::string where = describe(options, inputs, study_years);
+    const loan_test::plan_row expected = loan_test::reference_plan_row(options, inputs, study_years);
+    const loan_test::plan_course& course = expected.course;
+    const loan::payment_plan plan = program_plan(options);
+    const loan::plan_row row = loan::plan_row_of(inputs.rate, inputs.loan, inputs.payment, plan, study_years);
+
+    // The row's stored values.
+    ASSERT_EQ(row.study_years, study_years) << where;
+    ASSERT_EQ(bits_of(row.graduation_debt), bits_of(course.graduation_debt)) << where;
+    ASSERT_EQ(bits_of(row.repayment_start), bits_of(course.repayment_start)) << where;
+    ASSERT_EQ(row.periods, static_cast<int>(course.repayment.size())) << where;
+    ASSERT_STREQ(outcome_name(row.outcome), loan_test::plan_outcome_name(course.outcome)) << where;
+    ASSERT_EQ(row.paid_off, course.paid_off) << where;
+    if (!course.repayment.empty()) {
+        ASSERT_EQ(bits_of(row.first_with_interest), bits_of(course.repayment.front().with_interest)) << where;
+    }
+    if (course.paid_off) {
+        ASSERT_EQ(bits_of(row.last_payment), bits_of(course.repayment.back().with_interest)) << where;
+    }
+    const double still_owed = course.paid_off            ? 0.0
+                              : course.repayment.empty() ? course.repayment_start
+                                                         : course.repayment.back().balance;
+    ASSERT_EQ(bits_of(row.still_owed), bits_of(still_owed)) << where;
+
+    // Its figures.
+    const loan::plan_figures figures = loan::figures_of(row, inputs.loan, inputs.payment);
+    ASSERT_EQ(text(figures.borrowed), expected.total_borrowed) << where;
+    ASSERT_EQ(text(figures.paid), expected.total_paid) << where;
+    ASSERT_EQ(text(figures.still_owed), as_sum_text(expected.still_owed)) << where;
+    ASSERT_EQ(text(figures.interest), as_sum_text(expected.total_interest)) << where;
+    const bool first_interest = row.periods > 0 && std::isfinite(row.repayment_start);
+    ASSERT_EQ(first_interest, expected.first_interest.has_value()) << where;
+    if (first_interest) {
+        ASSERT_EQ(text(figures.first_interest), *expected.first_interest) << where;
+    }
+    ASSERT_EQ(row.paid_off, expected.last_payment.has_value()) << where;
+    if (row.paid_off) {
+        ASSERT_EQ(std::string(loan::amount_text(row.last_payment).view()), *expected.last_payment) << where;
+    }
+
+    // Its years: the balances bit for bit, the figures as texts.
+    const std::vector<double> shown = shown_balances(course);
+    ASSERT_EQ(row.years, static_cast<int>(expected.years.size())) << where;
+    for (int k = 0; k < row.years; ++k) {
+        const loan_test::plan_year_text& year_text = expected.years[static_cast<std::size_t>(k)];
+        const loan::plan_year& year = loan::year_at(row, k);
+        const std::string in_year = where + " year " + std::to_string(k + 1);
+        const bool study = k < study_years;
+        ASSERT_EQ(year.study, study) << in_year;
+        // A year after graduation ends with the last of its periods.
+        const double balance =
+            study
+                ? course.study[static_cast<std::size_t>(k)].back()
+                : shown[std::min(static_cast<std::size_t>((k - study_years + 1) * options.per_year), shown.size()) - 1];
+        ASSERT_EQ(bits_of(year.balance), bits_of(balance)) << in_year;
+        ASSERT_EQ(year.last_paid, course.paid_off && k + 1 == row.years) << in_year;
+        const loan::plan_year_figures year_figures = loan::year_figures(row, k, inputs.loan, inputs.payment);
+        ASSERT_EQ(text(year_figures.loan), study ? year_text.loan : "0.00") << in_year;
+        ASSERT_EQ(year.payments > 0, !year_text.payment.empty()) << in_year;
+        ASSERT_EQ(text(year_figures.payment), year.payments > 0 ? year_text.payment : "0.00") << in_year;
+        ASSERT_EQ(text(year_figures.interest), as_sum_text(year_text.interest)) << in_year;
+    }
+
+    // Its periods after graduation, the same way.
+    const std::vector<loan::plan_period> periods =
+        loan::plan_periods(inputs.rate, inputs.loan, inputs.payment, plan, study_years);
+    ASSERT_EQ(periods.size(), expected.periods.size()) << where;
+    ASSERT_EQ(periods.size(), shown.size()) << where;
+    for (std::size_t k = 0; k < periods.size(); ++k) {
+        const loan_test::plan_period_text& period_text = expected.periods[k];
+        const loan::plan_period& period = periods[k];
+        const std::string in_period = where + " period " + std::to_string(k + 1);
+        ASSERT_EQ(bits_of(period.balance), bits_of(shown[k])) << in_period;
+        ASSERT_EQ(period.grace, k < course.grace.size()) << in_period;
+        ASSERT_EQ(period.last_paid, course.paid_off && k + 1 == periods.size()) << in_period;
+        const loan::plan_year_figures period_figures = loan::period_figures(periods, row, k, inputs.payment);
+        ASSERT_EQ(text(period_figures.loan), "0.00") << in_period;
+        ASSERT_EQ(text(period_figures.payment), period.grace ? "0.00" : period_text.payment) << in_period;
+        ASSERT_EQ(period.grace, period_text.payment.empty()) << in_period;
+        ASSERT_EQ(text(period_figures.interest), as_sum_text(period_text.interest)) << in_period;
+    }
+}
+
+// The plans of the grid: monthly with 0, 1, 6, 12 and 120 months of grace,
+// yearly with 0, 1, 2 and 10 years, each with interest from the loan, from
+// graduation and from repayment.
+std::vector<plan_options> plan_grid()
+{
+    std::vector<plan_options> grid;
+    const loan_test::interest_start starts[] = {loan_test::interest_start::loan, loan_test::interest_start::graduation,
+                                                loan_test::interest_start::repayment};
+    for (const loan_test::interest_start start : starts) {
+        for (const int grace : {0, 1, 6, 12, 120}) grid.push_back({12, start, grace, 1});
+        for (const int grace : {0, 1, 2, 10}) grid.push_back({1, start, grace, 1});
+    }
+    return grid;
+}
+
+// A scenario's amounts: its payment differs by the plan, a month's or a
+// year's.
+struct scenario {
+    double rate;
+    double loan;
+    double monthly_payment;
+    double yearly_payment;
+};
+
+void expect_grid_as_reference(const scenario& s)
+{
+    for (const plan_options& options : plan_grid()) {
+        const double payment = options.per_year == 12 ? s.monthly_payment : s.yearly_payment;
+        for (int study_years = 1; study_years <= loan_test::plan_last_study_years; ++study_years) {
+            expect_row_as_reference(options, {s.rate, s.loan, payment}, study_years);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(payment_plan, the_factor_is_the_references)
+{
+    // Rates of every size, and one payment a year gives the console's
+    // factor.
+    std::vector<double> rates = {0, -0.0, 1, 3.5, 5, 7.25, 12, 100, 0.001, 1e-300, 0x1p-1074, 1e300, largest};
+    std::mt19937_64 random(81);
+    for (long i = 0; i < loan_test::scaled_count(20000); ++i) {
+        const double rate = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(random),
+                                       static_cast<int>(random() % 2100) - 1075);
+        rates.push_back(i % 2 == 0 ? std::round(rate * 100) / 100 : rate);
+    }
+    for (const double rate : rates) {
+        for (const int per_year : {1, 12}) {
+            ASSERT_TRUE(loan_test::same_bits(loan::period_factor(rate, per_year),
+                                             loan_test::reference_plan_factor(per_year, rate)))
+                << std::hexfloat << rate << " " << per_year;
+        }
+        ASSERT_TRUE(loan_test::same_bits(loan::period_factor(rate, 1), loan::yearly_factor(rate)))
+            << std::hexfloat << rate;
+    }
+}
+
+// Each scenario of the grid in a test of its own, so that they run side by
+// side. Every plan of the grid, every study length from 1 to 10.
+TEST(payment_plan, rows_typical)
+{
+    // Monthly repaid in 80 to 312 periods for up to 9 study years, never
+    // falling from 10 with interest from the loan (a month's interest on
+    // 13,206.79 is above 50); yearly repaid.
+    expect_grid_as_reference({5, 1000, 50, 600});
+}
+
+TEST(payment_plan, rows_capped)
+{
+    // Every row never falls: the first period's interest is above the
+    // payment. Monthly rows run all 1200 periods.
+    expect_grid_as_reference({10, 1000, 8, 100});
+}
+
+TEST(payment_plan, rows_without_interest)
+{
+    // Nothing is added: grace keeps the balance, and the last payment is
+    // the balance left, 1000 * study years over 50 or 600.
+    expect_grid_as_reference({0, 1000, 50, 600});
+    expect_grid_as_reference({-0.0, 1000, 70, 700});
+}
+
+TEST(payment_plan, rows_of_credits_and_negative_payments)
+{
+    // A negative loan: nothing owed, the row ends at graduation.
+    expect_grid_as_reference({5, -1000, 50, 600});
+    expect_grid_as_reference({5, 0, 50, 600});
+    // A negative payment: the balance grows, never falls.
+    expect_grid_as_reference({5, 1000, -50, -600});
+}
+
+TEST(payment_plan, rows_huge)
+{
+    // Loans of 1e300: repaid within a few periods, amounts of 300 digits.
+    expect_grid_as_reference({5, 1e300, 4e301, 4e302});
+    // Loans of 1e308: the debt overflows in the second study year, and with
+    // one year of study in grace or in repayment, where the payment is far
+    // below the interest, after some 130 months or 12 years.
+    expect_grid_as_reference({5, 1e308, 50, 600});
+    expect_grid_as_reference({5, -1e308, 50, 600});
+}
+
+TEST(payment_plan, rows_infinite)
+{
+    // Infinite payments: paid off in one period with the balance at -INF,
+    // or a balance that becomes infinite at once.
+    expect_grid_as_reference({5, 1000, infinity, infinity});
+    expect_grid_as_reference({5, 1000, -infinity, -infinity});
+    expect_grid_as_reference({5, infinity, 50, 600});
+    // An infinite balance less an infinite payment: NaN, which ends the row.
+    expect_grid_as_reference({5, infinity, infinity, infinity});
+    // A rate so large that the first period's interest overflows.
+    expect_grid_as_reference({1e306, 1000, 50, 600});
+}
+
+TEST(payment_plan, rows_tiny)
+{
+    // Amounts near the subnormal range, repaid within a few periods.
+    expect_grid_as_reference({5, 1e-300, 4e-299, 4e-298});
+    expect_grid_as_reference({5, 0x1p-1074, 0x1p-1074, 0x1p-1074});
+}
+
+TEST(payment_plan, rows_random)
+{
+    // Random scenarios, each on one plan of the grid and one study length:
+    // rates up to 30 %, loans up to 100,000 (some negative, some scaled
+    // far up or down), payments from a twentieth to four times a period's
+    // share of the loan, half of them in whole cents.
+    const std::vector<plan_options> grid = plan_grid();
+    std::mt19937_64 random(82);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (long i = 0; i < loan_test::scaled_count(300); ++i) {
+        plan_options options = grid[random() % grid.size()];
+        options.grace = static_cast<int>(random() % static_cast<std::uint64_t>(options.grace + 1));
+        const int study_years = 1 + static_cast<int>(random() % 10);
+        double rate = 30 * unit(random);
+        double loan_amount = -1000 + 101000 * unit(random);
+        double payment = loan_amount * (0.05 + 4 * unit(random)) / options.per_year;
+        if (i % 2 == 0) {
+            rate = std::round(rate * 100) / 100;
+            loan_amount = std::round(loan_amount * 100) / 100;
+            payment = std::round(payment * 100) / 100;
+        }
+        if (i % 10 == 3) {
+            const double scale = std::ldexp(1.0, static_cast<int>(random() % 1800) - 900);
+            loan_amount *= scale;
+            payment *= scale;
+        }
+        expect_row_as_reference(options, {rate, loan_amount, payment}, study_years);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// One payment a year, interest from the loan, no grace: the console's row,
+// but for the last payment, only what was owed, and the balance it shows.
+void expect_console_row(double rate, double loan_amount, double payment)
+{
+    const loan::projection_rows table = loan::project_table(rate, loan_amount, payment);
+    for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
+        std::ostringstream where;
+        where << std::hexfloat << rate << " " << loan_amount << " " << payment << " study " << study_years;
+        const loan::row_schedule schedule = loan::project_schedule(rate, loan_amount, payment, study_years);
+        const loan::plan_row row = loan::plan_row_of(rate, loan_amount, payment, {}, study_years);
+        const loan::projection_row& table_row = table[static_cast<std::size_t>(study_years - loan::first_study_years)];
+        ASSERT_EQ(bits_of(row.graduation_debt), bits_of(table_row.graduation_debt)) << where.str();
+        ASSERT_EQ(row.periods, table_row.payment_years) << where.str();
+        ASSERT_EQ(row.years, schedule.years) << where.str();
+        for (int k = 0; k < row.years; ++k) {
+            const bool last_paid = row.paid_off && k + 1 == row.years;
+            ASSERT_EQ(loan::year_at(row, k).last_paid, last_paid) << where.str() << " year " << k + 1;
+            ASSERT_EQ(bits_of(loan::year_at(row, k).balance), bits_of(last_paid ? 0.0 : loan::balance_at(schedule, k)))
+                << where.str() << " year " << k + 1;
+        }
+        if (row.paid_off) {
+            const loan::schedule_year& last = schedule.by_year[static_cast<std::size_t>(schedule.years - 1)];
+            ASSERT_LE(last.balance, 0) << where.str();
+            ASSERT_EQ(bits_of(row.last_payment), bits_of(last.with_interest)) << where.str();
+        }
+    }
+}
+
+TEST(payment_plan, the_default_plan_is_the_console)
+{
+    const double edges[][3] = {
+        {5, 1000, 500},    {0, 1000, 1000},     {-0.0, 1000, 1000},  {10, 1000, 100},     {3, 0, 100},
+        {3, -250.5, 100},  {5, 1e308, 100},     {5, -1e308, 100},    {5, 1000, -1e308},   {5, 1000, infinity},
+        {5, 1000, -1e300}, {100000, 1000, 100}, {100, 5e306, 1e306}, {5, 1e-300, 1e-301}, {0, 0, 0},
+    };
+    for (const auto& e : edges) {
+        expect_console_row(e[0], e[1], e[2]);
+        if (HasFatalFailure()) return;
+    }
+    std::mt19937_64 random(83);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (long i = 0; i < loan_test::scaled_count(2000); ++i) {
+        double rate = 20 * unit(random);
+        double loan_amount = -1000 + 51000 * unit(random);
+        double payment = loan_amount * (0.1 + 3 * unit(random));
+        if (i % 2 == 0) {
+            rate = std::round(rate * 100) / 100;
+            loan_amount = std::round(loan_amount * 100) / 100;
+            payment = std::round(payment * 100) / 100;
+        }
+        expect_console_row(rate, loan_amount, payment);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The payment for a plan's row against the reference: with it the
+// reference's row is repaid within years * per_year periods, in the periods
+// said, and with the rung below it is not; where nothing is owed or the
+// first period's interest is infinite, the outcome says so.
+void expect_smallest_plan_payment(const plan_options& options, double rate, double loan_amount, int study_years,
+                                  int years)
+{
+    const loan::payment_plan plan = program_plan(options);
+    const double start = loan::plan_row_of(rate, loan_amount, 0.0, plan, study_years).repayment_start;
+    const loan::payment_within found = loan::plan_payment_to_repay_within(rate, plan, start, years);
+    std::ostringstream where_text;
+    where_text << describe(options, {rate, loan_amount, found.payment}, study_years) << " within " << years;
+    const std::string where = where_text.str();
+    // The largest payment ends the reference's row after the first
+    // repayment period, which shows that period's interest.
+    const loan_test::plan_course first =
+        loan_test::reference_plan_course(options, {rate, loan_amount, largest}, study_years);
+    ASSERT_EQ(bits_of(start), bits_of(first.repayment_start)) << where;
+    if (!(first.repayment_start > 0)) {
+        ASSERT_EQ(found.outcome, loan::payment_outcome::nothing_owed) << where;
+        return;
+    }
+    if (std::isinf(first.repayment.front().with_interest)) {
+        ASSERT_EQ(found.outcome, loan::payment_outcome::no_payment) << where;
+        return;
+    }
+    ASSERT_EQ(found.outcome, loan::payment_outcome::payment) << where;
+    ASSERT_TRUE(found.payment >= 0.01 && found.payment <= largest) << where;
+    const int periods = loan_test::reference_plan_periods_within(
+        loan_test::reference_plan_course(options, {rate, loan_amount, found.payment}, study_years), options.per_year,
+        years);
+    ASSERT_EQ(found.payment_years, periods) << where;
+    const double below = loan_test::payment_below(found.payment);
+    ASSERT_EQ(loan_test::reference_plan_periods_within(
+                  loan_test::reference_plan_course(options, {rate, loan_amount, below}, study_years), options.per_year,
+                  years),
+              -1)
+        << where << " and " << std::hexfloat << below << " below it repays";
+    // Every period on the integer path, as in WebAssembly: the same answer.
+    loan::testing::payment_search_cost cost;
+    const loan::payment_within integer = loan::testing::plan_payment_on_integer_path(rate, plan, start, years, cost);
+    ASSERT_EQ(integer.outcome, found.outcome) << where;
+    ASSERT_EQ(bits_of(integer.payment), bits_of(found.payment)) << where;
+    ASSERT_EQ(integer.payment_years, found.payment_years) << where;
+}
+
+TEST(payment_plan, monthly_payments_by_the_reference)
+{
+    struct payment_scenario {
+        double rate;
+        double loan;
+    };
+    const payment_scenario scenarios[] = {
+        {5, 1000},       // typical
+        {10, 1000},      // the capped scenario's loans
+        {0, 1000},       // no interest: the balance over the periods, in cents
+        {5, 1e-300},     // tiny: one cent repays it
+        {5, 1e300},      // huge: every double from 2^46
+        {5, 1e13},       // around 2^46 and above
+        {30, 12345.67},  // high rates: payments barely above the interest
+        {5, -1000},      // nothing owed
+        {100, 5e306},    // an interest or a balance that overflows
+    };
+    const loan_test::interest_start starts[] = {loan_test::interest_start::loan, loan_test::interest_start::graduation,
+                                                loan_test::interest_start::repayment};
+    const int within[] = {1, 2, 3, 5, 7, 10, 13, 25, 50, 77, 99, 100};
+    int case_number = 0;
+    for (const payment_scenario& s : scenarios) {
+        for (const loan_test::interest_start start : starts) {
+            for (const int grace : {0, 7, 120}) {
+                for (const int years : within) {
+                    const int study_years = 1 + case_number++ % 10;
+                    expect_smallest_plan_payment({12, start, grace, 1}, s.rate, s.loan, study_years, years);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+    // Every number of years, for a typical monthly row.
+    for (int years = 1; years <= loan::max_payment_years; ++years) {
+        expect_smallest_plan_payment({12, loan_test::interest_start::graduation, 6, 1}, 6.8, 5000, 4, years);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(payment_plan, yearly_payments_by_the_reference)
+{
+    // Yearly plans with grace and a late start of interest, and random
+    // monthly and yearly plans.
+    const int within[] = {1, 4, 10, 33, 100};
+    int case_number = 0;
+    for (const loan_test::interest_start start :
+         {loan_test::interest_start::loan, loan_test::interest_start::graduation,
+          loan_test::interest_start::repayment}) {
+        for (const int grace : {0, 1, 10}) {
+            for (const int years : within) {
+                expect_smallest_plan_payment({1, start, grace, 1}, 5, 1000, 1 + case_number++ % 10, years);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    const std::vector<plan_options> grid = plan_grid();
+    std::mt19937_64 random(84);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (long i = 0; i < loan_test::scaled_count(60); ++i) {
+        const plan_options options = grid[random() % grid.size()];
+        const double rate = std::round(3000 * unit(random)) / 100;
+        const double loan_amount = std::round(10000000 * unit(random)) / 100 - 1000;
+        expect_smallest_plan_payment(options, rate, loan_amount, 1 + static_cast<int>(random() % 10),
+                                     1 + static_cast<int>(random() % 100));
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(payment_plan, the_search_starts_near_the_answer)
+{
+    // The search starts from the annuity over the periods at the period's
+    // rate; on monthly plans that lands on the answer or a rung from it,
+    // so a search tries two payments or so. (A guess at the yearly rate
+    // still finds the answer, trying some 26 payments and running six times
+    // the periods.)
+    std::mt19937_64 random(86);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    loan::testing::payment_search_cost cost;
+    int rows = 0;
+    for (long i = 0; i < loan_test::scaled_count(100); ++i) {
+        const double rate = std::round(unit(random) * 1200) / 100;
+        const double loan_amount = std::round(unit(random) * 2000000) / 100 + 500;
+        const int years = 1 + static_cast<int>(random() % 100);
+        const loan::payment_plan plan{12, program_start(static_cast<loan_test::interest_start>(random() % 3)),
+                                      static_cast<int>(random() % 121)};
+        const int study_years = 1 + static_cast<int>(random() % 10);
+        const double start = loan::plan_row_of(rate, loan_amount, 0.0, plan, study_years).repayment_start;
+        loan::testing::plan_payment_on_integer_path(rate, plan, start, years, cost);
+        ++rows;
+    }
+    EXPECT_LE(cost.payments_tried, 3 * rows);
+}
+
+TEST(payment_plan, one_payment_a_year_searches_as_the_console)
+{
+    // The default plan from the graduation debt: the console's row's answer,
+    // bit for bit.
+    std::mt19937_64 random(85);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (long i = 0; i < loan_test::scaled_count(300); ++i) {
+        const double rate = std::floor(unit(random) * 2001) / 100;
+        const double loan_amount = std::floor(unit(random) * 5000000) / 100 - 1000;
+        const int years = 1 + static_cast<int>(random() % 100);
+        const loan::payments_within console = loan::payments_to_repay_within(rate, loan_amount, years);
+        for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
+            const loan::payment_within expected =
+                console[static_cast<std::size_t>(study_years - loan::first_study_years)];
+            const double start = loan::plan_row_of(rate, loan_amount, 0.0, {}, study_years).repayment_start;
+            const loan::payment_within found = loan::plan_payment_to_repay_within(rate, {}, start, years);
+            ASSERT_EQ(found.outcome, expected.outcome) << rate << " " << loan_amount << " " << years;
+            ASSERT_EQ(bits_of(found.payment), bits_of(expected.payment)) << rate << " " << loan_amount << " " << years;
+            ASSERT_EQ(found.payment_years, expected.payment_years) << rate << " " << loan_amount << " " << years;
+        }
+    }
+}
+
+}  // namespace
