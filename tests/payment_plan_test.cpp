@@ -131,6 +131,27 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     ASSERT_EQ(row.paid_off, course.paid_off) << where;
     if (!course.repayment.empty()) {
         ASSERT_EQ(bits_of(row.first_with_interest), bits_of(course.repayment.front().with_interest)) << where;
+        // As shown: 0 where the first payment paid the debt off.
+        const double first_balance = course.paid_off && course.repayment.size() == 1 ? 0.0 : course.repayment.front().balance;
+        ASSERT_EQ(bits_of(row.first_balance), bits_of(first_balance)) << where;
+    }
+    // The first period that charges interest: the first study period from
+    // the loan, else the first after graduation, where something is owed.
+    const std::optional<loan::interest_step> step =
+        loan::first_interest_step(inputs.rate, inputs.loan, plan, study_years);
+    if (options.interest_from == loan_test::interest_start::loan) {
+        ASSERT_TRUE(step.has_value()) << where;
+        ASSERT_EQ(bits_of(step->before), bits_of(inputs.loan)) << where;
+        ASSERT_EQ(bits_of(step->after), bits_of(course.study.front().front())) << where;
+    } else if (course.graduation_debt > 0) {
+        ASSERT_TRUE(step.has_value()) << where;
+        ASSERT_EQ(bits_of(step->before), bits_of(course.graduation_debt)) << where;
+        const double after = options.grace > 0 && options.interest_from == loan_test::interest_start::graduation
+                                 ? course.grace.front()
+                                 : course.repayment.front().with_interest;
+        ASSERT_EQ(bits_of(step->after), bits_of(after)) << where;
+    } else {
+        ASSERT_FALSE(step.has_value()) << where;
     }
     if (course.paid_off) {
         ASSERT_EQ(bits_of(row.last_payment), bits_of(course.repayment.back().with_interest)) << where;

@@ -175,6 +175,7 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
     row.outcome = outcome_of(run);
     row.first_with_interest = run.first_with_interest;
     row.paid_off = paid_off(run);
+    row.first_balance = row.paid_off && run.periods == 1 ? 0.0 : run.first_balance;
     row.last_payment = row.paid_off ? run.last_with_interest : 0.0;
     row.still_owed = row.paid_off ? 0.0 : run.last_balance;
     if (row.paid_off) {
@@ -183,6 +184,21 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
         last.last_paid = true;
     }
     return row;
+}
+
+std::optional<interest_step> first_interest_step(double interest_rate, double loan_amount, const payment_plan& plan,
+                                                 int study_years)
+{
+    check_plan(plan, study_years);
+    const integer_terms terms = plan_terms(interest_rate, loan_amount, 0.0, plan);
+    // The first loan's sum with nothing owed is the loan itself, exactly.
+    if (plan.interest_from == interest_start::loan) return interest_step{loan_amount, integer_borrowing_year(terms, 0.0)};
+    // Interest waits for graduation: the study years add the loans alone.
+    const double graduation_debt =
+        run_study_years([&terms](double debt) { return integer_loan_year(terms, debt); }, study_years, [](int, double) {});
+    if (!(graduation_debt > 0)) return std::nullopt;
+    // Grace and the first repayment period charge their interest alike.
+    return interest_step{graduation_debt, integer_interest_year(terms, graduation_debt)};
 }
 
 std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, double payment_amount,

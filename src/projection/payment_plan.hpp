@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "contract.hpp"
@@ -77,6 +78,9 @@ struct plan_row {
     // The first repayment period's balance with its interest, where one ran;
     // 0 otherwise.
     double first_with_interest;
+    // The first repayment period's balance at its end, as shown: 0 where it
+    // paid the debt off, or where none ran.
+    double first_balance;
     // The last repayment period left no positive balance, so its payment was
     // only what was owed: every repaid row, and an infinite one paid off by
     // an infinite payment.
@@ -102,6 +106,20 @@ inline const plan_year& year_at(const plan_row& row, int year)
 // rate of zero or more and a valid plan.
 plan_row plan_row_of(double interest_rate, double loan_amount, double payment_amount, const payment_plan& plan,
                      int study_years);
+
+// The first period that charges interest, for telling the plan's model: the
+// balance it finds and that balance with its interest, stored. With interest
+// from the loan, the first study period (the first loan); from graduation,
+// the first period after it, of grace or of repayment; from repayment, the
+// first repayment period. None where nothing is owed at graduation and
+// interest waits for it.
+struct interest_step {
+    double before;
+    double after;
+};
+
+std::optional<interest_step> first_interest_step(double interest_rate, double loan_amount, const payment_plan& plan,
+                                                 int study_years);
 
 // A period after graduation, for the schedule period by period.
 struct plan_period {

@@ -420,33 +420,41 @@ void write_line(json_text& json, const schedule_line& line)
     json.close('}');
 }
 
-// The first study year, the grace and the first repayment period of a row
-// in figures, for the page to tell the model with them.
+// The first period that charges interest, the first study year, the grace
+// and the first repayment period of a row in figures, for the page to tell
+// the model with them.
 void write_model(json_text& json, const row_results& r, const projection_inputs& inputs)
 {
     const plan_row& row = r.row;
     json.key("model");
     json.open('{');
     json.field("study_years", row.study_years);
+    if (const std::optional<interest_step> step =
+            first_interest_step(inputs.rate, inputs.loan_amount, inputs.plan, row.study_years)) {
+        exact_sum interest = exact_of(step->after);
+        subtract(interest, step->before);
+        json.key("first_period");
+        json.open('{');
+        amount_field(json, "balance", step->before);
+        amount_field(json, "interest", interest);
+        amount_field(json, "with_interest", step->after);
+        json.close('}');
+    }
     const plan_year_figures first = year_figures(row, 0, inputs.loan_amount, inputs.payment_amount);
     amount_field(json, "interest", first.interest);
     amount_field(json, "balance", year_at(row, 0).balance);
     amount_field(json, "graduation_debt", row.graduation_debt);
-    if (row.outcome != plan_outcome::nothing_owed) {
+    if (row.periods > 0) {
         if (inputs.plan.grace > 0) amount_field(json, "repayment_start", row.repayment_start);
-        const std::vector<plan_period> periods =
-            plan_periods(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, row.study_years);
-        const std::size_t first_payment = static_cast<std::size_t>(inputs.plan.grace);
-        if (first_payment < periods.size()) {
-            const plan_year_figures paid = period_figures(periods, row, first_payment, inputs.payment_amount);
-            json.key("repayment");
-            json.open('{');
-            amount_field(json, "interest", r.figures.first_interest);
-            amount_field(json, "with_interest", row.first_with_interest);
-            amount_field(json, "paid", paid.payment);
-            amount_field(json, "balance", periods[first_payment].balance);
-            json.close('}');
-        }
+        exact_sum interest = exact_of(row.first_with_interest);
+        subtract(interest, row.repayment_start);
+        json.key("repayment");
+        json.open('{');
+        amount_field(json, "interest", interest);
+        amount_field(json, "with_interest", row.first_with_interest);
+        amount_field(json, "paid", row.paid_off && row.periods == 1 ? row.last_payment : inputs.payment_amount);
+        amount_field(json, "balance", row.first_balance);
+        json.close('}');
     }
     json.close('}');
 }

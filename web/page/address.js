@@ -27,9 +27,9 @@ const pinnedAddress = (/** @type {string} */ address) => `pin_${address}`;
  */
 export function readAddress(layout, search) {
   const query = new URLSearchParams(search);
-  const { first_study_years: first, last_study_years: last, fields } = layout;
+  const { last_study_years: last, fields } = layout;
   const wanted = Number(query.get("years"));
-  const yearsChosen = Number.isInteger(wanted) && wanted >= first && wanted <= last;
+  const yearsChosen = Number.isInteger(wanted) && wanted >= 1 && wanted <= last;
   const example = !fields.some((field) => query.has(field.address));
   const texts = byField(layout, (field) => query.get(field.address) ?? (example ? field.example : field.default));
   const keys = fields.map((field) => field.key);
@@ -39,7 +39,7 @@ export function readAddress(layout, search) {
     : null;
   return {
     texts,
-    studyYears: yearsChosen ? wanted : first,
+    studyYears: yearsChosen ? wanted : Number(texts.from) || 1,
     yearsChosen,
     pinned,
     example,

@@ -8,7 +8,7 @@
 import { cellOf } from "./cells.js";
 import { element, setText } from "./dom.js";
 import { cellMarkup, dataField, fillCell, pageColumns, showUse } from "./results.js";
-import { answerLabel, answerHeading, noAnswer, notRepaid, timeWords } from "./words.js";
+import { answerHeading, answerLabel, answerWhy, noAnswer, notRepaid, timeWords } from "./words.js";
 
 /** @typedef {import("./state").PageState} PageState */
 
@@ -18,7 +18,8 @@ import { answerLabel, answerHeading, noAnswer, notRepaid, timeWords } from "./wo
  * @param {PageState} state
  */
 export function setUpAnswer(state) {
-  const columns = pageColumns(state);
+  // The balance still owed last, where it stands only for a debt not repaid.
+  const columns = pageColumns(state).sort((a, b) => Number(a.key === "still_owed") - Number(b.key === "still_owed"));
   element("answer-figures").innerHTML = columns
     .map(
       (column) =>
@@ -61,6 +62,6 @@ export function setUpAnswer(state) {
       if (use instanceof HTMLButtonElement) use.dataset.years = String(row.study_years);
       showUse(cell, row);
     });
-    setText(element("answer-why"), cellOf(columns.find((c) => c.kind === "periods") ?? columns[0], row, context).detail);
+    setText(element("answer-why"), answerWhy(row, inputs, cap, state.style));
   };
 }

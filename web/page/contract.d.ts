@@ -87,6 +87,9 @@ export interface FieldJudgement {
   state: FieldState;
   // Empty for a number.
   message: string;
+  // For a number: the plain decimal text the core read, which the address
+  // carries.
+  read?: string;
 }
 
 // The inputs as the module names them back: each field's value as the
@@ -153,6 +156,9 @@ export interface Schedule {
 // after grace, and its first repayment period.
 export interface Model {
   study_years: number;
+  // The first period that charges interest: the balance it finds, its
+  // interest, and that balance with it.
+  first_period?: { balance: string; interest: string; with_interest: string };
   interest: string;
   balance: string;
   graduation_debt: string;

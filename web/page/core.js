@@ -7,11 +7,14 @@
 // written here. Field texts go in by the fields' keys, results come out as
 // named objects (contract.d.ts).
 
+import { plainStyle } from "./number_style.js";
+
 /** @typedef {import("./contract").Core} Core */
 /** @typedef {import("./contract").Layout} Layout */
 /** @typedef {import("./contract").FieldTexts} FieldTexts */
 /** @typedef {import("./contract").Result} Result */
 /** @typedef {import("./contract").ResultJson} ResultJson */
+/** @typedef {import("./number_style").NumberStyle} NumberStyle */
 
 /**
  * The module's instance from its bytes, initialised, with the one thing the
@@ -182,9 +185,10 @@ const computed = (core, layout, texts, studyYears, pinned) =>
  * @param {FieldTexts} texts
  * @param {number} studyYears
  * @param {FieldTexts | null} pinned
+ * @param {NumberStyle} style how the reader writes numbers, by which the core reads the fields
  * @returns {Result}
  */
-export function compute(core, layout, texts, studyYears, pinned = null) {
+export function compute(core, layout, texts, studyYears, pinned = null, style = plainStyle) {
   const { text, balances } = computed(core, layout, texts, studyYears, pinned);
   /** @type {ResultJson} */
   const json = JSON.parse(text);

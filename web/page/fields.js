@@ -149,8 +149,6 @@ export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAd
       });
     }
   }
-  const changedPlan = fields.some((f) => f.group === "plan" && state.resultTexts[f.key] !== f.default);
-  /** @type {HTMLDetailsElement} */ (element("plan")).open = changedPlan;
   element("inputs").addEventListener("submit", (event) => {
     event.preventDefault();
     for (const { key } of fields) state.messagesShown.add(key);

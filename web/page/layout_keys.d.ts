@@ -2,13 +2,13 @@
 // --write from the module itself; the test fails while they differ.
 
 // the input fields, in the layout's order
-export type FieldKey = "rate" | "loan" | "payment" | "within";
+export type FieldKey = "rate" | "loan" | "payment" | "within" | "per_year" | "interest_from" | "grace" | "from";
 
 // how a field is read
-export type FieldKind = "decimal" | "whole";
+export type FieldKind = "decimal" | "whole" | "choice";
 
 // the parts of the form
-export type FieldGroup = "loan" | "question";
+export type FieldGroup = "loan" | "question" | "plan";
 
 // the results' columns, in the CSV's order
 export type ResultsColumnKey =
@@ -19,11 +19,13 @@ export type ResultsColumnKey =
   | "total_borrowed"
   | "total_paid"
   | "total_interest"
+  | "still_owed"
   | "payment_needed"
-  | "payment_needed_years";
+  | "payment_needed_periods";
 
 // those the page's table shows
-export type PageColumnKey = "graduation_debt" | "payment_years" | "total_paid" | "total_interest" | "payment_needed";
+export type PageColumnKey =
+  "graduation_debt" | "payment_years" | "total_paid" | "total_interest" | "still_owed" | "payment_needed";
 
 // how a column's cells are shown and compared
 export type ColumnKind = "text" | "amount" | "periods" | "payment";

@@ -64,8 +64,8 @@ function setColumns(state, rows) {
  * @param {string} use the Use button's markup, for a payment's column
  */
 export const cellMarkup = ({ key }, tag, use) =>
-  `<${tag} data-field="${dataField(key)}"><span class="value"></span>${use}<span class="detail"></span>` +
-  `<span class="change" hidden></span></${tag}>`;
+  `<${tag}${tag === "td" ? ' role="cell"' : ""} data-field="${dataField(key)}"><span class="value"></span>${use}` +
+  `<span class="detail"></span><span class="change" hidden></span></${tag}>`;
 
 /**
  * Fills a cell made by cellMarkup.
@@ -92,9 +92,11 @@ export function fillCell(cell, texts) {
 function makeTable(state) {
   const { layout } = state;
   const columns = pageColumns(state);
+  // The roles are written out so that the phone's cards, which the style
+  // lays out as blocks, stay a table to a screen reader.
   element("projection-heading").innerHTML =
-    `<th scope="col">${escapeXml(studyYearsHeading)}</th>` +
-    columns.map(({ key }) => `<th scope="col" id="${dataField(key)}-heading"></th>`).join("");
+    `<th scope="col" role="columnheader">${escapeXml(studyYearsHeading)}</th>` +
+    columns.map(({ key }) => `<th scope="col" role="columnheader" id="${dataField(key)}-heading"></th>`).join("");
   let rows = "";
   for (let years = 1; years <= layout.last_study_years; ++years) {
     const cells = columns.map((column) =>
@@ -105,9 +107,9 @@ function makeTable(state) {
       ),
     );
     rows +=
-      `<tr data-years="${years}"><th scope="row" data-field="study-years" data-value="${years}">` +
-      `<span class="card-title">${escapeXml(studyWords(years))}</span><span class="years">${years}</span></th>` +
-      `${cells.join("")}</tr>`;
+      `<tr role="row" data-years="${years}"><th scope="row" role="rowheader" data-field="study-years" ` +
+      `data-value="${years}">${years}<span class="card-words">${escapeXml(studyWords(years).slice(String(years).length))}` +
+      `</span></th>${cells.join("")}</tr>`;
   }
   /** @type {HTMLTableElement} */ (element("projection")).tBodies[0].innerHTML = rows;
 }

@@ -79,7 +79,7 @@ const fieldNames = (keys) => keys.map((key) => fieldWords[key].name).join(" and 
 
 /**
  * The plan in a line, as the closed disclosure of its options says it:
- * "monthly payments, interest from graduation, 6 months’ grace".
+ * "monthly, interest from graduation, 6 months’ grace".
  * @param {FieldTexts} texts
  * @param {string} shortest the default shortest study, not named
  */
@@ -89,7 +89,7 @@ export function planWords(texts, shortest) {
   const graceWords = grace === "0" ? "no grace" : `${counted(grace, unit)}’ grace`.replace(/^1 (\w+)’/, "1 $1’s");
   const interest = choiceWords.interest_from?.[texts.interest_from] ?? texts.interest_from;
   const from = texts.from === shortest ? "" : `, study from ${yearsOf(texts.from)}`;
-  return `${monthly(texts) ? "monthly" : "yearly"} payments, interest ${interest}, ${graceWords}${from}`;
+  return `${monthly(texts) ? "monthly" : "yearly"}, interest ${interest}, ${graceWords}${from}`;
 }
 
 /**
@@ -198,6 +198,12 @@ const rowsWith = (result, ...wanted) => result.rows.filter((row) => wanted.inclu
 /** @param {RowJson[]} rows */
 const studyYearsOf = (rows) => yearsText(rows.map((row) => row.study_years));
 
+/**
+ * Rows' study years as words: "4 to 7 years of study", "1 year of study".
+ * @param {RowJson[]} rows
+ */
+const studyOf = (rows) => `${studyYearsOf(rows)} year${rows.length === 1 && rows[0].study_years === 1 ? "" : "s"} of study`;
+
 /** @param {FieldTexts} texts */
 const periodName = (texts) => (monthly(texts) ? "month" : "year");
 
@@ -228,7 +234,7 @@ export function notes(result, cap, style) {
   const unpaid = rowsWith(result, "never_falls", "not_repaid");
   if (unpaid.length) {
     sentences.push(
-      `With ${studyYearsOf(unpaid)} years of study the debt is not repaid within ${cap} years: the count stops ` +
+      `With ${studyOf(unpaid)} the debt is not repaid within ${cap} years: the count stops ` +
         `there, and the totals are those of ${cap} years, not what the debt would cost.`,
     );
   }
@@ -238,7 +244,7 @@ export function notes(result, cap, style) {
     sentences.push(
       `The payment, ${amount(inputs.payment)}, is no more than the interest of the first repayment ` +
         `${periodName(inputs)}, ${amount(neverFalling[0].first_interest ?? "")} with ` +
-        `${neverFalling[0].study_years} years of study${more.length ? ` (more with ${studyYearsOf(more)})` : ""}: ` +
+        `${studyWords(neverFalling[0].study_years)}${more.length ? ` (more with ${studyYearsOf(more)})` : ""}: ` +
         `${neverFalling.length > 1 ? "those debts never fall" : "that debt never falls"}.`,
     );
   }
@@ -246,7 +252,7 @@ export function notes(result, cap, style) {
   if (fallingTooSlowly.length) {
     const left = fallingTooSlowly.map((row) => amount(row.cells.still_owed));
     sentences.push(
-      `With ${studyYearsOf(fallingTooSlowly)} years of study the debt falls, but ${listText(left)} ` +
+      `With ${studyOf(fallingTooSlowly)} the debt falls, but ${listText(left)} ` +
         `${fallingTooSlowly.length > 1 ? "are" : "is"} still owed after ${cap} years of repayment.`,
     );
   }
@@ -254,12 +260,12 @@ export function notes(result, cap, style) {
   const atTheCap = result.rows.filter((row) => row.outcome === "repaid" && row.periods === cap * perYear);
   if (atTheCap.length) {
     const when = perYear === 12 ? `the last month of the ${cap}th year` : `the ${cap}th year`;
-    sentences.push(`With ${studyYearsOf(atTheCap)} years of study the debt is repaid in ${when}, just within the count.`);
+    sentences.push(`With ${studyOf(atTheCap)} the debt is repaid in ${when}, just within the count.`);
   }
   const infinite = rowsWith(result, "infinite");
   if (infinite.length) {
     sentences.push(
-      `With ${studyYearsOf(infinite)} years of study the balance passes the largest amount the arithmetic ` +
+      `With ${studyOf(infinite)} the balance passes the largest amount the arithmetic ` +
         "holds, about 1.8 × 10^308, and the table writes it as +INF or -INF.",
     );
   }
@@ -285,7 +291,7 @@ export const consolePlanNote = (result) =>
 export const rowEnding = (row, texts, cap) => outcomeWords[row.outcome].ending(rowTime(row, texts), cap);
 
 /** @param {number} studyYears */
-export const studyWords = (studyYears) => `${studyYears} years of study`;
+export const studyWords = (studyYears) => `${counted(studyYears, "year")} of study`;
 
 /**
  * @param {RowJson} row
@@ -309,13 +315,13 @@ export function summary(result, cap, style) {
     const [low, high] = [Math.min(...periods), Math.max(...periods)];
     const time = (/** @type {number} */ n) => (monthly(result.inputs) ? timeWords(n, 12) : String(n));
     const span = low === high ? time(low) : `${time(low)} to ${time(high)}`;
-    parts.push(`${studyYearsOf(repaid)} years of study: repaid in ${span}${monthly(result.inputs) ? "" : " years"}`);
+    parts.push(`${studyOf(repaid)}: repaid in ${span}${monthly(result.inputs) ? "" : " years"}`);
   }
   /** @type {Outcome[][]} */
   const others = [["never_falls", "not_repaid"], ["nothing_owed"], ["infinite"]];
   for (const outcomes of others) {
     const rows = rowsWith(result, ...outcomes);
-    if (rows.length) parts.push(`${studyYearsOf(rows)} years of study: ${outcomeWords[outcomes[0]].group(cap)}`);
+    if (rows.length) parts.push(`${studyOf(rows)}: ${outcomeWords[outcomes[0]].group(cap)}`);
   }
   const first = result.rows[0];
   const last = result.rows[result.rows.length - 1];
@@ -581,6 +587,22 @@ export function repaymentWords(row, texts, cap, style) {
 export const answerHeading = (studyYears, example) => `${example ? "Example: w" : "W"}ith ${studyWords(studyYears)}`;
 
 /**
+ * The line under the answer's figures: why a debt is not repaid, or what the
+ * last payment is.
+ * @param {RowJson} row
+ * @param {FieldTexts} texts
+ * @param {number} cap
+ * @param {NumberStyle} style
+ */
+export function answerWhy(row, texts, cap, style) {
+  const { why } = repaymentWords(row, texts, cap, style);
+  if (why) return `Not repaid: ${why}.`;
+  if (row.outcome === "nothing_owed") return "Nothing is owed at graduation, so nothing is repaid.";
+  if (row.outcome === "infinite") return "The balance passes the largest amount the arithmetic holds.";
+  return `The last payment is only what is still owed, ${periodName(texts) === "month" ? "in its month" : "in its year"}.`;
+}
+
+/**
  * Each figure's name in the answer, for its row.
  * @type {Record<PageColumnKey, (row: RowJson, texts: FieldTexts, cap: number) => string>}
  */
@@ -614,7 +636,7 @@ export const neededWords = (outcome) => (outcome === "nothing_owed" ? "none: not
  * @param {string} payment
  * @param {number} studyYears
  */
-export const useWords = (payment, studyYears) => `Use ${payment} as the payment (${studyYears} years of study)`;
+export const useWords = (payment, studyYears) => `Use ${payment} as the payment (${studyWords(studyYears)})`;
 
 /**
  * Under a figure, its change from the pinned inputs' figure: the core's
@@ -664,24 +686,28 @@ export function modelWords(result, cap, style) {
   const { model, inputs } = result;
   const n = model.study_years;
   const row = result.rows.find((r) => r.study_years === n) ?? result.rows[0];
-  const { rate, loan, payment, grace } = inputs;
+  const { rate, loan, grace } = inputs;
   const period = periodName(inputs);
+  const first = model.first_period;
+  const firstInterest = first
+    ? `: the first ${period}’s interest on ${amount(first.balance)} is ${amount(first.interest)}`
+    : "";
   const factor = monthly(inputs)
     ? `${rate} % a year is ${rate}/12 % a month: each month the balance is multiplied by 1 + ${rate}/1200, ` +
-      `worked exactly as 0.01 × ${rate}, divided by 12, plus 1, each step to 64 bits`
-    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked exactly as 0.01 × ${rate} ` +
-      "plus 1, each step to 64 bits";
+      `worked as 0.01 × ${rate}, divided by 12, plus 1, each step exact to 64 bits${firstInterest}`
+    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked as 0.01 × ${rate} ` +
+      `plus 1, each step exact to 64 bits${firstInterest}`;
   /** @type {string[]} */
   const sentences = [];
   if (inputs.interest_from === "loan") {
     sentences.push(
-      `With ${n} years of study. ${factor}. Year 1: you borrow ${amount(loan)}; with the year’s interest, ` +
+      `With ${studyWords(n)}. ${factor}. Year 1: you borrow ${amount(loan)}; with the year’s interest, ` +
         `${amount(model.interest)}, you owe ${amount(model.balance)} at its end. Years 2 to ${n} go the same way, ` +
         `each adding the loan and then a year’s interest: at graduation you owe ${amount(model.graduation_debt)}.`,
     );
   } else {
     sentences.push(
-      `With ${n} years of study. Each study year adds the loan, ${amount(loan)}, without interest: at ` +
+      `With ${studyWords(n)}. Each study year adds the loan, ${amount(loan)}, without interest: at ` +
         `graduation you owe ${amount(model.graduation_debt)}. ${factor}.`,
     );
   }
@@ -710,7 +736,7 @@ export function modelWords(result, cap, style) {
     );
   }
   sentences.push(
-    `The chart and the schedule count the years from the first year of study: with ${n} years of study, their ` +
+    `The chart and the schedule count the years from the first year of study: with ${studyWords(n)}, their ` +
       `last year, year ${row.years}, ${row.outcome === "repaid" ? "holds the last payment" : "is where the count stops"}.`,
   );
   if (!result.console_plan) {
