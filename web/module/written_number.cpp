@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,13 +199,13 @@ constexpr std::array<std::string_view, 183> currency_codes = {
     "XAF", "XAG", "XAU", "XBA", "XBB", "XBC", "XBD", "XCD", "XCG", "XDR", "XOF", "XPD", "XPF", "XPT", "XSU", "XTS",
     "XUA", "XXX", "YER", "ZAR", "ZMW", "ZWG", "ZWL",
 };
-static_assert(std::ranges::is_sorted(currency_codes));
-static_assert(std::ranges::adjacent_find(currency_codes) == currency_codes.end());
+static_assert(std::is_sorted(currency_codes.begin(), currency_codes.end()));
+static_assert(std::adjacent_find(currency_codes.begin(), currency_codes.end()) == currency_codes.end());
 
 bool is_currency_code(std::string_view text)
 {
-    return text.size() == 3 && std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; }) &&
-           std::ranges::binary_search(currency_codes, text);
+    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+           std::binary_search(currency_codes.begin(), currency_codes.end(), text);
 }
 
 enum class unit_kind { none, currency, fraction, percent };
@@ -294,7 +295,7 @@ struct locale_marks {
 template <std::size_t n>
 bool is_one_of(std::string_view text, const std::array<std::string_view, n>& candidates)
 {
-    return std::ranges::find(candidates, text) != candidates.end();
+    return std::find(candidates.begin(), candidates.end(), text) != candidates.end();
 }
 
 bool usable_separator(std::string_view text)
@@ -337,6 +338,8 @@ struct separator {
     bool locale_point = false;  // a full stop that is the locale's grouping separator: a group only by its shape
 };
 
+bool is_decimal(const separator& each) { return each.role == separator_role::decimal; }
+
 group_kind kind_of(std::string_view text)
 {
     if (text == ".") return group_kind::point;
@@ -378,7 +381,7 @@ struct number_parts {
 bool is_exponent_rest(std::string_view text)
 {
     text.remove_prefix(starting(text, signs).size());
-    return std::ranges::all_of(text, is_digit);
+    return std::all_of(text.begin(), text.end(), is_digit);
 }
 
 // The body in parts, or false when it holds a character that is not a
@@ -464,6 +467,14 @@ std::string grouped(std::string_view digits, std::string_view separator, bool in
 
 // ---- Messages ------------------------------------------------------------
 
+// The pieces one after another: the messages are made of many.
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const std::string_view piece : pieces) text += piece;
+    return text;
+}
+
 // A text to quote, shortened after 32 bytes (at a character's start) when
 // longer than 40, as the scanner shortens the tokens it quotes.
 std::string shortened(std::string_view text)
@@ -471,10 +482,10 @@ std::string shortened(std::string_view text)
     if (text.size() <= 40) return std::string(text);
     std::size_t cut = 32;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "...";
+    return joined({text.substr(0, cut), "..."});
 }
 
-std::string quoted(std::string_view text) { return "\u201c" + shortened(text) + "\u201d"; }
+std::string quoted(std::string_view text) { return joined({"\u201c", shortened(text), "\u201d"}); }
 
 // A separator by name: "comma", or the character quoted.
 std::string name_of(std::string_view text)
@@ -513,10 +524,10 @@ bool indian_for(std::string_view separator_text, const locale_marks& marks)
 std::string how_written_here(const locale_marks& marks)
 {
     const std::string_view group = marks.group.empty() ? std::string_view(" ") : marks.group;
-    std::string text = with_article(marks.decimal) + " marks decimals here, as in 4" + std::string(marks.decimal) +
-                       "5, and " + with_article(group);
-    if (indian_for(group, marks)) return text + " groups digits, as in " + grouped("100000", group, true);
-    return text + " groups thousands, as in " + grouped("1000", group, false);
+    const bool indian = indian_for(group, marks);
+    return joined({with_article(marks.decimal), " marks decimals here, as in 4", marks.decimal, "5, and ",
+                   with_article(group), indian ? " groups digits, as in " : " groups thousands, as in ",
+                   grouped(indian ? "100000" : "1000", group, indian)});
 }
 
 // ---- Reading -------------------------------------------------------------
@@ -538,11 +549,12 @@ std::optional<std::string> unit_fault(const decoration& d, number_unit unit)
             continue;
         }
         if (unit == number_unit::percent) {
-            return "Leave out " + quoted(found.text) + ": the rate is a percentage, such as 5 or 5%.";
+            return joined({"Leave out ", quoted(found.text), ": the rate is a percentage, such as 5 or 5%."});
         }
-        if (unit == number_unit::none) return "Leave out " + quoted(found.text) + ": write the number alone.";
+        if (unit == number_unit::none) return joined({"Leave out ", quoted(found.text), ": write the number alone."});
         if (found.kind == unit_kind::fraction) {
-            return "Write cents as decimals of the whole amount, such as 0.50, without " + quoted(found.text) + ".";
+            return joined(
+                {"Write cents as decimals of the whole amount, such as 0.50, without ", quoted(found.text), "."});
         }
     }
     if (d.before.kind != unit_kind::none && d.after.kind != unit_kind::none) {
@@ -581,14 +593,15 @@ std::optional<std::string> mark_fault(const number_parts& parts, std::size_t fir
     const std::vector<separator>& s = parts.separators;
     const std::vector<std::string_view>& runs = parts.runs;
     const std::string hint = how_written_here(marks);
-    if (std::ranges::all_of(runs, [](std::string_view run) { return run.empty(); })) {
-        return "Add digits: " + shown + " alone is not a number.";
+    if (std::all_of(runs.begin(), runs.end(), [](std::string_view run) { return run.empty(); })) {
+        return joined({"Add digits: ", shown, " alone is not a number."});
     }
-    if (std::ranges::any_of(s, [](const separator& each) { return each.role == separator_role::out_of_place; })) {
-        return "In " + shown + " the comma has no place: " + hint + ".";
+    if (std::any_of(s.begin(), s.end(),
+                    [](const separator& each) { return each.role == separator_role::out_of_place; })) {
+        return joined({"In ", shown, " the comma has no place: ", hint, "."});
     }
-    if (std::ranges::count(s, separator_role::decimal, &separator::role) > 1) {
-        return shown + " has more than one decimal mark: " + hint + ".";
+    if (std::count_if(s.begin(), s.end(), is_decimal) > 1) {
+        return joined({shown, " has more than one decimal mark: ", hint, "."});
     }
     for (std::size_t i = 0; i < s.size(); ++i) {
         // A decimal point may begin or end the number (.5, 5.); a grouping
@@ -600,14 +613,16 @@ std::optional<std::string> mark_fault(const number_parts& parts, std::size_t fir
             const bool next_groups = !last && s[i + 1].role == separator_role::group;
             const std::string_view lacking =
                 s[i].role != separator_role::group && next_groups ? s[i + 1].text : s[i].text;
-            return "In " + shown + " each " + name_of(lacking) + " needs digits on both sides: " + hint + ".";
+            return joined({"In ", shown, " each ", name_of(lacking), " needs digits on both sides: ", hint, "."});
         }
     }
     if (first_decimal + 1 < s.size()) {
-        return "In " + shown + " group only the digits before the decimal mark: " + hint + ".";
+        return joined({"In ", shown, " group only the digits before the decimal mark: ", hint, "."});
     }
     for (std::size_t i = 1; i < first_decimal; ++i) {
-        if (s[i].kind != s[0].kind) return "In " + shown + " use one kind of separator between groups: " + hint + ".";
+        if (s[i].kind != s[0].kind) {
+            return joined({"In ", shown, " use one kind of separator between groups: ", hint, "."});
+        }
     }
     return std::nullopt;
 }
@@ -626,28 +641,25 @@ std::optional<std::string> grouping_fault(const number_parts& parts, std::size_t
     const bool has_decimal = last_group < parts.separators.size();
     std::string whole;
     for (std::size_t i = 0; i <= last_group; ++i) whole += runs[i];
-    const std::string decimal_part =
-        has_decimal ? std::string(parts.separators[last_group].text) + std::string(runs.back()) : "";
+    const std::string decimal_part = has_decimal ? joined({parts.separators[last_group].text, runs.back()}) : "";
 
     // One comma or point with other than three digits after it, or after a
     // zero: most likely meant as a decimal point.
     if (!fit && last_group == 1 && !has_decimal && (runs[1].size() != 3 || runs[0][0] == '0') &&
         (used == "," || used == ".")) {
-        return "In " + shown + " the " + name_of(used) + " groups " + (indian ? "digits" : "thousands") +
-               " here, as in " + grouped(indian ? "100000" : "1000", used, indian) + ": write " +
-               shortened(std::string(sign) + std::string(runs[0]) + std::string(marks.decimal) + std::string(runs[1]) +
-                         std::string(parts.exponent)) +
-               " for a decimal.";
+        return joined({"In ", shown, " the ", name_of(used), indian ? " groups digits" : " groups thousands",
+                       " here, as in ", grouped(indian ? "100000" : "1000", used, indian), ": write ",
+                       shortened(joined({sign, runs[0], marks.decimal, runs[1], parts.exponent})), " for a decimal."});
     }
     if (!parts.exponent.empty()) {
-        return "In " + shown + " leave out the grouping before the " + std::string(parts.exponent.substr(0, 1)) +
-               ": write " + shortened(std::string(sign) + whole + decimal_part + std::string(parts.exponent)) + ".";
+        return joined({"In ", shown, " leave out the grouping before the ", parts.exponent.substr(0, 1), ": write ",
+                       shortened(joined({sign, whole, decimal_part, parts.exponent})), "."});
     }
     if (fit) return std::nullopt;
     const std::size_t significant = std::min(whole.find_first_not_of('0'), whole.size() - 1);
-    return "In " + shown + " group the digits " + (indian ? "in twos before the last three" : "in threes") +
-           ", as in " + shortened(std::string(sign) + grouped(whole.substr(significant), used, indian) + decimal_part) +
-           ".";
+    return joined({"In ", shown, " group the digits ", indian ? "in twos before the last three" : "in threes",
+                   ", as in ",
+                   shortened(joined({sign, grouped(whole.substr(significant), used, indian), decimal_part})), "."});
 }
 
 // The number written plain for the scanner.
@@ -684,8 +696,7 @@ reading read_parts(const number_parts& parts, std::string_view sign, std::string
 {
     const std::vector<separator>& s = parts.separators;
     // The whole part's groups are runs 0 to first_decimal.
-    const auto first_decimal =
-        static_cast<std::size_t>(std::ranges::find(s, separator_role::decimal, &separator::role) - s.begin());
+    const auto first_decimal = static_cast<std::size_t>(std::find_if(s.begin(), s.end(), is_decimal) - s.begin());
     if (between_numbers(parts, first_decimal, marks)) return {{true, {}, {}}, true};
     const std::string shown = quoted(written);
     if (std::optional<std::string> fault = mark_fault(parts, first_decimal, shown, marks)) {
@@ -704,11 +715,11 @@ reading read_once(std::string_view text, const locale_marks& marks, number_unit 
     const decoration d = decoration_of(text);
     if (std::optional<std::string> fault = unit_fault(d, unit)) return refused(std::move(*fault));
     const std::string sign = d.sign == "\u2212" ? "-" : std::string(d.sign);
-    const auto passed_on = [&] { return reading{{true, std::string(trimmed(sign + std::string(d.body))), {}}, true}; };
+    const auto passed_on = [&] { return reading{{true, std::string(trimmed(joined({sign, d.body}))), {}}, true}; };
     number_parts parts;
     if (d.body.empty() || !cut_into_parts(d.body, marks, parts)) return passed_on();
     judge_locale_points(parts);
-    reading read = read_parts(parts, d.sign, std::string(d.sign) + std::string(d.body), marks);
+    reading read = read_parts(parts, d.sign, joined({d.sign, d.body}), marks);
     if (read.passed_on) return passed_on();
     return read;
 }
