@@ -184,28 +184,49 @@ constexpr std::array<std::string_view, 25> dollar_forms = {
 
 // ISO 4217's alphabetic codes: Debian's iso-codes 4.15 list, with XCG and ZWG
 // added since. Codes lately withdrawn (HRK, CUC, SLL, ZWL, ANG) stay: amounts
-// are still written in them. Sorted, for the binary search.
-constexpr std::array<std::string_view, 183> currency_codes = {
-    "AED", "AFN", "ALL", "AMD", "ANG", "AOA", "ARS", "AUD", "AWG", "AZN", "BAM", "BBD", "BDT", "BGN", "BHD", "BIF",
-    "BMD", "BND", "BOB", "BOV", "BRL", "BSD", "BTN", "BWP", "BYN", "BZD", "CAD", "CDF", "CHE", "CHF", "CHW", "CLF",
-    "CLP", "CNY", "COP", "COU", "CRC", "CUC", "CUP", "CVE", "CZK", "DJF", "DKK", "DOP", "DZD", "EGP", "ERN", "ETB",
-    "EUR", "FJD", "FKP", "GBP", "GEL", "GHS", "GIP", "GMD", "GNF", "GTQ", "GYD", "HKD", "HNL", "HRK", "HTG", "HUF",
-    "IDR", "ILS", "INR", "IQD", "IRR", "ISK", "JMD", "JOD", "JPY", "KES", "KGS", "KHR", "KMF", "KPW", "KRW", "KWD",
-    "KYD", "KZT", "LAK", "LBP", "LKR", "LRD", "LSL", "LYD", "MAD", "MDL", "MGA", "MKD", "MMK", "MNT", "MOP", "MRU",
-    "MUR", "MVR", "MWK", "MXN", "MXV", "MYR", "MZN", "NAD", "NGN", "NIO", "NOK", "NPR", "NZD", "OMR", "PAB", "PEN",
-    "PGK", "PHP", "PKR", "PLN", "PYG", "QAR", "RON", "RSD", "RUB", "RWF", "SAR", "SBD", "SCR", "SDG", "SEK", "SGD",
-    "SHP", "SLE", "SLL", "SOS", "SRD", "SSP", "STN", "SVC", "SYP", "SZL", "THB", "TJS", "TMT", "TND", "TOP", "TRY",
-    "TTD", "TWD", "TZS", "UAH", "UGX", "USD", "USN", "UYI", "UYU", "UYW", "UZS", "VED", "VES", "VND", "VUV", "WST",
-    "XAF", "XAG", "XAU", "XBA", "XBB", "XBC", "XBD", "XCD", "XCG", "XDR", "XOF", "XPD", "XPF", "XPT", "XSU", "XTS",
-    "XUA", "XXX", "YER", "ZAR", "ZMW", "ZWG", "ZWL",
-};
-static_assert(std::is_sorted(currency_codes.begin(), currency_codes.end()));
-static_assert(std::adjacent_find(currency_codes.begin(), currency_codes.end()) == currency_codes.end());
+// are still written in them. Each followed by a space, in one text (a fifth of
+// the bytes of a table of views, in the page), sorted for a binary search.
+constexpr std::string_view currency_codes =
+    "AED AFN ALL AMD ANG AOA ARS AUD AWG AZN BAM BBD BDT BGN BHD BIF BMD BND BOB BOV BRL BSD BTN BWP "
+    "BYN BZD CAD CDF CHE CHF CHW CLF CLP CNY COP COU CRC CUC CUP CVE CZK DJF DKK DOP DZD EGP ERN ETB "
+    "EUR FJD FKP GBP GEL GHS GIP GMD GNF GTQ GYD HKD HNL HRK HTG HUF IDR ILS INR IQD IRR ISK JMD JOD "
+    "JPY KES KGS KHR KMF KPW KRW KWD KYD KZT LAK LBP LKR LRD LSL LYD MAD MDL MGA MKD MMK MNT MOP MRU "
+    "MUR MVR MWK MXN MXV MYR MZN NAD NGN NIO NOK NPR NZD OMR PAB PEN PGK PHP PKR PLN PYG QAR RON RSD "
+    "RUB RWF SAR SBD SCR SDG SEK SGD SHP SLE SLL SOS SRD SSP STN SVC SYP SZL THB TJS TMT TND TOP TRY "
+    "TTD TWD TZS UAH UGX USD USN UYI UYU UYW UZS VED VES VND VUV WST XAF XAG XAU XBA XBB XBC XBD XCD "
+    "XCG XDR XOF XPD XPF XPT XSU XTS XUA XXX YER ZAR ZMW ZWG ZWL ";
+constexpr std::size_t code_stride = 4;
+
+constexpr bool well_formed_codes()
+{
+    if (currency_codes.size() % code_stride != 0) return false;
+    for (std::size_t at = 0; at < currency_codes.size(); at += code_stride) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (currency_codes[at + i] < 'A' || currency_codes[at + i] > 'Z') return false;
+        }
+        if (currency_codes[at + 3] != ' ') return false;
+        if (at > 0 && currency_codes.substr(at - code_stride, 3) >= currency_codes.substr(at, 3)) return false;
+    }
+    return true;
+}
+static_assert(well_formed_codes(), "three capital letters and a space each, strictly ascending");
 
 bool is_currency_code(std::string_view text)
 {
-    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
-           std::binary_search(currency_codes.begin(), currency_codes.end(), text);
+    if (text.size() != 3) return false;
+    std::size_t low = 0;
+    std::size_t high = currency_codes.size() / code_stride;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::string_view code = currency_codes.substr(middle * code_stride, 3);
+        if (code == text) return true;
+        if (code < text) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return false;
 }
 
 enum class unit_kind { none, currency, fraction, percent };
