@@ -19,6 +19,20 @@ namespace {
 using loan::page::field_texts;
 using nlohmann::json;
 
+// Every field's default with the loan's fields (rate, loan, payment) and the
+// years to repay within given.
+field_texts texts_of(std::string_view rate, std::string_view loan_amount, std::string_view payment,
+                     std::string_view within = "10")
+{
+    field_texts texts{};
+    for (std::size_t i = 0; i < loan::page::field_count; ++i) texts[i] = loan::page::page_fields[i].default_text;
+    texts[loan::page::field_index("rate")] = rate;
+    texts[loan::page::field_index("loan")] = loan_amount;
+    texts[loan::page::field_index("payment")] = payment;
+    texts[loan::page::field_index("within")] = within;
+    return texts;
+}
+
 json answer(const field_texts& texts, const field_texts* pinned = nullptr, int study_years = 4)
 {
     const loan::page::field_readings read = loan::page::read_fields(texts);
@@ -39,16 +53,16 @@ struct ending_case {
 const ending_case endings[] = {
     // 4525.63 repaid in 13 years; from 8 years of study the payment is below
     // the first year's interest.
-    {{"5", "1000", "500", "10"}, 4, "repaid", "payment"},
-    {{"5", "1000", "500", "10"}, 8, "never_falls", "payment"},
+    {texts_of("5", "1000", "500"), 4, "repaid", "payment"},
+    {texts_of("5", "1000", "500"), 8, "never_falls", "payment"},
     // The interest brings 5105.1 to 5615.61, the payment back to 5105.1.
-    {{"10", "1000", "510.51", "10"}, 4, "never_falls", "payment"},
+    {texts_of("10", "1000", "510.51"), 4, "never_falls", "payment"},
     // At 1 % a payment of 100 outruns the interest of 7 to 9 years of
     // study, too slowly for 100 years.
-    {{"1", "1000", "100", "10"}, 7, "not_repaid", "payment"},
-    {{"0", "0", "0", "10"}, 4, "nothing_owed", "nothing_owed"},
-    {{"3", "-250.5", "100", "10"}, 6, "nothing_owed", "nothing_owed"},
-    {{"5", "1e308", "100", "10"}, 4, "infinite", "no_payment"},
+    {texts_of("1", "1000", "100"), 7, "not_repaid", "payment"},
+    {texts_of("0", "0", "0"), 4, "nothing_owed", "nothing_owed"},
+    {texts_of("3", "-250.5", "100"), 6, "nothing_owed", "nothing_owed"},
+    {texts_of("5", "1e308", "100"), 4, "infinite", "no_payment"},
 };
 
 TEST(page_results, each_row_named_by_how_it_ends)
@@ -66,7 +80,12 @@ TEST(page_results, each_row_named_by_how_it_ends)
 
 TEST(page_results, every_field_judged_by_its_key_and_no_rows_while_one_is_wrong)
 {
-    const json result = answer({"x", "", "5%", "1000"});
+    field_texts texts = texts_of("x", "", "5%", "1000");
+    texts[loan::page::field_index("per_year")] = "2";
+    texts[loan::page::field_index("interest_from")] = "";
+    texts[loan::page::field_index("grace")] = "-1";
+    texts[loan::page::field_index("from")] = "11";
+    const json result = answer(texts);
     EXPECT_FALSE(result["ready"].get<bool>());
     EXPECT_FALSE(result.contains("rows"));
     for (const auto& field : loan::page::page_fields) {
@@ -80,8 +99,8 @@ TEST(page_results, every_field_judged_by_its_key_and_no_rows_while_one_is_wrong)
 
 TEST(page_results, a_comparison_changes_each_compared_cell)
 {
-    const field_texts pinned{"5", "1000", "600", "10"};
-    const json result = answer({"5", "1000", "500", "10"}, &pinned);
+    const field_texts pinned = texts_of("5", "1000", "600");
+    const json result = answer(texts_of("5", "1000", "500"), &pinned);
     ASSERT_TRUE(result["pinned"]["ready"].get<bool>());
     EXPECT_EQ(result["pinned"]["inputs"]["payment"], "600.00");
     for (const json& row : result["rows"]) {
@@ -91,7 +110,7 @@ TEST(page_results, a_comparison_changes_each_compared_cell)
         EXPECT_EQ(change["cells"]["payment_needed"], "0.00");
         EXPECT_EQ(change["cells"]["graduation_debt"], "0.00");
         EXPECT_EQ(change["cells"]["payment_years"],
-                  std::to_string(row["payment_years"].get<int>() - change["pinned_payment_years"].get<int>()));
+                  std::to_string(row["periods"].get<int>() - change["pinned_periods"].get<int>()));
         // Each compared cell of the page's columns, and only those.
         for (const loan::page::results_column& column : loan::page::results_columns) {
             const bool compared = column.on_page && column.kind != loan::page::column_kind::text;
@@ -99,8 +118,8 @@ TEST(page_results, a_comparison_changes_each_compared_cell)
         }
     }
     // Pinned fields that hold no number compare nothing.
-    const field_texts wrong{"5", "x", "600", "10"};
-    const json unpinned = answer({"5", "1000", "500", "10"}, &wrong);
+    const field_texts wrong = texts_of("5", "x", "600");
+    const json unpinned = answer(texts_of("5", "1000", "500"), &wrong);
     EXPECT_FALSE(unpinned["pinned"]["ready"].get<bool>());
     EXPECT_FALSE(unpinned["rows"][0].contains("change"));
 }
@@ -120,21 +139,25 @@ std::vector<std::string> lines_of(const std::string& csv)
 
 TEST(page_results, the_results_csv_holds_the_inputs_and_each_row)
 {
-    const std::string csv = loan::page::results_csv(loan::page::read_fields({"5", "1000", "500", "10"}));
+    const std::string csv = loan::page::results_csv(loan::page::read_fields(texts_of("5", "1000", "500")));
     const std::vector<std::string> lines = lines_of(csv);
     ASSERT_EQ(lines.size(), 1 + loan::table_rows);
     EXPECT_EQ(lines[0],
-              "Interest rate (%),Loan,Payment,Study years,Graduation debt,Payment years,Outcome,Total borrowed,"
-              "Total paid,Total interest,Repaid within (years),Payment needed,Payment years with it");
-    // 13 payments of 500 after 4 loans of 1000.
-    EXPECT_TRUE(lines[1].starts_with("5,1000.00,500.00,4,4525.63,13,repaid,4000.00,6500.00,")) << lines[1];
-    EXPECT_TRUE(lines[5].starts_with("5,1000.00,500.00,8,10026.56,100,never_falls,8000.00,50000.00,")) << lines[5];
-    EXPECT_TRUE(loan::page::results_csv(loan::page::read_fields({"5", "x", "500", "10"})).empty());
+              "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,"
+              "Study years,Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,"
+              "Still owed,Repaid within (years),Payment needed,Repayment periods with it");
+    // 12 payments of 500 after 4 loans of 1000, and the last only what was
+    // owed: 177.26, the 168.82 left after 12 years with their interest.
+    EXPECT_TRUE(lines[1].starts_with("5,1000.00,500.00,1,loan,0,4,4,4525.63,13,repaid,4000.00,6177.26,2177.26,0.00,"))
+        << lines[1];
+    EXPECT_TRUE(lines[5].starts_with("5,1000.00,500.00,1,loan,0,4,8,10026.56,100,never_falls,8000.00,50000.00,"))
+        << lines[5];
+    EXPECT_TRUE(loan::page::results_csv(loan::page::read_fields(texts_of("5", "x", "500"))).empty());
 }
 
 TEST(page_results, the_schedules_csv_holds_every_year_of_every_row)
 {
-    const std::string csv = loan::page::schedules_csv(loan::page::read_fields({"0", "1000", "1000", "10"}));
+    const std::string csv = loan::page::schedules_csv(loan::page::read_fields(texts_of("0", "1000", "1000")));
     const std::vector<std::string> lines = lines_of(csv);
     // Without interest each row takes its study years again to repay.
     std::size_t years = 0;
@@ -142,10 +165,11 @@ TEST(page_results, the_schedules_csv_holds_every_year_of_every_row)
         years += 2 * static_cast<std::size_t>(study_years);
     }
     ASSERT_EQ(lines.size(), 1 + years);
-    EXPECT_EQ(lines[0], "Study years,Year,Balance,Loan,Payment,Interest");
-    EXPECT_EQ(lines[1], "4,1,1000.00,1000.00,,0.00");
-    EXPECT_EQ(lines[8], "4,8,0.00,,1000.00,0.00");
-    EXPECT_EQ(lines[9], "5,1,1000.00,1000.00,,0.00");
+    EXPECT_EQ(lines[0], "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Year,Balance,Loan,"
+                        "Payment,Interest");
+    EXPECT_EQ(lines[1], "1,loan,0,4,4,1,1000.00,1000.00,,0.00");
+    EXPECT_EQ(lines[8], "1,loan,0,4,4,8,0.00,,1000.00,0.00");
+    EXPECT_EQ(lines[9], "1,loan,0,4,5,1,1000.00,1000.00,,0.00");
 }
 
 }  // namespace

@@ -61,13 +61,22 @@ payment_rank rank_at_most(double amount)
 // The payment that clears `debt` in exactly `periods` periods in real
 // arithmetic at a period's rate r = 0.01 * interest_rate / per_year:
 // debt * r / (1 - (1 + r)^-periods), or debt / periods without interest.
-// Only a guess for where to start: the library's logarithm differs by
-// platform, and the search tests every payment it settles on.
+// Only a guess for where to start, and the search tests every payment it
+// settles on. (1 + r)^periods by squaring, in doubles: its rounding errors,
+// a few units in the last place each, are far below the ladder's cent;
+// below a rate of 10^-9 a period, where 1 - (1 + r)^-periods would lose
+// most of its digits, the payment without interest is as near. This keeps
+// the library's logarithm and exponential out of the page's module.
 double annuity_guess(double interest_rate, int per_year, double debt, int periods)
 {
     const double r = 0.01 * interest_rate / per_year;
-    if (!(r > 0)) return debt / periods;
-    return debt * (r / -std::expm1(-periods * std::log1p(r)));
+    if (!(r > 1e-9)) return debt / periods;
+    double growth = 1.0;
+    double power = 1.0 + r;
+    for (int n = periods; n > 0; n /= 2, power *= power) {
+        if (n % 2 != 0) growth *= power;
+    }
+    return debt * (r / (1.0 - 1.0 / growth));
 }
 
 // The smallest payment on the ladder that repays `debt` within `periods`

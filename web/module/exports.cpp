@@ -64,14 +64,31 @@ struct field_span {
     std::int32_t length;
 };
 
-// The fields that begin at `spans`.
-field_readings read_texts(const field_span* spans)
+std::string_view text_of(const field_span& span)
+{
+    return {span.text, static_cast<std::size_t>(span.length)};
+}
+
+// The reader's way of writing numbers: after the fields, two spans more,
+// its grouping and its decimal separator, and whether it groups the Indian
+// way.
+loan::page::number_separators separators_at(const field_span* spans, std::int32_t indian)
+{
+    return {text_of(spans[0]), text_of(spans[1]), indian != 0};
+}
+
+// The fields that begin at `spans`, read in the reader's way.
+field_readings read_texts(const field_span* spans, const loan::page::number_separators& separators)
 {
     loan::page::field_texts texts{};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = std::string_view(spans[i].text, static_cast<std::size_t>(spans[i].length));
-    }
-    return loan::page::read_fields(texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = text_of(spans[i]);
+    return loan::page::read_fields(texts, separators);
+}
+
+// One scenario's fields and the reader's separators after them, read.
+field_readings one_scenario(const field_span* fields, std::int32_t indian)
+{
+    return read_texts(fields, separators_at(fields + loan::page::field_count, indian));
 }
 
 void string_list(json_text& json, std::string_view name, const auto& list)
@@ -202,37 +219,44 @@ __attribute__((export_name("page_layout"))) const char* page_layout()
 
 // The fields, in the order of the layout's, `scenarios` of them: one for the
 // result alone, two when the page compares it with pinned fields, which
-// follow. `study_years` picks the schedule shown.
+// follow; then the reader's separators, grouping the Indian way where
+// `indian`. `study_years` picks the schedule shown.
 __attribute__((export_name("page_compute"))) const page_result* page_compute(const field_span* fields,
                                                                              std::int32_t scenarios,
-                                                                             std::int32_t study_years)
+                                                                             std::int32_t study_years,
+                                                                             std::int32_t indian)
 {
     LOAN_CHECK_BOUND(scenarios == 1 || scenarios == 2);
-    const field_readings read = read_texts(fields);
-    const field_readings pinned = scenarios == 2 ? read_texts(fields + loan::page::field_count) : field_readings{};
-    return hand_over(loan::page::compute_result(read, scenarios == 2 ? &pinned : nullptr, study_years));
+    const auto count = static_cast<std::size_t>(scenarios);
+    const loan::page::number_separators separators = separators_at(fields + count * loan::page::field_count, indian);
+    const field_readings read = read_texts(fields, separators);
+    const field_readings pinned =
+        count == 2 ? read_texts(fields + loan::page::field_count, separators) : field_readings{};
+    return hand_over(loan::page::compute_result(read, count == 2 ? &pinned : nullptr, study_years));
 }
 
-// Every row's schedule as CSV, for one scenario's fields.
-__attribute__((export_name("page_csv"))) const page_result* page_csv(const field_span* fields)
+// Every row's schedule as CSV, for one scenario.
+__attribute__((export_name("page_csv"))) const page_result* page_csv(const field_span* fields, std::int32_t indian)
 {
-    return hand_over({loan::page::schedules_csv(read_texts(fields)), {}});
+    return hand_over({loan::page::schedules_csv(one_scenario(fields, indian)), {}});
 }
 
 // The schedule of `study_years` period by period after graduation: JSON
 // (`csv` 0) for the page to show, or CSV (`csv` 1) to download.
 __attribute__((export_name("page_periods"))) const page_result* page_periods(const field_span* fields,
-                                                                             std::int32_t study_years, std::int32_t csv)
+                                                                             std::int32_t study_years, std::int32_t csv,
+                                                                             std::int32_t indian)
 {
-    const field_readings read = read_texts(fields);
+    const field_readings read = one_scenario(fields, indian);
     return hand_over({csv != 0 ? loan::page::periods_csv(read, study_years) : loan::page::periods_json(read, study_years),
                       {}});
 }
 
-// The results table as CSV, for one scenario's fields.
-__attribute__((export_name("page_results_csv"))) const page_result* page_results_csv(const field_span* fields)
+// The results table as CSV, for one scenario.
+__attribute__((export_name("page_results_csv"))) const page_result* page_results_csv(const field_span* fields,
+                                                                                     std::int32_t indian)
 {
-    return hand_over({loan::page::results_csv(read_texts(fields)), {}});
+    return hand_over({loan::page::results_csv(one_scenario(fields, indian)), {}});
 }
 
 __attribute__((export_name("page_release_result"))) void page_release_result(const page_result* result)

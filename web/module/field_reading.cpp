@@ -11,6 +11,7 @@
 #include "byte_streams.hpp"
 #include "input_messages.hpp"
 #include "number_scanner.hpp"
+#include "written_number.hpp"
 
 namespace loan::page {
 
@@ -82,7 +83,7 @@ std::string with_limits(std::string_view message, const field_limits& limits)
 // the words of the page. `after` is the byte that stopped the scan, and
 // `number_first` says whether a good number stood before it.
 std::string unreadable_message(const field_definition& field, const field_limits& limits, const scan_result& scan,
-                               int after, bool number_first)
+                               int after, bool number_first, const number_separators& separators)
 {
     switch (scan.status) {
     case scan_status::no_input:
@@ -98,19 +99,15 @@ std::string unreadable_message(const field_definition& field, const field_limits
     case scan_status::not_a_number:
         break;
     }
-    if (after == ',') return "Leave out commas; a point marks decimals, as in 4.5.";
-    if (after == '%') {
-        return field.display == field_display::as_typed ? "Leave out the % sign: 5 means 5 % a year."
-                                                         : "Leave out the % sign.";
-    }
-    if (number_first && after == '.') return "Use at most one point in a number.";
-    if (field.display == field_display::amount && (after == '$' || after >= 0x80))
-        return "Write the amount without a currency sign, such as 1000.";
+    // What the written number's rules did not recognise reaches the scanner
+    // as written; a decimal in the reader's own way shows how to write one.
+    const std::string example = std::string("4") + (separators.decimal == "," ? "," : ".") + "5";
+    if (number_first && after == '.') return "Use at most one decimal point in a number.";
     if (is_printable(after)) {
-        return quoted(std::string(1, static_cast<char>(after))) +
-               " cannot be part of a number: use digits and one point.";
+        return quoted(std::string(1, static_cast<char>(after))) + " cannot be part of a number: use digits, as in " +
+               example + ".";
     }
-    return "Use only digits and one point, such as 4.5.";
+    return "Use only digits, as in " + example + ".";
 }
 
 field_reading invalid(std::string message) { return {field_state::invalid, 0, std::move(message), {}}; }
@@ -136,14 +133,22 @@ field_reading read_choice(std::string_view text, const field_definition& field, 
     const std::string_view choice = trimmed(text);
     if (choice.empty()) return {field_state::empty, 0, std::string(field.empty_message), {}};
     for (std::size_t i = 0; i < field.choices.size(); ++i) {
-        if (choice == field.choices[i]) return {field_state::number, static_cast<double>(i), {}, choice};
+        if (choice == field.choices[i]) return {field_state::number, static_cast<double>(i), {}, std::string(choice)};
     }
     return invalid(with_limits(field.range_message, limits));
 }
 
-field_reading read_field(std::string_view text, const field_definition& field, const field_limits& limits)
+field_reading read_field(std::string_view written_text, const field_definition& field, const field_limits& limits,
+                         const number_separators& separators)
 {
-    if (field.kind == field_kind::choice) return read_choice(text, field, limits);
+    if (field.kind == field_kind::choice) return read_choice(written_text, field, limits);
+    // The number as the student writes it, as the scanner reads it.
+    const written_number written = read_written_number(written_text, separators, field.unit);
+    if (!written.readable) return invalid(written.message);
+    const std::string_view text = written.normalized;
+    const auto message = [&](int after, bool number_first, const scan_result& scan) {
+        return unreadable_message(field, limits, scan, after, number_first, separators);
+    };
     std::size_t offset = 0;
     byte_reader reader([text, &offset](std::span<char> block) {
         const std::size_t n = std::min(block.size(), text.size() - offset);
@@ -152,33 +157,34 @@ field_reading read_field(std::string_view text, const field_definition& field, c
         return read_result{n, 0};
     });
     const scan_result scan = scan_number(reader);
-    if (scan.status == scan_status::no_input) {
-        return {field_state::empty, 0, unreadable_message(field, limits, scan, scan.stop, false), {}};
-    }
-    if (scan.status != scan_status::number) return invalid(unreadable_message(field, limits, scan, scan.stop, false));
+    if (scan.status == scan_status::no_input) return {field_state::empty, 0, message(scan.stop, false, scan), {}};
+    if (scan.status != scan_status::number) return invalid(message(scan.stop, false, scan));
+    // A text passed on with a space inside it that groups nothing holds two
+    // numbers, whatever stops the scan first.
+    const bool two_numbers = trimmed(text).find(' ') != std::string_view::npos;
     int c = reader.peek();
-    if (c != end_of_input && !is_white_space(c)) return invalid(unreadable_message(field, limits, scan, c, true));
+    if (c != end_of_input && !is_white_space(c)) {
+        return invalid(two_numbers ? "Enter one number only." : message(c, true, scan));
+    }
     while (is_white_space(c)) {
         reader.skip();
         c = reader.peek();
     }
     if (c != end_of_input) {
         const bool another_number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        return invalid(another_number ? "Enter one number only." : unreadable_message(field, limits, scan, c, true));
+        return invalid(another_number ? "Enter one number only." : message(c, true, scan));
     }
-    if (std::optional<std::string> message = outside_limits(field, limits, scan.value)) {
-        return invalid(std::move(*message));
-    }
-    return {field_state::number, scan.value, {}, trimmed(text)};
+    if (std::optional<std::string> limit = outside_limits(field, limits, scan.value)) return invalid(std::move(*limit));
+    return {field_state::number, scan.value, {}, std::string(trimmed(text))};
 }
 
 }  // namespace
 
-field_readings read_fields(const field_texts& texts)
+field_readings read_fields(const field_texts& texts, const number_separators& separators)
 {
     field_readings read{};
     for (std::size_t i = 0; i < field_count; ++i) {
-        read.fields[i] = read_field(texts[i], page_fields[i], limits_of(page_fields[i], texts));
+        read.fields[i] = read_field(texts[i], page_fields[i], limits_of(page_fields[i], texts), separators);
     }
     if (std::all_of(read.fields.begin(), read.fields.end(),
                     [](const field_reading& f) { return f.state == field_state::number; })) {

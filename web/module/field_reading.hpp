@@ -1,7 +1,8 @@
-// The page's fields read as the console reads its input: each must hold
-// exactly one number, white space around it allowed, within its field's
-// limits (page_fields.hpp): the rate not negative, the years to repay within
-// a whole number from 1 to the table's cap. A field that does not says what
+// The page's fields read as the student writes numbers (written_number.hpp),
+// then as the console reads its input: each must hold exactly one number,
+// white space around it allowed, within its field's limits (page_fields.hpp):
+// the rate not negative, the years to repay within a whole number from 1 to
+// the table's cap; a choice one of its texts. A field that does not says what
 // to do about it, in the page's words. The amounts are not judged further:
 // any double the console takes, infinities of the projection included, goes
 // on to the projection.
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "page_fields.hpp"
+#include "written_number.hpp"
 
 namespace loan::page {
 
@@ -28,8 +30,10 @@ inline constexpr std::array<std::string_view, 3> field_state_names = {"number", 
 struct field_reading {
     field_state state = field_state::empty;
     double value = 0;
-    std::string message;     // empty for a number
-    std::string_view token;  // the number as typed, without the white space around it
+    std::string message;  // empty for a number
+    // For a number, the plain text the scanner read (the choice, for a
+    // choice field): what the address and the results name.
+    std::string token;
 };
 
 // The fields' texts, in the order of page_fields.
@@ -53,6 +57,8 @@ struct field_readings {
     [[nodiscard]] const field_reading& operator[](std::size_t index) const { return fields[index]; }
 };
 
-field_readings read_fields(const field_texts& texts);
+// The texts as the reader writes numbers (written_number.hpp); by default,
+// as the console does.
+field_readings read_fields(const field_texts& texts, const number_separators& separators = {});
 
 }  // namespace loan::page

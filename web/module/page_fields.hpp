@@ -17,6 +17,7 @@
 
 #include "payment_plan.hpp"
 #include "projection_algorithm.hpp"
+#include "written_number.hpp"
 
 namespace loan::page {
 
@@ -63,6 +64,9 @@ struct field_definition {
     std::string_view most_set_by = {};
     std::span<const choice_limit> most_by_choice = {};
     field_display display = field_display::as_typed;
+    // What may stand around its number: a % after the rate, a currency
+    // around an amount.
+    number_unit unit = number_unit::none;
     // Its column in the results CSV: the header, and the results column it
     // stands before (results.hpp); empty: at the start, in the fields' order.
     std::string_view csv_header;
@@ -92,6 +96,7 @@ inline constexpr std::array page_fields = {
                      .default_text = "",
                      .example_text = "5",
                      .least = 0,
+                     .unit = number_unit::percent,
                      .csv_header = "Interest rate (%)",
                      .empty_message = "Enter the interest rate in percent a year, such as 5.",
                      .below_message = "The interest rate cannot be negative: enter 0 or more."},
@@ -102,6 +107,7 @@ inline constexpr std::array page_fields = {
                      .default_text = "",
                      .example_text = "1000",
                      .display = field_display::amount,
+                     .unit = number_unit::currency,
                      .csv_header = "Loan",
                      .empty_message = "Enter the amount borrowed each study year, such as 1000."},
     field_definition{.key = "payment",
@@ -111,6 +117,7 @@ inline constexpr std::array page_fields = {
                      .default_text = "",
                      .example_text = "500",
                      .display = field_display::amount,
+                     .unit = number_unit::currency,
                      .csv_header = "Payment",
                      .empty_message = "Enter the amount repaid each repayment year, such as 500."},
     field_definition{.key = "within",

@@ -312,6 +312,10 @@ void write_fields(json_text& json, const field_readings& read)
         json.open('{');
         json.field("state", field_state_names[static_cast<std::size_t>(read[i].state)]);
         json.field("message", read[i].message);
+        // The plain text of a number as the scanner read it, for the address.
+        if (read[i].state == field_state::number && page_fields[i].kind != field_kind::choice) {
+            json.field("read", read[i].token);
+        }
         json.close('}');
     }
     json.close('}');

@@ -94,7 +94,7 @@ function scheduleYear(state, chart, row, year) {
     const other =
       result.schedule.study_years === studyYears
         ? result
-        : compute(state.core, state.layout, result.texts, studyYears, null);
+        : compute(state.core, state.layout, result.texts, studyYears, null, state.style);
     if (!other.ready) return undefined;
     chart.heldSchedule = { result, row, rows: other.schedule.rows };
   }

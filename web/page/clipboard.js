@@ -59,7 +59,7 @@ export function setUpActions(state) {
   });
   element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
   /** @param {"schedules" | "results"} which */
-  const csv = (which) => (state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which) : "");
+  const csv = (which) => (state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which, state.style) : "");
   element("download").addEventListener("click", () =>
     download(csv("schedules"), "loan-projection.csv", actionWords.downloaded),
   );
@@ -69,7 +69,7 @@ export function setUpActions(state) {
   element("download-periods").addEventListener("click", () => {
     const { result } = state;
     const periods = result.ready
-      ? periodsText(state.core, state.layout, state.resultTexts, result.schedule.study_years, "csv")
+      ? periodsText(state.core, state.layout, state.resultTexts, result.schedule.study_years, "csv", state.style)
       : "";
     download(periods, "loan-projection-months.csv", actionWords.downloadedPeriods);
   });

@@ -202,9 +202,9 @@ export interface Core {
   page_layout(): number;
   page_allocate(size: number): number;
   page_release(address: number): void;
-  page_compute(spans: number, scenarios: number, studyYears: number): number;
-  page_csv(spans: number): number;
-  page_results_csv(spans: number): number;
-  page_periods(spans: number, studyYears: number, csv: number): number;
+  page_compute(spans: number, scenarios: number, studyYears: number, indian: number): number;
+  page_csv(spans: number, indian: number): number;
+  page_results_csv(spans: number, indian: number): number;
+  page_periods(spans: number, studyYears: number, csv: number, indian: number): number;
   page_release_result(result: number): void;
 }

@@ -104,18 +104,22 @@ const orderedTexts = (layout, scenarios) =>
   scenarios.flatMap((texts) => layout.fields.map((field) => texts[field.key] ?? field.default));
 
 /**
- * Calls `run` with the scenarios' field texts copied into the module's
- * memory and the address of their spans (each text's address and length, as
- * the layout's field_span places them), and releases them after.
+ * Calls `run` with the scenarios' field texts, then the style's grouping and
+ * decimal separators, copied into the module's memory and the address of
+ * their spans (each text's address and length, as the layout's field_span
+ * places them), and whether the style groups the Indian way; and releases
+ * them after.
  * @template T
  * @param {Core} core
  * @param {Layout} layout
  * @param {Partial<FieldTexts>[]} scenarios
- * @param {(spans: number) => T} run
+ * @param {NumberStyle} style
+ * @param {(spans: number, indian: number) => T} run
  */
-function withFieldTexts(core, layout, scenarios, run) {
+function withFieldTexts(core, layout, scenarios, style, run) {
   const encoder = new TextEncoder();
-  const encoded = orderedTexts(layout, scenarios).map((text) => encoder.encode(text));
+  const texts = [...orderedTexts(layout, scenarios), style.group, style.decimal];
+  const encoded = texts.map((text) => encoder.encode(text));
   const span = layout.field_span;
   const size = span.size * encoded.length + encoded.reduce((sum, bytes) => sum + bytes.length, 0);
   const spans = core.page_allocate(Math.max(size, 1));
@@ -128,7 +132,7 @@ function withFieldTexts(core, layout, scenarios, run) {
     at += bytes.length;
   });
   try {
-    return run(spans);
+    return run(spans, style.indian ? 1 : 0);
   } finally {
     core.page_release(spans);
   }
@@ -162,13 +166,14 @@ function takeResult(core, layout, result) {
  * @param {Partial<FieldTexts>} texts
  * @param {number} studyYears
  * @param {Partial<FieldTexts> | null} pinned
+ * @param {NumberStyle} style
  */
-const computed = (core, layout, texts, studyYears, pinned) =>
+const computed = (core, layout, texts, studyYears, pinned, style) =>
   takeResult(
     core,
     layout,
-    withFieldTexts(core, layout, pinned ? [texts, pinned] : [texts], (spans) =>
-      core.page_compute(spans, pinned ? 2 : 1, studyYears),
+    withFieldTexts(core, layout, pinned ? [texts, pinned] : [texts], style, (spans, indian) =>
+      core.page_compute(spans, pinned ? 2 : 1, studyYears, indian),
     ),
   );
 
@@ -189,7 +194,7 @@ const computed = (core, layout, texts, studyYears, pinned) =>
  * @returns {Result}
  */
 export function compute(core, layout, texts, studyYears, pinned = null, style = plainStyle) {
-  const { text, balances } = computed(core, layout, texts, studyYears, pinned);
+  const { text, balances } = computed(core, layout, texts, studyYears, pinned, style);
   /** @type {ResultJson} */
   const json = JSON.parse(text);
   if (!json.ready) return { ...json, texts };
@@ -210,9 +215,10 @@ export function compute(core, layout, texts, studyYears, pinned = null, style = 
  * @param {Partial<FieldTexts>} texts
  * @param {number} studyYears
  * @param {Partial<FieldTexts> | null} pinned
+ * @param {NumberStyle} style
  */
-export const resultText = (core, layout, texts, studyYears, pinned = null) =>
-  computed(core, layout, texts, studyYears, pinned).text;
+export const resultText = (core, layout, texts, studyYears, pinned = null, style = plainStyle) =>
+  computed(core, layout, texts, studyYears, pinned, style).text;
 
 /**
  * Every row's schedule ("schedules") or the results table with the inputs
@@ -222,13 +228,14 @@ export const resultText = (core, layout, texts, studyYears, pinned = null) =>
  * @param {Layout} layout
  * @param {Partial<FieldTexts>} texts
  * @param {"schedules" | "results"} which
+ * @param {NumberStyle} style
  */
-export function csvText(core, layout, texts, which) {
+export function csvText(core, layout, texts, which, style = plainStyle) {
   const make = which === "results" ? core.page_results_csv : core.page_csv;
   return takeResult(
     core,
     layout,
-    withFieldTexts(core, layout, [texts], (spans) => make(spans)),
+    withFieldTexts(core, layout, [texts], style, (spans, indian) => make(spans, indian)),
   ).text;
 }
 
@@ -242,11 +249,14 @@ export function csvText(core, layout, texts, which) {
  * @param {Partial<FieldTexts>} texts
  * @param {number} studyYears
  * @param {"json" | "csv"} form
+ * @param {NumberStyle} style
  */
-export function periodsText(core, layout, texts, studyYears, form) {
+export function periodsText(core, layout, texts, studyYears, form, style = plainStyle) {
   return takeResult(
     core,
     layout,
-    withFieldTexts(core, layout, [texts], (spans) => core.page_periods(spans, studyYears, form === "csv" ? 1 : 0)),
+    withFieldTexts(core, layout, [texts], style, (spans, indian) =>
+      core.page_periods(spans, studyYears, form === "csv" ? 1 : 0, indian),
+    ),
   ).text;
 }

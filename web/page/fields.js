@@ -87,6 +87,20 @@ function fieldMarkup(field) {
 }
 
 /**
+ * Whether the core read a number otherwise than it is written: through
+ * grouping, a unit or a full stop taken either way, not merely the reader's
+ * decimal separator (nor the zero the core adds where a full stop groups,
+ * which leaves the value as it is).
+ * @param {string} written
+ * @param {string} read
+ * @param {import("./number_style").NumberStyle} style
+ */
+function readOtherwise(written, read, style) {
+  const plain = written.trim().replace(style.decimal, ".");
+  return read !== plain && read !== `${plain}0`;
+}
+
+/**
  * Each field's line: its message where it shows one, else what the core
  * read where that differs from what was written, else its hint; and the
  * plan's line.
@@ -98,7 +112,8 @@ export function showMessages(state) {
     const { message, read } = state.judgement[key];
     const shown = state.messagesShown.has(key) && message !== "";
     const line = element(`${key}-message`);
-    setText(line, shown ? message : read !== undefined && read !== texts[key].trim() ? readAs(read) : fieldWords[key].hint(texts));
+    const other = read !== undefined && readOtherwise(texts[key], read, state.style);
+    setText(line, shown ? message : other ? readAs(read.replace(".", state.style.decimal)) : fieldWords[key].hint(texts));
     line.classList.toggle("wrong", shown);
     const target = kind === "choice" ? element(`${key}-group`) : input(key);
     if (shown) target.setAttribute("aria-invalid", "true");

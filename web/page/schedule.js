@@ -104,7 +104,9 @@ function showPeriods(state) {
     return;
   }
   /** @type {Periods} */
-  const answer = JSON.parse(periodsText(state.core, layout, state.resultTexts, result.schedule.study_years, "json"));
+  const answer = JSON.parse(
+    periodsText(state.core, layout, state.resultTexts, result.schedule.study_years, "json", style),
+  );
   const lines = "rows" in answer ? answer.rows : [];
   setText(element("periods-caption"), periodsCaption(result.schedule.study_years));
   replaceIfChanged(body, rowsMarkup(layout.tables.schedule, lines, style, -1));
