@@ -62,6 +62,8 @@ export function setUpAnswer(state) {
       if (use instanceof HTMLButtonElement) use.dataset.years = String(row.study_years);
       showUse(cell, row);
     });
-    setText(element("answer-why"), answerWhy(row, inputs, cap, state.style));
+    const { schedule } = result;
+    const lastPayment = schedule.study_years === row.study_years ? schedule.totals.last_payment : undefined;
+    setText(element("answer-why"), answerWhy(row, inputs, cap, state.style, lastPayment));
   };
 }

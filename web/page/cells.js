@@ -6,15 +6,7 @@
 // a figure needs one (why a debt is not repaid, that a total covers the
 // capped years), and, while comparing, its change from the pinned row.
 import { shownAmount } from "./number_style.js";
-import {
-  capWorth,
-  changeWords,
-  neededWords,
-  neitherRepaid,
-  notRepaid,
-  repaymentWords,
-  timeChange,
-} from "./words.js";
+import { capWorth, changeWords, neededWords, neitherRepaid, notRepaid, repaymentWords, timeChange } from "./words.js";
 
 /** @typedef {import("./contract").PageColumnKey} PageColumnKey */
 /** @typedef {import("./contract").ResultsColumn} ResultsColumn */
@@ -84,11 +76,15 @@ export function cellOf(column, row, { cap, texts, comparing, style }) {
       };
     }
     default: {
-      const below = change && (neither ? neitherRepaid : difference === undefined ? "" : changeWords(difference, style));
+      const below =
+        change && (neither ? neitherRepaid : difference === undefined ? "" : changeWords(difference, style));
       const still = column.key === "still_owed";
       const value = still && nothingOwed ? "none: nothing owed" : shownAmount(exact, style);
       // A total of a debt not repaid covers the capped years, not a cost.
-      const detail = notRepaid(row.outcome) && row.outcome !== "infinite" && !still && column.key !== "graduation_debt" ? capWorth(cap) : "";
+      const detail =
+        notRepaid(row.outcome) && row.outcome !== "infinite" && !still && column.key !== "graduation_debt"
+          ? capWorth(cap)
+          : "";
       return {
         value,
         dataValue: still && nothingOwed ? "0" : exact,

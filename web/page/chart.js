@@ -139,7 +139,13 @@ function showPoint(state, chart, row, year, fromKeys) {
   chart.focusYear = year;
   const { result } = state;
   const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
-  const words = pointWords(result.rows[row].study_years, figures, point.off, planWords(result.inputs, shortest), state.style);
+  const words = pointWords(
+    result.rows[row].study_years,
+    figures,
+    point.off,
+    planWords(result.inputs, shortest),
+    state.style,
+  );
   tip.textContent = words.tip;
   tip.hidden = false;
   // Beside the point, above it where there is room and else below it.

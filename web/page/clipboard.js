@@ -59,7 +59,8 @@ export function setUpActions(state) {
   });
   element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
   /** @param {"schedules" | "results"} which */
-  const csv = (which) => (state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which, state.style) : "");
+  const csv = (which) =>
+    state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which, state.style) : "";
   element("download").addEventListener("click", () =>
     download(csv("schedules"), "loan-projection.csv", actionWords.downloaded),
   );

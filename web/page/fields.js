@@ -113,7 +113,10 @@ export function showMessages(state) {
     const shown = state.messagesShown.has(key) && message !== "";
     const line = element(`${key}-message`);
     const other = read !== undefined && readOtherwise(texts[key], read, state.style);
-    setText(line, shown ? message : other ? readAs(read.replace(".", state.style.decimal)) : fieldWords[key].hint(texts));
+    setText(
+      line,
+      shown ? message : other ? readAs(read.replace(".", state.style.decimal)) : fieldWords[key].hint(texts),
+    );
     line.classList.toggle("wrong", shown);
     const target = kind === "choice" ? element(`${key}-group`) : input(key);
     if (shown) target.setAttribute("aria-invalid", "true");

@@ -60,7 +60,10 @@ function afterFirstPaint(state, showRest) {
  */
 function showAnswerUsed(said) {
   const answer = element("answer");
-  answer.scrollIntoView({ block: "nearest", behavior: matchMedia("(prefers-reduced-motion: reduce)").matches ? "auto" : "smooth" });
+  answer.scrollIntoView({
+    block: "nearest",
+    behavior: matchMedia("(prefers-reduced-motion: reduce)").matches ? "auto" : "smooth",
+  });
   answer.classList.remove("used");
   // A frame apart, so that the mark starts again on a second Use.
   requestAnimationFrame(() => answer.classList.add("used"));

@@ -51,7 +51,9 @@ export const dataField = (key) => key.replaceAll("_", "-");
 function setColumns(state, rows) {
   const widths = [
     studyYearsWidth,
-    ...pageColumns(state).map((column, i) => Math.max(columnWords[column.key].room, ...rows.map((cells) => cells[i].room))),
+    ...pageColumns(state).map((column, i) =>
+      Math.max(columnWords[column.key].room, ...rows.map((cells) => cells[i].room)),
+    ),
   ];
   setColumnWidths(/** @type {HTMLTableElement} */ (element("projection")), element("projection-columns"), widths);
 }
@@ -94,6 +96,10 @@ function makeTable(state) {
   const columns = pageColumns(state);
   // The roles are written out so that the phone's cards, which the style
   // lays out as blocks, stay a table to a screen reader.
+  const table = /** @type {HTMLTableElement} */ (element("projection"));
+  table.setAttribute("role", "table");
+  for (const group of [table.tHead, table.tBodies[0]]) group?.setAttribute("role", "rowgroup");
+  element("projection-heading").setAttribute("role", "row");
   element("projection-heading").innerHTML =
     `<th scope="col" role="columnheader">${escapeXml(studyYearsHeading)}</th>` +
     columns.map(({ key }) => `<th scope="col" role="columnheader" id="${dataField(key)}-heading"></th>`).join("");
@@ -150,7 +156,10 @@ function show(state) {
   element("results").classList.toggle("kept", !current);
   element("result-for").classList.toggle("kept", !current);
   const shortest = layout.fields.find((f) => f.key === "from")?.default ?? "";
-  setText(element("result-for"), resultFor(result, { example: state.example, kept: !current, style: state.style, shortest }));
+  setText(
+    element("result-for"),
+    resultFor(result, { example: state.example, kept: !current, style: state.style, shortest }),
+  );
   const { inputs } = result;
   setText(element("projection-caption"), resultsCaption(inputs.within));
   for (const { key } of columns) setText(element(`${dataField(key)}-heading`), columnWords[key].heading(inputs));

@@ -137,7 +137,9 @@ function fillPicker(state) {
  */
 export function setUpSchedule(state, picked) {
   const headings = (/** @type {"year" | "month"} */ line) =>
-    state.layout.tables.schedule.map(({ key }) => `<th scope="col">${escapeXml(scheduleHeading(key, line))}</th>`).join("");
+    state.layout.tables.schedule
+      .map(({ key }) => `<th scope="col">${escapeXml(scheduleHeading(key, line))}</th>`)
+      .join("");
   element("schedule-heading-row").innerHTML = headings("year");
   element("periods-heading-row").innerHTML = headings("month");
   const picker = /** @type {HTMLSelectElement} */ (element("years"));

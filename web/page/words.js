@@ -126,7 +126,7 @@ const listText = (items) =>
 export function yearsText(years, style = prose) {
   /** @type {string[]} */
   const parts = [];
-  for (let i = 0; i < years.length; ) {
+  for (let i = 0; i < years.length;) {
     let j = i;
     while (j + 1 < years.length && years[j + 1] === years[j] + 1) ++j;
     if (j - i >= 2) parts.push(`${years[i]}${style.run}${years[j]}`);
@@ -195,6 +195,9 @@ const rowTime = (row, texts) => (monthly(texts) ? timeWords(row.periods, 12) : y
  */
 const rowsWith = (result, ...wanted) => result.rows.filter((row) => wanted.includes(row.outcome));
 
+/** @param {number} studyYears */
+export const studyWords = (studyYears) => `${counted(studyYears, "year")} of study`;
+
 /** @param {RowJson[]} rows */
 const studyYearsOf = (rows) => yearsText(rows.map((row) => row.study_years));
 
@@ -202,7 +205,8 @@ const studyYearsOf = (rows) => yearsText(rows.map((row) => row.study_years));
  * Rows' study years as words: "4 to 7 years of study", "1 year of study".
  * @param {RowJson[]} rows
  */
-const studyOf = (rows) => `${studyYearsOf(rows)} year${rows.length === 1 && rows[0].study_years === 1 ? "" : "s"} of study`;
+const studyOf = (rows) =>
+  `${studyYearsOf(rows)} year${rows.length === 1 && rows[0].study_years === 1 ? "" : "s"} of study`;
 
 /** @param {FieldTexts} texts */
 const periodName = (texts) => (monthly(texts) ? "month" : "year");
@@ -289,9 +293,6 @@ export const consolePlanNote = (result) =>
  * @param {number} cap
  */
 export const rowEnding = (row, texts, cap) => outcomeWords[row.outcome].ending(rowTime(row, texts), cap);
-
-/** @param {number} studyYears */
-export const studyWords = (studyYears) => `${counted(studyYears, "year")} of study`;
 
 /**
  * @param {RowJson} row
@@ -425,9 +426,13 @@ export const chartCaption = (cap) =>
  * @param {"year" | "month"} line
  */
 export const scheduleHeading = (key, line = "year") =>
-  ({ year: line === "month" ? "Month" : "Year", balance: "Balance", loan: "Loan", payment: "Payment", interest: "Interest" })[
-    key
-  ];
+  ({
+    year: line === "month" ? "Month" : "Year",
+    balance: "Balance",
+    loan: "Loan",
+    payment: "Payment",
+    interest: "Interest",
+  })[key];
 
 /**
  * A point of the chart, from its row's schedule year as the core writes it;
@@ -545,18 +550,18 @@ export const studyYearsHeading = "Study years";
  * The results table's columns, by key: each one's heading (the payment's
  * names the years asked and the period), and the room in ch its words and
  * everyday amounts need, so that the columns keep their widths as the fields
- * are typed in ("not repaid within 100 years", "not repaid either way").
+ * are typed in ("not within 100 years", "not repaid either way").
  * @type {Record<PageColumnKey, {heading: (texts: FieldTexts) => string, room: number}>}
  */
 export const columnWords = {
   graduation_debt: { heading: () => "Debt at graduation", room: 12 },
-  payment_years: { heading: (texts) => (monthly(texts) ? "Repaid in" : "Repayment years"), room: 23 },
-  total_paid: { heading: () => "Total paid", room: 13 },
+  payment_years: { heading: (texts) => (monthly(texts) ? "Repaid in" : "Repayment years"), room: 21 },
+  total_paid: { heading: () => "Total paid", room: 12 },
   total_interest: { heading: () => "Total interest", room: 14 },
-  still_owed: { heading: () => "Still owed", room: 13 },
+  still_owed: { heading: () => "Still owed", room: 12 },
   payment_needed: {
     heading: (texts) => `Payment ${monthly(texts) ? "a month " : ""}to repay within ${yearsOf(texts.within)}`,
-    room: 20,
+    room: 19,
   },
 };
 
@@ -569,7 +574,12 @@ export const columnWords = {
  * @param {NumberStyle} style
  */
 export function repaymentWords(row, texts, cap, style) {
-  const value = monthly(texts) || row.outcome !== "repaid" ? outcomeWords[row.outcome].count(rowTime(row, texts), cap) : String(row.periods);
+  const value =
+    notRepaid(row.outcome) && row.outcome !== "infinite"
+      ? `not within ${cap} years`
+      : monthly(texts) || row.outcome !== "repaid"
+        ? outcomeWords[row.outcome].count(rowTime(row, texts), cap)
+        : String(row.periods);
   const why =
     row.outcome === "never_falls"
       ? `the payment is no more than the first ${periodName(texts)}’s interest, ${shownAmount(row.first_interest ?? "", style)}`
@@ -588,18 +598,21 @@ export const answerHeading = (studyYears, example) => `${example ? "Example: w" 
 
 /**
  * The line under the answer's figures: why a debt is not repaid, or what the
- * last payment is.
+ * last payment is (where the schedule shown is the row's).
  * @param {RowJson} row
  * @param {FieldTexts} texts
  * @param {number} cap
  * @param {NumberStyle} style
+ * @param {string | undefined} lastPayment
  */
-export function answerWhy(row, texts, cap, style) {
+export function answerWhy(row, texts, cap, style, lastPayment) {
   const { why } = repaymentWords(row, texts, cap, style);
-  if (why) return `Not repaid: ${why}.`;
+  if (why) return `Not repaid within ${cap} years: ${why}.`;
   if (row.outcome === "nothing_owed") return "Nothing is owed at graduation, so nothing is repaid.";
   if (row.outcome === "infinite") return "The balance passes the largest amount the arithmetic holds.";
-  return `The last payment is only what is still owed, ${periodName(texts) === "month" ? "in its month" : "in its year"}.`;
+  return lastPayment === undefined
+    ? ""
+    : `The last payment, ${shownAmount(lastPayment, style)}, is only what was still owed.`;
 }
 
 /**

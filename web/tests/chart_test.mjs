@@ -25,7 +25,7 @@ const widths = [300, phone, 640, desktop, 760];
 
 // The chart's rows for the fields' texts [rate, loan, payment].
 function chartRows([rate, loan, payment]) {
-  const result = compute(core, layout, { rate, loan, payment }, layout.first_study_years);
+  const result = compute(core, layout, { rate, loan, payment }, 4);
   check(result.ready, `${[rate, loan, payment]} gives a result`);
   return result.rows.map((row) => ({ studyYears: row.study_years, outcome: row.outcome, balances: row.balances }));
 }
@@ -232,12 +232,12 @@ test("rows that repay are readable beside rows that never do", () => {
 // range of the vertical axis where it was once far wider than the lines.
 test("marks labelled on the chart, and the vertical range, at a phone's width and a desktop's", async (t) => {
   for (const [texts, scale, range] of [
-    [["5", "1000", "500"], "linear", "−2,000 .. 14,000"],
+    [["5", "1000", "500"], "linear", "0 .. 14,000"],
     [["5", "1000", "500"], "log", "≤ 0 .. 1,000,000"],
     [["10", "1000", "100"], "linear", "0 .. 20,000"],
     [["5", "1e308", "100"], "linear", "0 .. 1.2 × 10³⁰⁸"],
     [["5", "1e308", "100"], "log", "≤ 0 .. 10³⁰⁹"],
-    [["5", "1000", "505"], "linear", "−2,000 .. 14,000"],
+    [["5", "1000", "505"], "linear", "0 .. 14,000"],
     [["3", "-250.5", "100"], "linear", "−3,000 .. 0"],
   ]) {
     await t.test(`${texts.join(" / ")}, ${scale}`, () => {

@@ -11,6 +11,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
+import { numberStyleOf } from "../page/number_style.js";
 import { check, commandOptions, consoleTables } from "./helpers.mjs";
 
 const options = commandOptions(["module", "console"]);
@@ -60,16 +61,16 @@ test("every payment offered reads back as itself and repays its row in time", ()
     const loan = pick([amount(20000), "1e13", "7e13", "1e19", "3.7e22", "1e300", "5e306"]).trim();
     const within = String(1 + Math.floor(random() * 100));
     const fields = { rate, loan, payment: "0", within };
-    const result = compute(core, layout, fields, layout.first_study_years);
+    const result = compute(core, layout, fields, 4);
     result.rows.forEach((row, r) => {
       if (row.needed.outcome !== "payment") return;
-      const used = compute(core, layout, { ...fields, payment: row.needed.payment }, layout.first_study_years);
+      const used = compute(core, layout, { ...fields, payment: row.needed.payment }, 4);
       const repaid = used.rows[r];
       if (
         used.inputs.payment !== row.needed.payment ||
         repaid.outcome !== "repaid" ||
-        repaid.payment_years !== row.needed.payment_years ||
-        repaid.payment_years > Number(within)
+        repaid.periods !== row.needed.periods ||
+        repaid.periods > Number(within)
       ) {
         wrong.push(
           `${JSON.stringify(fields)} row ${row.study_years}: ${JSON.stringify(row.needed)} ${used.inputs.payment}`,
@@ -97,18 +98,18 @@ test(`the module's tables are the console's on ${count} random scenarios`, () =>
   scenarios.forEach((fields, i) => {
     const expected = tables[i];
     const [rate, loan, payment] = fields;
-    const page = compute(core, layout, { rate, loan, payment }, layout.first_study_years);
+    const page = compute(core, layout, { rate, loan, payment }, 4);
     // A row's study years fill its first six characters; its payment years
     // end it, after a long amount too.
     const lines = expected.split("\n").slice(2);
     const rowsRight =
       page.ready &&
-      page.rows.length === layout.last_study_years - layout.first_study_years + 1 &&
+      page.rows.length === layout.last_study_years - 4 + 1 &&
       page.rows.every(
         (row, r) =>
           row.study_years === Number(lines[r].slice(0, 6)) &&
-          row.payment_years === Number(lines[r].split(" ").at(-1)) &&
-          row.balances.length === row.study_years + row.payment_years &&
+          row.periods === Number(lines[r].split(" ").at(-1)) &&
+          row.balances.length === row.study_years + row.periods &&
           layout.outcomes.includes(row.outcome),
       );
     if (!page.ready || page.table !== expected || !rowsRight) {
@@ -122,8 +123,11 @@ test(`the module's tables are the console's on ${count} random scenarios`, () =>
   );
 });
 
-// Each token alone in the rate field, and as the rate on the console's line.
-test("a field takes a number exactly when the console takes it as the rate", async (t) => {
+// Each token alone in the rate field, and as the rate on the console's line:
+// the page reads what the console reads, and, as students write numbers, a
+// % after the rate and grouped digits too.
+test("a field takes a number where the console takes it as the rate, and more as students write it", async (t) => {
+  const pageOnly = new Set(["5%", "1,000", "1 000", "5 %"]);
   const tokens = [
     "5",
     "+5",
@@ -151,6 +155,8 @@ test("a field takes a number exactly when the console takes it as the rate", asy
     "inf",
     "nan",
     "1,000",
+    "1 000",
+    "5 %",
     "\t5\t",
     " 5",
     "+-5",
@@ -165,8 +171,13 @@ test("a field takes a number exactly when the console takes it as the rate", asy
       // A negative rate gives no table in either.
       const run = spawnSync(options.console, [], { input: `${token}\n1000 500\n-1\n` });
       const consoleTakes = run.status === 0 && run.stdout.toString("latin1").includes("Study Years");
-      const page = compute(core, layout, { rate: token, loan: "1000", payment: "500" }, layout.first_study_years);
-      check(page.ready === consoleTakes, `the console ${consoleTakes ? "takes" : "refuses"} it, and so does the page`);
+      const english = numberStyleOf("en-US");
+      const page = compute(core, layout, { rate: token, loan: "1000", payment: "500" }, 4, null, english);
+      const pageTakes = consoleTakes || pageOnly.has(token);
+      check(
+        page.ready === pageTakes,
+        `the console ${consoleTakes ? "takes" : "refuses"} it, the page ${pageTakes ? "takes" : "refuses"} it`,
+      );
     });
   }
 });

@@ -62,7 +62,8 @@ const texts = (plan, [rate, loan, payment], within) => ({
   from: String(plan.first),
 });
 const planArgs = (plan) => [plan.perYear, plan.interestFrom, plan.grace, plan.first];
-const planName = (plan) => `${plan.perYear} a year, interest from ${plan.interestFrom}, grace ${plan.grace}, from ${plan.first}`;
+const planName = (plan) =>
+  `${plan.perYear} a year, interest from ${plan.interestFrom}, grace ${plan.grace}, from ${plan.first}`;
 
 test("every plan's rows, schedules and periods are the exact reference's", async (t) => {
   let n = 0;
@@ -75,7 +76,14 @@ test("every plan's rows, schedules and periods are the exact reference's", async
         const result = compute(core, layout, given, plan.first);
         check(result.ready, "a result", JSON.stringify(result.fields));
         const offered = result.rows.map((row) => (row.needed.outcome === "payment" ? row.needed.payment : "-"));
-        const expected = reference("--plan", ...planArgs(plan), ...fields, `--periods=${10}`, `--within=${within}`, ...offered);
+        const expected = reference(
+          "--plan",
+          ...planArgs(plan),
+          ...fields,
+          `--periods=${10}`,
+          `--within=${within}`,
+          ...offered,
+        );
         check(result.rows.length === expected.length, `rows from ${plan.first} to 10`, String(result.rows.length));
         result.rows.forEach((row, i) => {
           const want = expected[i];
@@ -105,7 +113,8 @@ test("every plan's rows, schedules and periods are the exact reference's", async
           });
           same("schedule's total paid", schedule.schedule.totals.paid, want.total_paid);
           same("schedule's still owed", schedule.schedule.totals.still_owed, want.still_owed);
-          if (want.last_payment !== undefined) same("last payment", schedule.schedule.totals.last_payment, want.last_payment);
+          if (want.last_payment !== undefined)
+            same("last payment", schedule.schedule.totals.last_payment, want.last_payment);
           // The payment offered repays within the years asked; a cent less does not.
           if (row.needed.outcome === "payment") {
             check(
@@ -123,7 +132,11 @@ test("every plan's rows, schedules and periods are the exact reference's", async
         const periods = JSON.parse(periodsText(core, layout, given, 10, "json"));
         const wanted = (last.period_rows ?? []).map((p) => [String(p.period), p.balance, p.payment, p.interest]);
         const found = (periods.rows ?? []).map((p) => [p.year, p.balance, p.payment, p.interest]);
-        check(JSON.stringify(found) === JSON.stringify(wanted), "10 years of study, period by period", JSON.stringify(found).slice(0, 300));
+        check(
+          JSON.stringify(found) === JSON.stringify(wanted),
+          "10 years of study, period by period",
+          JSON.stringify(found).slice(0, 300),
+        );
       });
     }
   }
@@ -149,7 +162,9 @@ test("the default plan's rows are the console's", () => {
     result.rows.forEach((row, r) => {
       const [, debt, years] = lines[r].trim().split(/\s+/);
       if (row.cells.graduation_debt !== debt || row.cells.payment_years !== years) {
-        wrong.push(`${rate} ${loan} ${payment}, ${row.study_years}: ${row.cells.graduation_debt} ${row.periods} ${lines[r]}`);
+        wrong.push(
+          `${rate} ${loan} ${payment}, ${row.study_years}: ${row.cells.graduation_debt} ${row.periods} ${lines[r]}`,
+        );
       }
     });
     if (result.table !== tables[i]) wrong.push(`${rate} ${loan} ${payment}: the console's table`);
