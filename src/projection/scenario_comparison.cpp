@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-
 namespace loan {
 
 namespace {
@@ -28,9 +27,8 @@ scenario_figures figures_of_rows(double interest_rate, double loan_amount, doubl
     scenario_figures figures{};
     for (int study_years = first_study_years; study_years <= last_study_years; ++study_years) {
         // The schedule runs the table's years with the same bits.
-        figures[static_cast<std::size_t>(study_years - first_study_years)] =
-            figures_of(project_schedule(interest_rate, loan_amount, payment_amount, study_years), loan_amount,
-                       payment_amount);
+        figures[static_cast<std::size_t>(study_years - first_study_years)] = figures_of(
+            project_schedule(interest_rate, loan_amount, payment_amount, study_years), loan_amount, payment_amount);
     }
     return figures;
 }
