@@ -123,7 +123,7 @@ void add_payments(exact_sum& sum, int count, bool last_paid, double payment_amou
 // The interest of a stretch of the timeline: the balance at its end less the
 // balance before it, less what was borrowed, plus what was paid; where the
 // balance at its end is not finite, that value alone (an infinity less
-// itself would be meaningless), as schedule_figures does.
+// itself would be meaningless).
 exact_sum interest_between(double start, double end, const exact_sum& borrowed, const exact_sum& paid)
 {
     exact_sum interest;
