@@ -47,8 +47,9 @@ field_limits limits_of(const field_definition& field, const field_texts& texts)
     for (std::size_t i = 0; i < field_count; ++i) {
         if (page_fields[i].key != field.most_set_by) continue;
         const std::string_view choice = trimmed(texts[i]);
-        const auto limit = std::find_if(field.most_by_choice.begin(), field.most_by_choice.end(),
-                                        [choice](const choice_limit& l) { return l.choice == choice; });
+        const std::span<const choice_limit>::iterator limit =
+            std::find_if(field.most_by_choice.begin(), field.most_by_choice.end(),
+                         [choice](const choice_limit& l) { return l.choice == choice; });
         if (limit != field.most_by_choice.end()) return {field.least, limit->most, limit->unit};
     }
     return limits;
