@@ -77,6 +77,8 @@ export const cellMarkup = ({ key }, tag, use) =>
 export function fillCell(cell, texts) {
   const [value, detail, change] = /** @type {HTMLElement[]} */ ([...cell.querySelectorAll(":scope > span")]);
   setText(value, texts?.value ?? "");
+  // Amounts of 10^19 and more may break on paper rather than run off it.
+  value.classList.toggle("long", (texts?.value.length ?? 0) > 26);
   setText(detail, texts?.detail ?? "");
   change.hidden = texts?.change === undefined;
   setText(change, texts?.change ?? "");
@@ -155,6 +157,7 @@ function show(state) {
   const current = resultIsCurrent(state);
   element("results").classList.toggle("kept", !current);
   element("result-for").classList.toggle("kept", !current);
+  element("result-for").classList.toggle("comparing", comparing);
   const shortest = layout.fields.find((f) => f.key === "from")?.default ?? "";
   setText(
     element("result-for"),
