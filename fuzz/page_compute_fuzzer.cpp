@@ -56,8 +56,7 @@ void check_fields(const json& fields, const loan::page::field_readings& read)
     }
 }
 
-void check_result(const json& result, const loan::page::field_readings& read, std::size_t balance_count,
-                  int chosen)
+void check_result(const json& result, const loan::page::field_readings& read, std::size_t balance_count, int chosen)
 {
     check_fields(result.at("fields"), read);
     const bool ready = result.at("ready");
@@ -80,8 +79,8 @@ void check_result(const json& result, const loan::page::field_readings& read, st
     }
     require(years == balance_count);
     const json& schedule = result.at("schedule");
-    const int shown = chosen >= loan::first_study_years && chosen <= loan::last_study_years ? chosen
-                                                                                             : loan::first_study_years;
+    const int shown =
+        chosen >= loan::first_study_years && chosen <= loan::last_study_years ? chosen : loan::first_study_years;
     require(schedule.at("study_years") == shown);
     require(schedule.at("rows").size() ==
             rows.at(static_cast<std::size_t>(shown - loan::first_study_years)).at("years").get<std::size_t>());

@@ -168,7 +168,8 @@ TEST(page_fields, a_grace_in_months_where_payments_are_monthly)
 {
     for (const auto& [per_year, grace, message] :
          {std::tuple{"12", "120", ""}, std::tuple{"12", "121", "Enter 0 to 120 months of grace."},
-          std::tuple{"12", "6.5", "Enter whole months of grace."}, std::tuple{"1", "12", "Enter 0 to 10 years of grace."}}) {
+          std::tuple{"12", "6.5", "Enter whole months of grace."},
+          std::tuple{"1", "12", "Enter 0 to 10 years of grace."}}) {
         field_texts texts = typical_texts();
         texts[field_index("per_year")] = per_year;
         texts[field_index("grace")] = grace;

@@ -165,8 +165,9 @@ TEST(page_results, the_schedules_csv_holds_every_year_of_every_row)
         years += 2 * static_cast<std::size_t>(study_years);
     }
     ASSERT_EQ(lines.size(), 1 + years);
-    EXPECT_EQ(lines[0], "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Year,Balance,Loan,"
-                        "Payment,Interest");
+    EXPECT_EQ(lines[0],
+              "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Year,Balance,Loan,"
+              "Payment,Interest");
     EXPECT_EQ(lines[1], "1,loan,0,4,4,1,1000.00,1000.00,,0.00");
     EXPECT_EQ(lines[8], "1,loan,0,4,4,8,0.00,,1000.00,0.00");
     EXPECT_EQ(lines[9], "1,loan,0,4,5,1,1000.00,1000.00,,0.00");

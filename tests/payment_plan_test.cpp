@@ -132,7 +132,8 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     if (!course.repayment.empty()) {
         ASSERT_EQ(bits_of(row.first_with_interest), bits_of(course.repayment.front().with_interest)) << where;
         // As shown: 0 where the first payment paid the debt off.
-        const double first_balance = course.paid_off && course.repayment.size() == 1 ? 0.0 : course.repayment.front().balance;
+        const double first_balance =
+            course.paid_off && course.repayment.size() == 1 ? 0.0 : course.repayment.front().balance;
         ASSERT_EQ(bits_of(row.first_balance), bits_of(first_balance)) << where;
     }
     // The first period that charges interest: the first study period from

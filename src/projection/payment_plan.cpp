@@ -123,7 +123,7 @@ void add_payments(exact_sum& sum, int count, bool last_paid, double payment_amou
 // The interest of a stretch of the timeline: the balance at its end less the
 // balance before it, less what was borrowed, plus what was paid; where the
 // balance at its end is not finite, that value alone (an infinity less
-// itself would be meaningless), as schedule_figures does.
+// itself would be meaningless).
 exact_sum interest_between(double start, double end, const exact_sum& borrowed, const exact_sum& paid)
 {
     exact_sum interest;
@@ -192,10 +192,11 @@ std::optional<interest_step> first_interest_step(double interest_rate, double lo
     check_plan(plan, study_years);
     const integer_terms terms = plan_terms(interest_rate, loan_amount, 0.0, plan);
     // The first loan's sum with nothing owed is the loan itself, exactly.
-    if (plan.interest_from == interest_start::loan) return interest_step{loan_amount, integer_borrowing_year(terms, 0.0)};
+    if (plan.interest_from == interest_start::loan)
+        return interest_step{loan_amount, integer_borrowing_year(terms, 0.0)};
     // Interest waits for graduation: the study years add the loans alone.
-    const double graduation_debt =
-        run_study_years([&terms](double debt) { return integer_loan_year(terms, debt); }, study_years, [](int, double) {});
+    const double graduation_debt = run_study_years([&terms](double debt) { return integer_loan_year(terms, debt); },
+                                                   study_years, [](int, double) {});
     if (!(graduation_debt > 0)) return std::nullopt;
     // Grace and the first repayment period charge their interest alike.
     return interest_step{graduation_debt, integer_interest_year(terms, graduation_debt)};

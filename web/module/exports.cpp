@@ -64,10 +64,7 @@ struct field_span {
     std::int32_t length;
 };
 
-std::string_view text_of(const field_span& span)
-{
-    return {span.text, static_cast<std::size_t>(span.length)};
-}
+std::string_view text_of(const field_span& span) { return {span.text, static_cast<std::size_t>(span.length)}; }
 
 // The reader's way of writing numbers: after the fields, two spans more,
 // its grouping and its decimal separator, and whether it groups the Indian
@@ -248,8 +245,8 @@ __attribute__((export_name("page_periods"))) const page_result* page_periods(con
                                                                              std::int32_t indian)
 {
     const field_readings read = one_scenario(fields, indian);
-    return hand_over({csv != 0 ? loan::page::periods_csv(read, study_years) : loan::page::periods_json(read, study_years),
-                      {}});
+    return hand_over(
+        {csv != 0 ? loan::page::periods_csv(read, study_years) : loan::page::periods_json(read, study_years), {}});
 }
 
 // The results table as CSV, for one scenario.

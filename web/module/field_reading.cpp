@@ -194,13 +194,14 @@ field_readings read_fields(const field_texts& texts, const number_separators& se
         const auto choice = [&read](std::size_t index) { return static_cast<std::size_t>(read[index].value); };
         int per_year = 0;
         for (const char digit : read[field_index("per_year")].token) per_year = 10 * per_year + (digit - '0');
-        read.inputs = projection_inputs{
-            read[field_index("rate")].value,
-            read[field_index("loan")].value,
-            read[field_index("payment")].value,
-            whole(field_index("within")),
-            payment_plan{per_year, static_cast<interest_start>(choice(field_index("interest_from"))), whole(field_index("grace"))},
-            whole(field_index("from"))};
+        read.inputs =
+            projection_inputs{read[field_index("rate")].value,
+                              read[field_index("loan")].value,
+                              read[field_index("payment")].value,
+                              whole(field_index("within")),
+                              payment_plan{per_year, static_cast<interest_start>(choice(field_index("interest_from"))),
+                                           whole(field_index("grace"))},
+                              whole(field_index("from"))};
     }
     return read;
 }

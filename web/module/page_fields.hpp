@@ -85,8 +85,8 @@ inline constexpr std::array<std::string_view, 2> payments_a_year = {"1", "12"};
 // In the order of interest_start's values.
 inline constexpr std::array<std::string_view, 3> interest_starts = {"loan", "graduation", "repayment"};
 // Grace lasts up to max_grace_years, counted in the plan's periods.
-inline constexpr std::array<choice_limit, 2> grace_limits = {
-    choice_limit{"1", max_grace_years, "years"}, choice_limit{"12", max_grace_years * 12, "months"}};
+inline constexpr std::array<choice_limit, 2> grace_limits = {choice_limit{"1", max_grace_years, "years"},
+                                                             choice_limit{"12", max_grace_years * 12, "months"}};
 
 inline constexpr std::array page_fields = {
     field_definition{.key = "rate",

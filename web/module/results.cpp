@@ -128,13 +128,13 @@ const std::array results_column_list = {
                    .amount = [](const row_results& r) { return r.figures.still_owed; }},
     results_column{
         .key = "payment_needed", .csv_header = "Payment needed", .on_page = true, .kind = column_kind::payment},
-    results_column{.key = "payment_needed_periods",
-                   .csv_header = "Repayment periods with it",
-                   .on_page = false,
-                   .kind = column_kind::text,
-                   .text = [](const row_results& r) {
-                       return found(r.needed) ? whole_text(r.needed.payment_years) : std::string();
-                   }},
+    results_column{
+        .key = "payment_needed_periods",
+        .csv_header = "Repayment periods with it",
+        .on_page = false,
+        .kind = column_kind::text,
+        .text =
+            [](const row_results& r) { return found(r.needed) ? whole_text(r.needed.payment_years) : std::string(); }},
 };
 
 }  // namespace
@@ -147,22 +147,19 @@ namespace {
 // loan, its payments and its interest; a loan outside study and a payment
 // where none falls are left empty.
 const std::array schedule_column_list = {
-    schedule_column{.key = "year",
-                    .csv_header = "Year",
-                    .text = [](const schedule_line& line) { return whole_text(line.number); }},
+    schedule_column{
+        .key = "year", .csv_header = "Year", .text = [](const schedule_line& line) { return whole_text(line.number); }},
     schedule_column{.key = "balance",
                     .csv_header = "Balance",
                     .text = [](const schedule_line& line) { return text_of(line.balance); }},
-    schedule_column{.key = "loan",
-                    .csv_header = "Loan",
-                    .text = [](const schedule_line& line) {
-                        return line.study ? text_of(line.figures.loan) : std::string();
-                    }},
-    schedule_column{.key = "payment",
-                    .csv_header = "Payment",
-                    .text = [](const schedule_line& line) {
-                        return line.paid ? text_of(line.figures.payment) : std::string();
-                    }},
+    schedule_column{
+        .key = "loan",
+        .csv_header = "Loan",
+        .text = [](const schedule_line& line) { return line.study ? text_of(line.figures.loan) : std::string(); }},
+    schedule_column{
+        .key = "payment",
+        .csv_header = "Payment",
+        .text = [](const schedule_line& line) { return line.paid ? text_of(line.figures.payment) : std::string(); }},
     schedule_column{.key = "interest",
                     .csv_header = "Interest",
                     .text = [](const schedule_line& line) { return text_of(line.figures.interest); }},
@@ -267,9 +264,9 @@ scenario scenario_of(const field_readings& read, payments wanted = payments::nee
         if (reuse) {
             for (const row_results& k : known->rows) same = k.row.study_years == study_years ? &k : same;
         }
-        r.needed = same ? same->needed
-                        : plan_payment_to_repay_within(inputs.rate, inputs.plan, r.row.repayment_start,
-                                                       inputs.within_years);
+        r.needed =
+            same ? same->needed
+                 : plan_payment_to_repay_within(inputs.rate, inputs.plan, r.row.repayment_start, inputs.within_years);
     }
     return s;
 }
@@ -380,7 +377,8 @@ void write_row(json_text& json, const row_results& r, const scenario* pinned)
     json.field("periods", row.periods);
     json.field("years", row.years);
     json.field("outcome", outcome_name(row.outcome));
-    if (row.periods > 0 && std::isfinite(row.repayment_start)) amount_field(json, "first_interest", r.figures.first_interest);
+    if (row.periods > 0 && std::isfinite(row.repayment_start))
+        amount_field(json, "first_interest", r.figures.first_interest);
     json.key("cells");
     json.open('{');
     for (const results_column& column : results_columns) {

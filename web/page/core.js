@@ -22,12 +22,11 @@ import { plainStyle } from "./number_style.js";
  * contract (a bound that guards memory, or an assertion in the tests'
  * checked build). The message goes to the console; the trap reaches the
  * caller as an error. The page's own build makes no such call in normal use.
- * The module is compiled at once rather than in the background: it is
- * small, and the first table should not wait for a task of its own.
+ * Compiled in the background, away from the page's thread.
  * @param {BufferSource} bytes
- * @returns {Core}
+ * @returns {Promise<Core>}
  */
-export function instantiateCore(bytes) {
+export async function instantiateCore(bytes) {
   /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
@@ -54,7 +53,7 @@ export function instantiateCore(bytes) {
   };
   const noSuchFile = () => 8; // WASI's EBADF: no file is open to seek or close.
   const imports = { wasi_snapshot_preview1: { fd_write: fdWrite, fd_seek: noSuchFile, fd_close: noSuchFile } };
-  const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+  const { instance } = await WebAssembly.instantiate(bytes, imports);
   const core = /** @type {Core} */ (/** @type {unknown} */ (instance.exports));
   memory = core.memory;
   core._initialize();

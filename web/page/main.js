@@ -148,13 +148,29 @@ async function start() {
   });
   setUpActions(state);
 
-  showNow();
+  // The first result in pieces, each a task of its own, so that none holds
+  // the page up long: the fields and the answer first, shown at once rather
+  // than moving in as they are made; the results table, whose rows keep
+  // their room, a task later; the chart and the schedule once painted.
+  showMessages(state);
+  showPicker();
+  showAnswer();
+  showTable();
+  summary.now();
+  document.documentElement.classList.add("shown");
+  setTimeout(() => {
+    showResults();
+    showModel();
+    showPrintHeader();
+  });
   afterFirstPaint(state, () => {
     if (state.shownInFull) return;
     state.shownInFull = true;
     drawChart();
-    showSchedule();
-    document.body.dataset.ready = "true";
+    setTimeout(() => {
+      showSchedule();
+      document.body.dataset.ready = "true";
+    });
   });
 }
 
