@@ -484,9 +484,9 @@ test(
         );
         if (monthly(plan)) {
           // (The schedule is laid out only once on the screen.)
-        await evaluate("document.getElementById('periods').scrollIntoView({block: 'center'})");
-        await sleep(200);
-        await page.page.click("#periods-summary");
+          await evaluate("document.getElementById('periods').scrollIntoView({block: 'center'})");
+          await sleep(200);
+          await page.page.click("#periods-summary");
           await sleep(200);
           const periods = await json(
             `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
