@@ -73,8 +73,9 @@ double annuity_guess(double interest_rate, int per_year, double debt, int period
     if (!(r > 1e-9)) return debt / periods;
     double growth = 1.0;
     double power = 1.0 + r;
-    for (int n = periods; n > 0; n /= 2, power *= power) {
+    for (int n = periods; n > 0; n /= 2) {
         if (n % 2 != 0) growth *= power;
+        power *= power;
     }
     return debt * (r / (1.0 - 1.0 / growth));
 }

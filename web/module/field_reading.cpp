@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <span>
 #include <utility>
 
@@ -45,9 +46,11 @@ field_limits limits_of(const field_definition& field, const field_texts& texts)
     if (field.most_set_by.empty()) return limits;
     for (std::size_t i = 0; i < field_count; ++i) {
         if (page_fields[i].key != field.most_set_by) continue;
-        for (const choice_limit& limit : field.most_by_choice) {
-            if (trimmed(texts[i]) == limit.choice) return {field.least, limit.most, limit.unit};
-        }
+        const std::string_view choice = trimmed(texts[i]);
+        const std::span<const choice_limit>::iterator limit =
+            std::find_if(field.most_by_choice.begin(), field.most_by_choice.end(),
+                         [choice](const choice_limit& l) { return l.choice == choice; });
+        if (limit != field.most_by_choice.end()) return {field.least, limit->most, limit->unit};
     }
     return limits;
 }
@@ -192,8 +195,9 @@ field_readings read_fields(const field_texts& texts, const number_separators& se
         // A choice's place in its list; interest_starts lists interest_start's
         // values in order, payments_a_year whole numbers.
         const auto choice = [&read](std::size_t index) { return static_cast<std::size_t>(read[index].value); };
-        int per_year = 0;
-        for (const char digit : read[field_index("per_year")].token) per_year = 10 * per_year + (digit - '0');
+        const std::string& payments = read[field_index("per_year")].token;
+        const int per_year = std::accumulate(payments.begin(), payments.end(), 0,
+                                             [](int n, char digit) { return 10 * n + (digit - '0'); });
         read.inputs =
             projection_inputs{read[field_index("rate")].value,
                               read[field_index("loan")].value,

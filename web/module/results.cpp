@@ -5,6 +5,7 @@
 // same way everywhere; the JSON's fields are named as the page reads them.
 #include "results.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -225,10 +226,16 @@ std::optional<std::string> change_text(const results_column& column, const row_r
 
 // A scenario's rows, each computed once, in memory of their own.
 struct scenario {
-    const field_readings* read;
     projection_inputs inputs;
     std::vector<row_results> rows;
 };
+
+const row_results* row_for(const scenario& s, int study_years)
+{
+    const auto found = std::find_if(s.rows.begin(), s.rows.end(),
+                                    [study_years](const row_results& r) { return r.row.study_years == study_years; });
+    return found == s.rows.end() ? nullptr : &*found;
+}
 
 // Whether two scenarios need the same payments: those depend on all but the
 // payment and the rows shown.
@@ -250,8 +257,8 @@ scenario scenario_of(const field_readings& read, payments wanted = payments::nee
 {
     assert(read.inputs);
     const projection_inputs& inputs = *read.inputs;
-    scenario s{&read, inputs, {}};
-    s.rows.reserve(static_cast<std::size_t>(last_study_years - inputs.first_study_years + 1));
+    scenario s{inputs, {}};
+    s.rows.reserve(static_cast<std::size_t>(last_study_years) + 1 - static_cast<std::size_t>(inputs.first_study_years));
     const bool reuse = known && same_payments_needed(inputs, known->inputs);
     for (int study_years = inputs.first_study_years; study_years <= last_study_years; ++study_years) {
         row_results& r = s.rows.emplace_back();
@@ -260,23 +267,12 @@ scenario scenario_of(const field_readings& read, payments wanted = payments::nee
         r.row = plan_row_of(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, study_years);
         r.figures = figures_of(r.row, inputs.loan_amount, inputs.payment_amount);
         if (wanted == payments::left_out) continue;
-        const row_results* same = nullptr;
-        if (reuse) {
-            for (const row_results& k : known->rows) same = k.row.study_years == study_years ? &k : same;
-        }
+        const row_results* same = reuse ? row_for(*known, study_years) : nullptr;
         r.needed =
             same ? same->needed
                  : plan_payment_to_repay_within(inputs.rate, inputs.plan, r.row.repayment_start, inputs.within_years);
     }
     return s;
-}
-
-const row_results* row_for(const scenario& s, int study_years)
-{
-    for (const row_results& r : s.rows) {
-        if (r.row.study_years == study_years) return &r;
-    }
-    return nullptr;
 }
 
 // The console's table, as the console writes it after the amounts prompt,

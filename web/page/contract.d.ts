@@ -5,40 +5,18 @@
 // layout_keys.d.ts from the module by web/tests/contract_test.mjs, which also
 // holds the module's results to these types. A key spelt otherwise than here
 // fails the check.
-import type {
-  ColumnKind,
-  FieldGroup,
-  FieldKey,
-  FieldKind,
-  FieldState,
-  NeededOutcome,
-  Outcome,
-  PageColumnKey,
-  ResultsColumnKey,
-  ScheduleColumnKey,
-} from "./layout_keys";
+import type * as Keys from "./layout_keys";
 
-export type {
-  ColumnKind,
-  FieldGroup,
-  FieldKey,
-  FieldKind,
-  FieldState,
-  NeededOutcome,
-  Outcome,
-  PageColumnKey,
-  ResultsColumnKey,
-  ScheduleColumnKey,
-};
+export type * from "./layout_keys";
 
 // ---- the layout
 
 export interface FieldDefinition {
-  key: FieldKey;
+  key: Keys.FieldKey;
   // Its parameter in the page's address; a pinned field's is "pin_" before it.
   address: string;
-  kind: FieldKind;
-  group: FieldGroup;
+  kind: Keys.FieldKind;
+  group: Keys.FieldGroup;
   // What the field holds when the address leaves it out, and in the first
   // visit's example.
   default: string;
@@ -50,18 +28,18 @@ export interface FieldDefinition {
   choices?: string[];
   // Where another field's choice sets the most: that field, and the most
   // for each of its choices.
-  most_set_by?: { field: FieldKey; limits: Record<string, number> };
+  most_set_by?: { field: Keys.FieldKey; limits: Record<string, number> };
 }
 
 export interface ResultsColumn {
-  key: ResultsColumnKey;
+  key: Keys.ResultsColumnKey;
   csv: string;
-  kind: ColumnKind;
+  kind: Keys.ColumnKind;
   on_page: boolean;
 }
 
 export interface ScheduleColumn {
-  key: ScheduleColumnKey;
+  key: Keys.ScheduleColumnKey;
   csv: string;
 }
 
@@ -70,9 +48,9 @@ export interface Layout {
   max_payment_years: number;
   fields: FieldDefinition[];
   tables: { results: ResultsColumn[]; schedule: ScheduleColumn[] };
-  outcomes: Outcome[];
-  needed_outcomes: NeededOutcome[];
-  field_states: FieldState[];
+  outcomes: Keys.Outcome[];
+  needed_outcomes: Keys.NeededOutcome[];
+  field_states: Keys.FieldState[];
   // Where a field's text is passed, and where a result's parts lie, in bytes.
   field_span: { size: number; text: number; length: number };
   result: { text_length: number; text: number; balance_count: number; balances: number };
@@ -81,10 +59,10 @@ export interface Layout {
 // ---- a result
 
 // A text for every field, by its key.
-export type FieldTexts = Record<FieldKey, string>;
+export type FieldTexts = Record<Keys.FieldKey, string>;
 
 export interface FieldJudgement {
-  state: FieldState;
+  state: Keys.FieldState;
   // Empty for a number.
   message: string;
   // For a number: the plain decimal text the core read, which the address
@@ -95,7 +73,7 @@ export interface FieldJudgement {
 // The inputs as the module names them back: each field's value as the
 // results write it (the rate as typed, amounts to the cent, whole numbers).
 export interface InputsJson {
-  inputs: Record<FieldKey, string>;
+  inputs: Record<Keys.FieldKey, string>;
   loan_negative: boolean;
   payment_negative: boolean;
   // One payment a year, interest from the first loan and no grace: the
@@ -107,7 +85,7 @@ export type PinnedJson = { ready: false } | ({ ready: true } & InputsJson);
 
 // The payment that repays the row within the years asked, or why none does.
 export interface Needed {
-  outcome: NeededOutcome;
+  outcome: Keys.NeededOutcome;
   // With the outcome "payment": the payment's text, and the repayment
   // periods it takes.
   payment?: string;
@@ -119,8 +97,8 @@ export interface Needed {
 // `time_per_year`, the finer of the two plans'), and that row's outcome,
 // periods and payments a year.
 export interface Change {
-  cells: Partial<Record<PageColumnKey, string>>;
-  pinned_outcome: Outcome;
+  cells: Partial<Record<Keys.PageColumnKey, string>>;
+  pinned_outcome: Keys.Outcome;
   pinned_periods: number;
   pinned_per_year: number;
   time_per_year: number;
@@ -133,20 +111,20 @@ export interface RowJson {
   // The years of its timeline, each with its balance: study, grace and
   // repayment.
   years: number;
-  outcome: Outcome;
+  outcome: Keys.Outcome;
   // The first repayment period's interest, where one ran from a finite balance.
   first_interest?: string;
   // The page's columns by their keys: the exact text of each cell.
-  cells: Record<PageColumnKey, string>;
+  cells: Record<Keys.PageColumnKey, string>;
   needed: Needed;
   change?: Change;
 }
 
-export type ScheduleRow = Record<ScheduleColumnKey, string>;
+export type ScheduleRow = Record<Keys.ScheduleColumnKey, string>;
 
 export interface Schedule {
   study_years: number;
-  outcome: Outcome;
+  outcome: Keys.Outcome;
   rows: ScheduleRow[];
   // The last payment where the row is repaid.
   totals: { borrowed: string; paid: string; interest: string; still_owed: string; last_payment?: string };
@@ -170,7 +148,7 @@ export interface Model {
 export type Periods = { study_years: number; rows: ScheduleRow[] } | Record<string, never>;
 
 interface Judged {
-  fields: Record<FieldKey, FieldJudgement>;
+  fields: Record<Keys.FieldKey, FieldJudgement>;
   pinned?: PinnedJson;
 }
 
