@@ -196,6 +196,9 @@ plan_row reference_plan_row(const plan_options& options, const plan_inputs& inpu
     row.total_paid = text_of(paid);
     row.total_interest = text_of(interest);
     row.still_owed = text_of(still_owed);
+    row.paid_terms = paid;
+    row.interest_terms = interest;
+    row.still_owed_value = still_owed;
     if (owed && std::isfinite(course.repayment_start)) {
         row.first_interest = text_of({{false, course.repayment.front().with_interest}, {true, course.repayment_start}});
     }

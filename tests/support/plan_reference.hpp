@@ -95,6 +95,12 @@ struct plan_row {
     std::optional<std::string> last_payment;    // where the course is paid off
     std::vector<plan_year_text> years;          // nothing-owed rows: the study years alone
     std::vector<plan_period_text> periods;      // after graduation; none for a nothing-owed row
+
+    // The totals paid and of interest, and the balance still owed, as the
+    // exact sums whose texts are above: two rows' difference is exact.
+    std::vector<signed_term> paid_terms;
+    std::vector<signed_term> interest_terms;
+    double still_owed_value = 0;
 };
 
 plan_row reference_plan_row(const plan_options& options, const plan_inputs& inputs, int study_years);

@@ -29,6 +29,12 @@
 //     the first period's interest is infinite, and for a payment given (not
 //     "-") the repayment periods with it and with the payment one step below
 //     it, each -1 where the row is not repaid within N years of periods.
+//   schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
+//                      PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
+//     For each study length both plans show, the first plan's row less the
+//     second's, exactly: the debt at graduation, the totals paid and of
+//     interest and the balance still owed.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -334,6 +340,31 @@ std::string plan_json(const plan_request& request)
     return json + "]";
 }
 
+// The difference of two plans' rows, each given as the seven arguments
+// after --plan.
+std::string plan_difference_json(char** first, char** second)
+{
+    const std::optional<plan_request> a = plan_request_of(7, first);
+    const std::optional<plan_request> b = plan_request_of(7, second);
+    if (!a || !b) return "";
+    std::string json = "[";
+    for (int study_years = std::max(a->options.from, b->options.from); study_years <= loan_test::plan_last_study_years;
+         ++study_years) {
+        const loan_test::plan_row row_a = loan_test::reference_plan_row(a->options, a->inputs, study_years);
+        const loan_test::plan_row row_b = loan_test::reference_plan_row(b->options, b->inputs, study_years);
+        if (json.size() > 1) json += ",\n";
+        json += "{\"study_years\":" + std::to_string(study_years);
+        json += ",\"graduation_debt\":" +
+                text_of({{false, row_a.course.graduation_debt}, {true, row_b.course.graduation_debt}});
+        json += ",\"total_paid\":" + text_of(loan_test::difference_terms(row_a.paid_terms, row_b.paid_terms));
+        json +=
+            ",\"total_interest\":" + text_of(loan_test::difference_terms(row_a.interest_terms, row_b.interest_terms));
+        json += ",\"still_owed\":" + text_of({{false, row_a.still_owed_value}, {true, row_b.still_owed_value}});
+        json += "}";
+    }
+    return json + "]";
+}
+
 int usage()
 {
     std::fputs(
@@ -342,7 +373,9 @@ int usage()
         "       schedule_reference --difference RATE LOAN PAYMENT RATE LOAN PAYMENT\n"
         "       schedule_reference --subtract A B\n"
         "       schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n"
-        "                          [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]\n",
+        "                          [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]\n"
+        "       schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n"
+        "                          PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n",
         stderr);
     return 2;
 }
@@ -361,6 +394,9 @@ int main(int argc, char** argv)
         const std::optional<plan_request> request = plan_request_of(argc - 2, argv + 2);
         if (!request) return usage();
         json = plan_json(*request);
+    } else if (mode == "--plan-difference" && argc == 2 + 2 * 7) {
+        json = plan_difference_json(argv + 2, argv + 2 + 7);
+        if (json.empty()) return usage();
     } else if (mode == "--subtract" && argc == 4) {
         json = text_of({{false, number(argv[2])}, {true, number(argv[3])}});
     } else if (!mode.starts_with("--") && argc >= 4 && (argc - 1) % 3 == 0) {

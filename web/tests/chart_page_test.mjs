@@ -1,38 +1,46 @@
 // The chart as Chromium draws it, at a phone's width (360 px) and a
 // desktop's (1280 px), on both scales, for a typical result, one whose every
-// row reaches the cap, and debts beyond the doubles: the texts' boxes as laid
-// out in their real font (getBBox) clear of one another and of every mark,
-// the year labels apart, the ticks covering the lines, the legend's box of
-// one height for every result, and the tip's figures for any row and year the
-// exact reference's (tests/support, schedule_reference), by pointer and by
-// keys. Any console message fails the run.
+// row reaches the cap, debts beyond the doubles, a monthly plan and plans of
+// ten rows: the texts' boxes as laid out in their real font (getBBox) clear
+// of one another and of every mark, the year labels apart, the ticks
+// covering the lines, the legend's box of one height for every result of as
+// many rows, and the tip's figures for any row and year the exact plan
+// reference's (tests/support, schedule_reference --plan), by pointer and by
+// keys, with the plan named on its last line. Any console message fails the
+// run.
 // Usage: node chart_page_test.mjs --chromium=... --page=... --work=... --reference=...
-import { spawnSync } from "node:child_process";
 import { mkdirSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import { check, commandOptions } from "./helpers.mjs";
+import { grouped, planArgs, planQuery, referenceOf } from "./plan_page.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "reference"]);
 const part = { timeout: 240000 };
 
+// Each scenario's fields [rate, loan, payment] and plan (the default where
+// none is given).
 const scenarios = {
-  typical: ["5", "1000", "500"],
-  every_row_to_the_cap: ["10", "1000", "100"],
-  infinite_debts: ["5", "1e308", "100"],
-  negative_infinite_debts: ["5", "-1e308", "100"],
-  payment_beyond_the_doubles: ["5", "1000", "-1e308"],
-  long_amounts: ["5", "1e304", "500"],
+  typical: [["5", "1000", "500"]],
+  every_row_to_the_cap: [["10", "1000", "100"]],
+  infinite_debts: [["5", "1e308", "100"]],
+  negative_infinite_debts: [["5", "-1e308", "100"]],
+  payment_beyond_the_doubles: [["5", "1000", "-1e308"]],
+  long_amounts: [["5", "1e304", "500"]],
+  monthly_grace_from_graduation: [["5", "1000", "50"], { per_year: 12, interest_from: "graduation", grace: 6 }],
+  typical_from_1: [["5", "1000", "500"], { from: 1 }],
+  every_row_to_the_cap_from_1: [["10", "1000", "100"], { from: 1 }],
 };
-const referenceRun = spawnSync(
-  options.reference,
-  Object.values(scenarios).flatMap((fields) => fields),
-  { maxBuffer: 1 << 28 },
+const planReference = referenceOf(options.reference);
+const references = Object.fromEntries(
+  Object.entries(scenarios).map(([name, [fields, plan]]) => [
+    name,
+    planReference(["--plan", ...planArgs(plan), ...fields]),
+  ]),
 );
-if (referenceRun.status !== 0) throw new Error(`schedule_reference failed: ${referenceRun.stderr}`);
-const names = Object.keys(scenarios);
-const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString()).map((rows, i) => [names[i], rows]));
+// The default plan in words, as the tip's last line names it.
+const defaultPlanWords = "yearly, interest from the first loan, no grace";
 
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(options.work, { recursive: true });
@@ -44,7 +52,7 @@ const page = await startDriver({
 after(() => page.close());
 const { evaluate, json, text, press } = page;
 
-const query = (fields) => `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}`;
+const query = (name) => planQuery(...scenarios[name]);
 const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 const screens = [
   ["360 px", { width: 360, height: 740, mobile: true }],
@@ -62,7 +70,9 @@ const drawn = `(() => {
   const corners = [...svg.querySelectorAll("path.series")].flatMap((p) =>
     [...p.getAttribute("d").matchAll(/(-?[\\d.]+) (-?[\\d.]+)/g)].map((m) => Number(m[2])));
   const legend = [...document.querySelectorAll("#legend li")].map((li) => li.querySelector(".mark")?.getAttribute("class") ?? "");
-  return JSON.stringify({texts, marks, grid, corners, legend,
+  const legendLines = [...document.querySelectorAll("#legend li")].map((li) =>
+    li.textContent + " (" + li.getBoundingClientRect().height + " px)");
+  return JSON.stringify({texts, marks, grid, corners, legend, legendLines,
     legendHeight: document.getElementById("legend").getBoundingClientRect().height});
 })()`;
 
@@ -71,12 +81,16 @@ const overlap = (a, b, slack = 0) =>
 
 test("the chart at a phone's width and a desktop's, on both scales: labels, ticks and legend", part, async (t) => {
   for (const [screen, viewport] of screens) {
-    await t.test(screen, async () => {
-      await page.setUp({ ...viewport, scheme: "light" });
-      await page.open();
-      const emptyLegend = JSON.parse(await evaluate(drawn)).legendHeight;
-      for (const [name, fields] of Object.entries(scenarios)) {
-        await page.open(query(fields));
+    await page.setUp({ ...viewport, scheme: "light" });
+    await page.open();
+    // The legend's height for each count of rows: the first visit's for 7,
+    // the first result's for another count.
+    const legendHeights = new Map([[7, JSON.parse(await evaluate(drawn)).legendHeight]]);
+    for (const name of Object.keys(scenarios)) {
+      await t.test(`${screen}, ${name}`, async () => {
+        await page.setUp({ ...viewport, scheme: "light" });
+        await page.open(query(name));
+        const rows = references[name].length;
         for (const scale of ["linear", "log"]) {
           await pickScale(scale);
           const where = `${screen}, ${name}, ${scale}`;
@@ -98,7 +112,8 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
             JSON.stringify(labels.map((l) => l.text)),
           );
           check(
-            chart.legend.length === 7 && chart.legend.every((mark, row) => mark.split(" ").includes(`series-${row}`)),
+            chart.legend.length === rows &&
+              chart.legend.every((mark, row) => mark.split(" ").includes(`series-${row}`)),
             `${where}: each row of the legend shows its mark`,
             JSON.stringify(chart.legend),
           );
@@ -126,21 +141,23 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
             `${where}: the grid covers the lines`,
             `grid ${grid[0]}..${grid[grid.length - 1]}, lines ${top}..${bottom}`,
           );
+          if (!legendHeights.has(rows)) legendHeights.set(rows, chart.legendHeight);
           check(
-            chart.legendHeight === emptyLegend,
-            `${where}: the legend's box is as high as on the empty page`,
-            `${chart.legendHeight} against ${emptyLegend}`,
+            chart.legendHeight === legendHeights.get(rows),
+            `${where}: the legend's box is as high as for every result of ${rows} rows (the first visit's for 7), ` +
+              "each row's words on one line",
+            `${chart.legendHeight} against ${legendHeights.get(rows)}: ${chart.legendLines.join("; ")}`,
           );
         }
-      }
-      await pickScale("linear");
-    });
+        await pickScale("linear");
+      });
+    }
   }
   // The ones a student sees most are labelled on the chart itself.
   for (const [screen, viewport] of screens) {
     await page.setUp({ ...viewport, scheme: "light" });
     for (const name of ["typical", "infinite_debts"]) {
-      await page.open(query(scenarios[name]));
+      await page.open(query(name));
       for (const scale of ["linear", "log"]) {
         await pickScale(scale);
         const chart = JSON.parse(await evaluate(drawn));
@@ -155,23 +172,27 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
 });
 
 // Whether what the tip or the spoken line (`said`) gives for a point is
-// the exact reference's year `index` of `reference` (one row's schedule):
-// it names the row's study years and the year, then each of the year's
-// figures the reference has (balance, loan, payment, interest) once, on a
-// line (in the tip) or in a clause (spoken) of its own, labelled with its
-// name and holding the reference's text whole, and nothing else. Returns
-// what differs, "" when nothing does.
-function sameFigures(said, reference, index) {
-  const [year, balance, loan, payment, interest] = reference.years[index];
+// the exact reference's year `index` of `reference` (one row's schedule)
+// for the plan said in `plan`: it names the row's study years and the year,
+// then each of the year's figures the reference has (balance, loan,
+// payment, interest) once, on a line (in the tip) or in a clause (spoken)
+// of its own, labelled with its name and holding the reference's text
+// whole, grouped as en-US writes it, and last the plan, on a line of its
+// own or after a semicolon. Returns what differs, "" when nothing does.
+function sameFigures(said, reference, index, plan = defaultPlanWords) {
+  const { year, balance, loan, payment, interest } = reference.years[index];
   // In any order: which figure comes first is the page's to choose.
   const expected = Object.entries({ balance, loan, payment, interest })
     .filter(([, value]) => value !== "")
+    .map(([name, value]) => [name, grouped(value)])
     .sort();
   const tip = said.includes("\n");
   const [heading, rest = ""] = tip
     ? [said.slice(0, said.indexOf("\n")), said.slice(said.indexOf("\n") + 1)]
     : said.split(": ");
-  const parts = rest.split(tip ? "\n" : ", ").map((piece) => piece.match(/^(\S+) (\S+)$/));
+  const cut = rest.lastIndexOf(tip ? "\n" : "; ");
+  const [figures, planSaid] = cut < 0 ? [rest, ""] : [rest.slice(0, cut), rest.slice(cut + (tip ? 1 : 2))];
+  const parts = figures.split(tip ? "\n" : ", ").map((piece) => piece.match(/^(\S+) (\S+)$/));
   const found = parts.map((piece) => (piece ? [piece[1].toLowerCase(), piece[2]] : ["?", "?"])).sort();
   const wrong = [];
   // The heading's numbers: the study years, then the year.
@@ -179,6 +200,7 @@ function sameFigures(said, reference, index) {
     wrong.push(`the heading "${heading}" does not name ${reference.study_years} years of study and year ${year}`);
   if (JSON.stringify(found) !== JSON.stringify(expected))
     wrong.push(`figures ${JSON.stringify(found)}, the reference's ${JSON.stringify(expected)}`);
+  if (planSaid !== plan) wrong.push(`the plan "${planSaid}", not "${plan}"`);
   return wrong.join("; ");
 }
 
@@ -194,7 +216,7 @@ async function pointAt(row, index) {
 
 test("the tip: any row's year, its balance, loan, payment and interest as the schedule has them", part, async (t) => {
   await page.setUp({ width: 1280, height: 900, scheme: "light" });
-  await page.open(query(scenarios.typical));
+  await page.open(query("typical"));
   await evaluate("document.getElementById('chart').scrollIntoView()");
   const reference = references.typical;
   // By pointer: repayment years, where the lines stand apart; the row of
@@ -253,10 +275,11 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   await evaluate("document.getElementById('chart-frame').focus()");
   await press("ArrowUp");
   await press("End");
-  const [, balance, , payment, interest] = reference[6].years[reference[6].years.length - 1];
+  const { balance, payment, interest } = reference[6].years[reference[6].years.length - 1];
   check(
     (await text("#chart-point")) ===
-      `10 years of study, year 110: balance ${balance} (off the chart), payment ${payment}, interest ${interest}`,
+      `10 years of study, year 110: balance ${grouped(balance)} (off the chart), payment ${grouped(payment)}, ` +
+        `interest ${grouped(interest)}; ${defaultPlanWords}`,
     "a point off the chart is read out as such",
     await text("#chart-point"),
   );
@@ -294,9 +317,53 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   }
 });
 
+// Another plan's tip: a monthly plan's years (each holding its months'
+// payments and interest), and the tenth row of a plan from 1 year of study;
+// the tip names the plan on its last line.
+test("the tip of other plans: their years, the reference's, and the plan named", part, async (t) => {
+  await page.setUp({ width: 1280, height: 900, scheme: "light" });
+  for (const [name, plan, points] of [
+    [
+      "monthly_grace_from_graduation",
+      "monthly, interest from graduation, 6 months’ grace",
+      [
+        [1, 6],
+        [1, 7],
+        [0, 12],
+      ],
+    ],
+    [
+      "typical_from_1",
+      "yearly, interest from the first loan, no grace, study from 1 year",
+      [
+        [9, 12],
+        [0, 3],
+      ],
+    ],
+  ]) {
+    await page.open(query(name));
+    await evaluate("document.getElementById('chart').scrollIntoView()");
+    const reference = references[name];
+    for (const [row, year] of points) {
+      await t.test(`${name}: ${reference[row].study_years} years of study, year ${year}`, async () => {
+        const point = await pointAt(row, year);
+        await page.movePointer(point.x, point.y);
+        const tip = await text("#chart-tip");
+        const differs = sameFigures(tip, reference[row], year - 1, plan);
+        check(
+          differs === "",
+          "the tip gives the reference's figures of that year and the plan",
+          `${tip}\n    ${differs}`,
+        );
+      });
+      await page.movePointer(1, 1);
+    }
+  }
+});
+
 test("the tip of amounts of 305 digits at a phone's width: inside the chart, every digit shown", part, async () => {
   await page.setUp({ width: 360, height: 740, mobile: true, scheme: "dark" });
-  await page.open(query(scenarios.long_amounts));
+  await page.open(query("long_amounts"));
   await evaluate("document.getElementById('chart').scrollIntoView()");
   const point = await pointAt(3, 9);
   await page.movePointer(point.x, point.y);

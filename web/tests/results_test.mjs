@@ -1,44 +1,54 @@
 // What a student comes to ask, asked of the page in one headless Chromium
-// session as a student asks it: keys typed into the fields, buttons clicked,
-// links followed, and the answers read from the page as shown. The payment
-// that repays each row within N years is held to the exact reference
-// (tests/support, schedule_reference): with it the debt is repaid within N
-// years, with a cent less (the next smaller double from 2^46 on) it is not.
-// The results table is held to the console's table and the reference's
-// totals, the differences of a comparison to the reference's decimal
-// arithmetic, the model's first years to the reference's schedule, and the
-// results' CSV to both. Also: the example of a first visit, the result kept
-// while a field is wrong with its actions still working on it, the years to
-// repay within judged like the other fields, no layout shift while typing
-// at a phone's and a desktop's width, axe-core in the new states, and the
-// time of an edit with the comparison and the payment search.
+// session as a student asks it: keys typed into the fields, the plan's
+// choices clicked, buttons clicked, links followed, and the answers read from
+// the page as shown, each figure by its data-value (the core's exact text)
+// and its text (that value in the reader's style, en-US here). Every figure
+// is held to the exact plan reference (tests/support, schedule_reference
+// --plan), the default plan's also to the console program. The payment that
+// repays each row within N years, yearly and monthly: with it the row is
+// repaid within N years, with a cent less (the next smaller double from
+// 2^46 on) it is not. The results table and the answer: the reference's
+// rows, the console's debts and years. A comparison's changes: the
+// reference's exact differences, across plans too. The model's words: the
+// reference's figures. The results' CSV: the reference's. Also: the example
+// of a first visit, the result kept while a field is wrong with its actions
+// still working on it, the years to repay within judged like the other
+// fields, the table scrolled sideways under its sticky study years where it
+// is a table (each row is a card on a phone: phone_test.mjs), no layout
+// shift while typing at a phone's and a desktop's width (the plan's fields
+// too), axe-core in the new states, and the time of an edit with the
+// comparison and the payment search.
 // Usage: node results_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
-import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
+import { check, commandOptions, consoleRows, consoleTables, scrollResultsSideways, timeEdits } from "./helpers.mjs";
 import {
-  check,
-  commandOptions,
-  consoleRows,
-  consoleTables,
-  resultRowsShown,
-  scrollResultsSideways,
-  timeEdits,
-  yearsCell,
-} from "./helpers.mjs";
+  changeText,
+  grouped,
+  monthly,
+  neededFaults,
+  notRepaid,
+  offered,
+  planArgs,
+  planOf,
+  planQuery,
+  referenceOf,
+  rowFaults,
+  shownAnswer,
+  shownRows,
+  timeText,
+} from "./plan_page.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
 
-// The exact reference's answer, as JSON, to the arguments given.
-function reference(...args) {
-  const run = spawnSync(options.reference, args.map(String), { maxBuffer: 1 << 28 });
-  if (run.status !== 0) throw new Error(`schedule_reference ${args.join(" ")} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout.toString());
-}
+const reference = referenceOf(options.reference);
+// The plan reference's rows for fields [rate, loan, payment] and a plan;
+// `more` after them (--periods=S, --within=N ...).
+const planRows = (fields, plan = {}, ...more) => reference(["--plan", ...planArgs(plan), ...fields, ...more]);
 const consoleTable = (fields) => consoleTables(options.console, [fields])[0];
 
 rmSync(options.work, { recursive: true, force: true });
@@ -54,8 +64,7 @@ after(() => page.close());
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
 await page.allowClipboard();
 
-const query = (rate, loan, payment, extra = "") => `?${new URLSearchParams({ rate, loan, payment })}${extra}`;
-const resultRows = () => json(resultRowsShown);
+const rowsShown = () => json(shownRows);
 const focusField = async (id) => {
   await evaluate(`document.getElementById("${id}").focus()`);
   await press("End");
@@ -68,6 +77,13 @@ async function retype(id, erase, keys) {
   await typeKeys(keys);
 }
 const click = (selector) => evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
+// A plan's choice clicked as a person clicks it, the plan's options opened
+// first where they are closed.
+async function choose(key, value) {
+  if (!(await evaluate("document.getElementById('plan').open"))) await page.page.click("#plan > summary");
+  await page.page.click(`input[name=${key}][value="${value}"]`);
+}
+const useButton = (years) => `#projection tr[data-years="${years}"] button.use`;
 async function download(button, name) {
   const path = `${options.work}/downloads/${name}`;
   rmSync(path, { force: true });
@@ -75,20 +91,13 @@ async function download(button, name) {
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   return existsSync(path) ? readFileSync(path, "utf8") : "";
 }
-// A difference as the page writes it under a figure: the core's text with
-// its sign, or words.
-const changeText = (difference) =>
-  difference.includes("NAN")
-    ? "not comparable"
-    : /^-?0(\.00)?$/.test(difference)
-      ? "no change"
-      : /^[-+]/.test(difference)
-        ? difference
-        : `+${difference}`;
+const plural = (n, one) => `${n} ${one}${String(n) === "1" ? "" : "s"}`;
+// The default plan in words, as the page says it.
+const defaultPlanWords = "yearly, interest from the first loan, no grace";
 
 test("the payment that repays each row within N years: the reference's, and a cent less does not", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  for (const [name, fields, within] of [
+  for (const [name, fields, within, plan = {}] of [
     ["typical", ["5", "1000", "500"], "10"],
     ["typical in one year", ["5", "1000", "500"], "1"],
     ["typical in 13 years", ["6.8", "5000", "3000"], "13"],
@@ -100,49 +109,71 @@ test("the payment that repays each row within N years: the reference's, and a ce
     ["huge", ["5", "1e300", "1e299"], "100"],
     ["past 2^46", ["4", "2e13", "1"], "20"],
     ["infinite debts", ["5", "1e308", "100"], "50"],
+    ["monthly", ["5", "1000", "50"], "10", { per_year: 12 }],
+    ["monthly in one year", ["5", "1000", "50"], "1", { per_year: 12 }],
+    ["monthly, every row at the cap", ["10", "1000", "8"], "100", { per_year: 12 }],
+    [
+      "monthly, 6 months' grace from graduation",
+      ["5", "1000", "50"],
+      "12",
+      { per_year: 12, interest_from: "graduation", grace: 6 },
+    ],
+    ["monthly, no interest, from 1", ["0", "1200", "100"], "2", { per_year: 12, from: 1 }],
+    ["monthly, infinite debts", ["5", "1e308", "100"], "30", { per_year: 12 }],
+    [
+      "yearly, 2 years' grace from repayment, from 1",
+      ["5", "1000", "600"],
+      "5",
+      { interest_from: "repayment", grace: 2, from: 1 },
+    ],
   ]) {
     await t.test(`${name}, within ${within}`, async () => {
-      await page.open(query(...fields));
+      await page.open(planQuery(fields, plan));
       await retype("within", 2, within);
-      const rows = await resultRows();
+      const heading = await text("#payment-needed-heading");
       check(
-        (await text("#payment-needed-heading")) ===
-          `Payment to repay within ${within} year${within === "1" ? "" : "s"}`,
-        "the column says the years asked",
-        await text("#payment-needed-heading"),
+        heading === `Payment ${monthly(plan) ? "a month " : ""}to repay within ${plural(within, "year")}`,
+        "the column says the period and the years asked",
+        heading,
       );
-      const payments = rows.map((row) => row["payment-needed"].value);
-      const found = payments.map((p) => (/^[0-9]/.test(p) ? p : "-"));
-      const answers = reference(`--within=${within}`, fields[0], fields[1], ...found);
-      answers.forEach((answer, i) => {
-        const said = payments[i];
-        const where = `${answer.study_years} years of study: ${said}`;
-        if (!answer.owed) check(said === "none: nothing owed", `${where}: nothing is owed`);
-        else if (answer.infinite) check(said === "none can: infinite debt", `${where}: the debt is infinite`);
-        else {
-          check(
-            answer.with >= 1 && answer.with <= Number(within),
-            `${where} repays within ${within} years`,
-            JSON.stringify(answer),
-          );
-          check(answer.below === -1, `${where}: a cent less does not`, JSON.stringify(answer));
-        }
-      });
-      // The last payment offered, used: the payment field holds its text,
-      // the table is the console's for it, and that row is repaid within N.
-      const last = found.findLastIndex((p) => p !== "-");
+      const rows = await rowsShown();
+      const payments = rows.map(offered);
+      const answers = planRows(fields, plan, `--within=${within}`, ...payments);
+      check(rows.length === answers.length, `a row for each length of study of the plan`, String(rows.length));
+      const faults = neededFaults(rows, answers, Number(within), plan);
+      check(faults.length === 0, `each payment repays its row within ${within} years`, faults.join("\n    "));
+      // The last payment offered, used: the payment field holds it in the
+      // reader's style, its length of study is chosen, and the row is
+      // repaid within N years with it, as the reference says; for the
+      // default plan the console's table is the one for it.
+      const last = payments.findLastIndex((p) => p !== "-");
       if (last < 0) return;
-      await click(`#projection button.use[data-row="${last}"]`);
+      const years = answers[last].study_years;
+      await click(useButton(years));
       const typed = await evaluate("document.getElementById('payment').value");
-      check(typed === found[last], "Use puts the payment in the payment field", typed);
-      const table = consoleTable([fields[0], fields[1], typed]);
-      check((await text("#table")) === table, "the table with it is the console's", await text("#table"));
-      const years = Number(consoleRows(table)[last][1]);
+      check(typed === grouped(payments[last]), "Use puts the payment in the payment field, grouped", typed);
+      const answer = await json(shownAnswer);
       check(
-        years >= 1 && years <= Number(within) && (await resultRows())[last]["payment-years"].value === String(years),
-        `with it the row is repaid within ${within} years`,
-        String(years),
+        answer.years === String(years) &&
+          answer.heading === `With ${plural(years, "year")} of study` &&
+          answer.status === `The payment is now ${typed}, for ${plural(years, "year")} of study.`,
+        "and chooses that row's length of study, and says so",
+        JSON.stringify(answer),
       );
+      const withIt = planRows([fields[0], fields[1], payments[last]], plan)[last];
+      const row = (await rowsShown())[last]["payment-years"];
+      check(
+        withIt.periods >= 1 &&
+          withIt.periods <= Number(within) * (monthly(plan) ? 12 : 1) &&
+          row.data === String(withIt.periods) &&
+          answer.figures["payment-years"].data === row.data,
+        `with it the row is repaid within ${within} years`,
+        `${JSON.stringify(row)}, the reference ${withIt.periods} periods`,
+      );
+      if (Object.keys(plan).length === 0) {
+        const table = consoleTable([fields[0], fields[1], payments[last]]);
+        check((await text("#table")) === table, "the table with it is the console's", await text("#table"));
+      }
     });
   }
 });
@@ -159,73 +190,117 @@ const scenarios = {
   infinite_debts: ["5", "1e308", "100"],
   long_amounts: ["5", "1e25", "1e24"],
 };
-const references = Object.fromEntries(
-  Object.entries(scenarios).map(([name, fields]) => [name, reference(...fields)[0]]),
-);
+// Plans beside the default, with inputs of their period's size.
+const planScenarios = {
+  monthly: [["5", "1000", "50"], { per_year: 12 }],
+  monthly_grace_from_graduation: [["5", "1000", "50"], { per_year: 12, interest_from: "graduation", grace: 6 }],
+  monthly_capped: [["10", "1000", "8"], { per_year: 12 }],
+  yearly_grace_from_repayment_from_1: [["5", "1000", "600"], { interest_from: "repayment", grace: 2, from: 1 }],
+};
 
-test("the results table: the console's rows, the reference's totals, capped rows in words", part, async (t) => {
+test("the results table and the answer: the reference's rows, the console's, capped rows in words", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  for (const [name, fields] of Object.entries(scenarios)) {
+  const cases = [
+    ...Object.entries(scenarios).map(([name, fields]) => [name, fields, {}]),
+    ...Object.entries(planScenarios).map(([name, [fields, plan]]) => [name, fields, plan]),
+  ];
+  for (const [name, fields, plan] of cases) {
     await t.test(name, async () => {
-      await page.open(query(...fields));
-      const rows = await resultRows();
-      const console = consoleRows(consoleTable(fields));
-      check(rows.length === 7, "a row for each length of study");
-      rows.forEach((row, i) => {
-        const ref = references[name][i];
-        const expected = {
-          "study-years": String(ref.study_years),
-          "graduation-debt": console[i][0],
-          "payment-years": yearsCell(ref.outcome, console[i][1]),
-          "total-paid": ref.paid,
-          "total-interest": ref.interest,
-        };
-        for (const [field, value] of Object.entries(expected)) {
-          check(
-            row[field].value === value,
-            `${ref.study_years} years of study, ${field}: ${value}`,
-            JSON.stringify(row[field]),
-          );
-        }
-      });
+      await page.open(planQuery(fields, plan));
+      const rows = await rowsShown();
+      const expected = planRows(fields, plan);
+      const faults = rowFaults(rows, expected, plan);
+      check(faults.length === 0, "every figure the plan reference's, shown grouped", faults.join("\n    "));
+      const first = Number(planOf(plan).from);
+      check(
+        JSON.stringify(await json(`[...document.querySelectorAll("#projection tbody tr")].map((tr) => tr.hidden)`)) ===
+          JSON.stringify(Array.from({ length: 10 }, (_, i) => i + 1 < first)),
+        `the rows from ${first} years of study shown, those before hidden`,
+      );
+      if (Object.keys(plan).length === 0) {
+        // The console's model is the default plan's: its debts and years
+        // are the table's data-values.
+        const table = consoleTable(fields);
+        const console = consoleRows(table);
+        const wrong = rows.filter(
+          (row, i) => row["graduation-debt"].data !== console[i][0] || row["payment-years"].data !== console[i][1],
+        );
+        check(wrong.length === 0, "the console's debts and years", JSON.stringify(wrong));
+        check(
+          (await text("#table")) === table && (await text("#console-note")) === "",
+          "the console's table, with no note",
+        );
+      } else {
+        check((await text("#console-note")) !== "", "a note says the console's table is for another plan");
+      }
       check(
         (await evaluate("document.querySelector('#projection caption').textContent.trim()")).startsWith(
           "Each length of study",
-        ) && (await evaluate("[...document.querySelectorAll('#projection th[scope]')].length")) === 13,
+        ) &&
+          (await evaluate("document.querySelectorAll('#projection thead th[scope=col]').length")) === 7 &&
+          (await evaluate("document.querySelectorAll('#projection tbody th[scope=row]').length")) === 10,
         "the table has its caption and its headings, for columns and rows",
+      );
+      // The answer: the first row's figures, its last payment or why it is
+      // not repaid.
+      const answer = await json(shownAnswer);
+      const [row] = expected;
+      const perYear = monthly(plan) ? 12 : 1;
+      const figureFaults = Object.entries(answer.figures)
+        .filter(([field, figure]) => figure.data !== rows[0][field].data)
+        .map(([field, figure]) => `${field}: ${figure.data}, the table's ${rows[0][field].data}`);
+      check(figureFaults.length === 0, "the answer's figures are the first row's", figureFaults.join("; "));
+      const why = {
+        repaid: `The last payment, ${grouped(row.last_payment ?? "")}, is only what was still owed.`,
+        nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
+        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}.`,
+        not_repaid: "Not repaid within 100 years: it falls too slowly to be repaid in 100 years.",
+        infinite: "The balance passes the largest amount the arithmetic holds.",
+      }[row.outcome];
+      const years = answer.figures["payment-years"];
+      check(
+        answer.heading === `With ${plural(row.study_years, "year")} of study` &&
+          answer.why === why &&
+          answer.figures["still-owed"].shown === notRepaid(row.outcome) &&
+          (row.outcome !== "repaid" || years.value === timeText(row.periods, perYear)),
+        "the answer names its length of study, the time in years (and months), and why",
+        JSON.stringify(answer),
       );
     });
   }
 });
 
-// On a phone the table scrolls sideways under its sticky column of study
-// years: that column is opaque on every row, and the table comes to rest
-// with no figure half under it (half a figure reads as another number).
-// With a phone's overlaid scrollbars, and with a desktop's scrollbars in a
-// window as narrow (a phone's viewport in Chromium overlays them).
-test("a phone's width: the results table scrolled sideways, no figure half under the study years", part, async (t) => {
+// Where the results table is a table (from 600 px; on a phone each row is
+// a card, which phone_test.mjs holds within the screen) and narrower than
+// it, it scrolls sideways under its sticky column of study years: that
+// column is opaque on every row, and the table comes to rest with no figure
+// half under it (half a figure reads as another number). With a tablet's
+// overlaid scrollbars, and with a desktop's scrollbars in a window as
+// narrow.
+test("a narrow window: the results table scrolled sideways, no figure half under the study years", part, async (t) => {
   for (const scheme of ["light", "dark"]) {
     for (const shown of [false, true]) {
       for (const name of ["typical", "long_amounts"]) {
         await t.test(`${scheme}, scrollbars ${shown ? "shown" : "hidden"}, ${name}`, async () => {
-          await page.setUp({ width: 360, height: 740, mobile: !shown, scheme });
+          await page.setUp({ width: 720, height: 900, mobile: !shown, scheme });
           await page.scrollbars(shown);
           try {
-            await page.open(query(...scenarios[name]));
+            await page.open(planQuery(scenarios[name]));
             const stops = await scrollResultsSideways(page, [30, 150, 400, 2000]);
             const where = stops.map(
               (s) =>
                 `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,
             );
+            check(stops[0].end > 0, "the table is wider than the window", where.join("\n    "));
             check(
               stops.every((s) => s.cut.length === 0),
               "at rest no figure is half under the study years",
               where.join("\n    "),
             );
             // At the end every row's last figure is beside the study years,
-            // its four others hidden.
+            // its five others hidden.
             check(
-              stops.at(-1).hidden === 7 * 4,
+              stops.at(-1).hidden === 7 * 5,
               "the table scrolls under the study years to its last column",
               where.join("\n    "),
             );
@@ -240,44 +315,91 @@ test("a phone's width: the results table scrolled sideways, no figure half under
   }
 });
 
+// The model's words for the chosen row, each piece from the plan reference:
+// the first study year (interest from the loan) or the loans added without
+// interest, the debt at graduation, the first period that charges interest,
+// the grace, the first repayment period and the schedule's last year. The
+// balance with the first repayment's interest is the reference's only for
+// the default plan (the console's model gives it); the plan reference has
+// each period's balance after its payment.
+function modelPieces(fields, plan, studyYears) {
+  const { interest_from: from, grace: graceText } = planOf(plan);
+  const period = monthly(plan) ? "month" : "year";
+  const row = planRows(fields, plan, `--periods=${studyYears}`).find((r) => r.study_years === studyYears);
+  const periods = row.period_rows ?? [];
+  const grace = Number(graceText);
+  const [first] = row.years;
+  const pieces = [`With ${plural(studyYears, "year")} of study.`];
+  if (from === "loan") {
+    pieces.push(
+      `Year 1: you borrow ${grouped(first.loan)}; with the year’s interest, ${grouped(first.interest)}, you owe ` +
+        `${grouped(first.balance)} at its end.`,
+      `at graduation you owe ${grouped(row.graduation_debt)}.`,
+    );
+    if (!monthly(plan))
+      pieces.push(`the first year’s interest on ${grouped(first.loan)} is ${grouped(first.interest)}`);
+  } else {
+    pieces.push(
+      `Each study year adds the loan, ${grouped(first.loan)}, without interest: at graduation you owe ` +
+        `${grouped(row.graduation_debt)}.`,
+    );
+  }
+  if (row.outcome === "nothing_owed") return [...pieces, "Nothing is owed at graduation, so there is no repayment."];
+  if (from === "graduation") {
+    pieces.push(`the first ${period}’s interest on ${grouped(row.graduation_debt)} is ${grouped(periods[0].interest)}`);
+  }
+  if (from === "repayment") {
+    pieces.push(`the first ${period}’s interest on ${grouped(row.graduation_debt)} is ${grouped(row.first_interest)}`);
+  }
+  if (grace > 0) {
+    pieces.push(
+      from === "repayment"
+        ? `Then ${plural(grace, period)} of grace, without interest or payment.`
+        : `Then ${plural(grace, period)} of grace: no payment, and the interest brings the balance to ` +
+            `${grouped(periods[grace - 1].balance)} by the first payment.`,
+    );
+  }
+  const repayment = periods[grace];
+  const defaultPlan = Object.keys(plan).length === 0;
+  const withInterest = defaultPlan ? `${grouped(reference(fields)[0][studyYears - 4].first_with_interest)}; ` : "";
+  pieces.push(`Repayment ${period} 1: ${grouped(row.first_interest)} of interest is added: ${withInterest}`);
+  pieces.push(
+    row.periods === 1
+      ? `then you pay ${grouped(repayment.payment)}: the debt is repaid, the payment only what was owed.`
+      : `then you pay ${grouped(repayment.payment)}: you owe ${grouped(repayment.balance)}.`,
+  );
+  pieces.push(
+    `their last year, year ${row.years.length}, ` +
+      `${row.outcome === "repaid" ? "holds the last payment" : "is where the count stops"}.`,
+  );
+  return pieces;
+}
+
 test("the model with the result's own numbers: the reference's first years", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  for (const [name, years] of [
-    ["typical", 4],
-    ["typical", 6],
-    ["rate_zero", 5],
-    ["nothing_at_all", 4],
-    ["every_row_to_the_cap", 10],
+  for (const [name, [fields, plan], years] of [
+    ["typical", [scenarios.typical, {}], 4],
+    ["typical", [scenarios.typical, {}], 6],
+    ["repaid in a year", [["5", "1000", "5000"], {}], 4],
+    ["rate_zero", [scenarios.rate_zero, {}], 5],
+    ["nothing_at_all", [scenarios.nothing_at_all, {}], 4],
+    ["every_row_to_the_cap", [scenarios.every_row_to_the_cap, {}], 10],
+    ["monthly_grace_from_graduation", planScenarios.monthly_grace_from_graduation, 5],
+    ["monthly", planScenarios.monthly, 7],
+    ["yearly_grace_from_repayment_from_1", planScenarios.yearly_grace_from_repayment_from_1, 1],
   ]) {
     await t.test(`${name}, ${years} years of study`, async () => {
-      const fields = scenarios[name];
-      await page.open(query(...fields, `&years=${years}`));
-      const said = (await json("[...document.querySelectorAll('#model-text p')].map((p) => p.textContent)")).join(" ");
-      const ref = references[name][years - 4];
-      const [first] = ref.years;
-      const loan = first[2];
-      const owedYears = ref.years.length;
-      const words = [
-        `Year 1: you borrow ${loan}; at the end of the year ${fields[0]} % interest on ${loan}, ${first[4]}, is ` +
-          `added: you owe ${first[1]}.`,
-        `at graduation you owe ${ref.years[years - 1][1]}.`,
-      ];
-      if (owedYears > years) {
-        const repayment = ref.years[years];
-        words.push(
-          `Repayment year 1: ${fields[0]} % interest on ${ref.years[years - 1][1]}, ${repayment[4]}, is added: ` +
-            `${ref.first_with_interest}; then you pay ${repayment[3]}:`,
-          `their year ${owedYears} is repayment year ${owedYears - years}`,
-        );
-      } else {
-        words.push("Nothing is owed at graduation, so there is no repayment year.");
-      }
-      for (const piece of words) check(said.includes(piece), `the model says: ${piece}`, said);
+      await page.open(planQuery(fields, plan, `&years=${years}`));
+      const said = (
+        await json("[...document.querySelectorAll('#model-text p:not([hidden])')].map((p) => p.textContent)")
+      ).join(" ");
+      for (const piece of modelPieces(fields, plan, years))
+        check(said.includes(piece), `the model says: ${piece}`, said);
     });
   }
   await t.test("negative amounts say what they mean", async () => {
     const notes = async (fields) => {
-      await page.open(query(...fields));
+      await page.open(planQuery(fields));
       return json("[...document.querySelectorAll('#notes p')].map((p) => p.textContent)");
     };
     check(
@@ -298,25 +420,50 @@ test("the model with the result's own numbers: the reference's first years", par
 test("a first visit shows an example, said to be one, that any edit replaces", part, async () => {
   await page.setUp({ width: 1280, height: 900 });
   await page.open();
-  const fields = await json("['rate', 'loan', 'payment', 'within'].map((id) => document.getElementById(id).value)");
-  check(JSON.stringify(fields) === '["5","1000","500","10"]', "the example's fields", JSON.stringify(fields));
+  const fields =
+    await json(`[...["rate", "loan", "payment", "within", "grace", "from"].map((id) => document.getElementById(id).value),
+    ...["per_year", "interest_from"].map((name) => document.querySelector("input[name=" + name + "]:checked")?.value)]`);
+  check(
+    JSON.stringify(fields) === '["5","1000","500","10","0","4","1","loan"]',
+    "the example's fields, the default plan's",
+    JSON.stringify(fields),
+  );
+  check(
+    (await text("#plan-line")) === defaultPlanWords && !(await evaluate("document.getElementById('plan').open")),
+    "the plan said in a line, its options closed",
+    await text("#plan-line"),
+  );
+  const [row] = planRows(fields.slice(0, 3));
+  const answer = await json(shownAnswer);
   check(
     (await text("#result-for")) ===
-      "An example, for 5 % a year, a loan of 1000.00 and a payment of 500.00: change any field for your own." &&
+      `An example, for 5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlanWords}: change any field for your own.` &&
+      answer.heading === "Example: with 4 years of study" &&
       (await text("#table")) === consoleTable(fields.slice(0, 3)),
     "the example's result, said to be one",
-    await text("#result-for"),
+    `${await text("#result-for")} / ${answer.heading}`,
+  );
+  check(
+    answer.figures["graduation-debt"].data === row.graduation_debt &&
+      answer.figures["total-paid"].data === row.total_paid &&
+      answer.figures["total-paid"].value === grouped(row.total_paid) &&
+      answer.figures["payment-years"].value === timeText(row.periods, 1),
+    "the example's answer is the reference's",
+    JSON.stringify(answer.figures),
   );
   await retype("payment", 0, "0");
   check(
-    (await text("#result-for")) === "The results for 5 % a year, a loan of 1000.00 and a payment of 5000.00." &&
+    (await text("#result-for")) ===
+      `The results for 5 % a year, a loan of 1,000.00 and a payment of 5,000.00, ${defaultPlanWords}.` &&
+      (await text("#answer-heading")) === "With 4 years of study" &&
       (await text("#table")) === consoleTable(["5", "1000", "5000"]),
     "one key typed makes the result the student's own",
     await text("#result-for"),
   );
-  await page.open(query("5", "1000", "500"));
+  await page.open(planQuery(["5", "1000", "500"]));
   check(
-    (await text("#result-for")) === "The results for 5 % a year, a loan of 1000.00 and a payment of 500.00.",
+    (await text("#result-for")) ===
+      `The results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlanWords}.`,
     "the address's fields are no example",
   );
 });
@@ -329,7 +476,6 @@ test("the years to repay within: judged like the other fields, in the address an
     ["1e400", "Enter 1 to 100 years: the count stops at 100."],
     ["-5", "Enter 1 to 100 years: the count stops at 100."],
     ["2.5", "Enter whole years, such as 10."],
-    ["abc", "“a” cannot be part of a number: use digits and one point."],
     ["10%", "Leave out the % sign."],
     ["", "Enter the years to repay within, such as 10."],
     ["1e1", ""],
@@ -341,13 +487,40 @@ test("the years to repay within: judged like the other fields, in the address an
       await focusField("within");
       await clearField();
       await typeKeys(typed);
-      check((await text("#within-message")) === "", "no message while the field is typed in");
+      check(
+        !(await evaluate("document.getElementById('within-message').classList.contains('wrong')")),
+        "no message while the field is typed in",
+      );
       await tab();
-      check((await text("#within-message")) === message, `the message: ${message}`, await text("#within-message"));
+      const shown = await text("#within-message");
+      const wrong = await evaluate("document.getElementById('within-message').classList.contains('wrong')");
+      const invalid = await evaluate("document.getElementById('within').getAttribute('aria-invalid')");
+      if (message === "") {
+        check(!wrong && invalid === null, "the field holds a number: its hint or what was read", shown);
+      } else {
+        check(shown === message && wrong && invalid === "true", `the message: ${message}`, shown);
+      }
     });
   }
+  // A letter in the field: the message says what cannot be part of the
+  // number and how to write one; in a field of whole years, whole years
+  // (4.5 there gets "Enter whole years").
+  await t.test('"abc"', async () => {
+    await page.open();
+    await focusField("within");
+    await clearField();
+    await typeKeys("abc");
+    await tab();
+    const shown = await text("#within-message");
+    check(shown.startsWith("“a” cannot be part of a number: use digits"), "the letter is named", shown);
+    check(
+      !/\d[.,]\d/.test(shown),
+      "the example it gives is whole years, as the field takes (4.5 would be refused)",
+      shown,
+    );
+  });
   await t.test("in the address and the link", async () => {
-    await page.open(query("5", "1000", "500", "&within=12"));
+    await page.open(planQuery(["5", "1000", "500"], {}, "&within=12"));
     check((await evaluate("document.getElementById('within').value")) === "12", "the address fills the field");
     await retype("within", 2, "20");
     await sleep(400);
@@ -361,65 +534,108 @@ test("the years to repay within: judged like the other fields, in the address an
   });
 });
 
-// A scenario pinned, then others typed key by key: each row's changes are
-// the reference's differences, the current scenario less the pinned one.
+// A row's repayment time in the finer plan's periods, for a change.
+const months = (periods, perYear) => (perYear === 12 ? periods : 12 * periods);
+// What the page must write under a row's repayment time, against the
+// pinned row: the change of the time where both rows have one (in months
+// where either plan is monthly), words where the cap stands in for a count.
+function timeChangeText(now, nowPlan, pinned, pinnedPlan) {
+  const [perNow, perPinned] = [monthly(nowPlan) ? 12 : 1, monthly(pinnedPlan) ? 12 : 1];
+  const counted = (outcome) => outcome === "repaid" || outcome === "nothing_owed";
+  if (counted(now.outcome) && counted(pinned.outcome)) {
+    const finer = Math.max(perNow, perPinned);
+    const difference =
+      finer === 12 ? months(now.periods, perNow) - months(pinned.periods, perPinned) : now.periods - pinned.periods;
+    return difference === 0 ? "no change" : `${difference > 0 ? "+" : ""}${timeText(difference, finer)}`;
+  }
+  if (notRepaid(now.outcome) && notRepaid(pinned.outcome)) return "not repaid either way";
+  const pinnedTime = {
+    repaid: timeText(pinned.periods, perPinned),
+    nothing_owed: "nothing owed",
+    infinite: "infinite debt",
+  }[pinned.outcome];
+  return `pinned: ${pinnedTime ?? "not repaid"}`;
+}
+
+// A scenario pinned, then others typed key by key and chosen: each row's
+// changes are the reference's exact differences, the current scenario less
+// the pinned one; rows that neither plan repays say so.
 test("comparison: each row's change from the pinned inputs, the reference's differences", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  for (const [name, pinned, edits, current] of [
+  for (const [name, pinned, edits, current, currentPlan = {}, pinnedPlan = {}] of [
     ["a higher rate", ["5", "1000", "500"], [["rate", 1, "6"]], ["6", "1000", "500"]],
     ["from the cap to repaid", ["10", "1000", "100"], [["payment", 3, "2000"]], ["10", "1000", "2000"]],
     ["from repaid to the cap", ["5", "1000", "900"], [["payment", 3, "505"]], ["5", "1000", "505"]],
     ["a smaller loan", ["5", "1000", "500"], [["loan", 4, "800"]], ["5", "800", "500"]],
+    [
+      "from yearly to monthly payments",
+      ["5", "1000", "600"],
+      [
+        ["per_year", "12"],
+        ["payment", 3, "50"],
+      ],
+      ["5", "1000", "50"],
+      { per_year: 12 },
+    ],
+    [
+      "a monthly plan given 6 months' grace from graduation",
+      ["5", "1000", "50"],
+      [
+        ["interest_from", "graduation"],
+        ["grace", 1, "6"],
+      ],
+      ["5", "1000", "50"],
+      { per_year: 12, interest_from: "graduation", grace: 6 },
+      { per_year: 12 },
+    ],
   ]) {
     await t.test(name, async () => {
-      await page.open(query(...pinned));
-      const pinnedNeeded = (await resultRows()).map((row) => row["payment-needed"].value);
+      await page.open(planQuery(pinned, pinnedPlan));
+      const pinnedRows = await rowsShown();
       await click("#compare");
-      for (const [id, erase, keys] of edits) await retype(id, erase, keys);
+      for (const edit of edits) {
+        if (edit.length === 2) await choose(...edit);
+        else await retype(...edit);
+      }
       await sleep(400);
-      const rows = await resultRows();
-      const differences = reference("--difference", ...current, ...pinned);
-      const now = reference(...current)[0];
-      const before = reference(...pinned)[0];
+      const rows = await rowsShown();
+      const now = planRows(current, currentPlan);
+      const before = planRows(pinned, pinnedPlan);
+      const differences = reference([
+        "--plan-difference",
+        ...planArgs(currentPlan),
+        ...current,
+        ...planArgs(pinnedPlan),
+        ...pinned,
+      ]);
+      const samePeriods = monthly(currentPlan) === monthly(pinnedPlan);
+      const faults = rowFaults(rows, now, currentPlan);
       rows.forEach((row, i) => {
-        const where = `${i + 4} years of study`;
-        const d = differences[i];
-        check(row["total-paid"].change === changeText(d.paid), `${where}: paid ${d.paid}`, row["total-paid"].change);
-        check(
-          row["total-interest"].change === changeText(d.interest),
-          `${where}: interest ${d.interest}`,
-          row["total-interest"].change,
-        );
-        const counted = (o) => o === "repaid" || o === "nothing_owed";
-        const years = (n) => `${n} year${Math.abs(n) === 1 ? "" : "s"}`;
-        const pinnedYears = before[i].years.length - (i + 4);
-        const expected =
-          counted(now[i].outcome) && counted(before[i].outcome)
-            ? d.payment_years === 0
-              ? "no change"
-              : `${d.payment_years > 0 ? "+" : ""}${years(d.payment_years)}`
-            : `pinned: ${
-                {
-                  repaid: years(pinnedYears),
-                  nothing_owed: "nothing owed",
-                  infinite: "infinite debt",
-                }[before[i].outcome] ?? "not repaid"
-              }`;
-        check(row["payment-years"].change === expected, `${where}: years ${expected}`, row["payment-years"].change);
-        const [a, b] = [row["payment-needed"].value, pinnedNeeded[i]];
-        if (/^[0-9]/.test(a) && /^[0-9]/.test(b)) {
-          const difference = reference("--subtract", a, b);
-          check(
-            row["payment-needed"].change === changeText(difference),
-            `${where}: the payment needed changes by ${difference}`,
-            row["payment-needed"].change,
-          );
+        const where = `${now[i].study_years} years of study`;
+        const neither = notRepaid(now[i].outcome) && notRepaid(before[i].outcome);
+        const expected = {
+          "payment-years": timeChangeText(now[i], currentPlan, before[i], pinnedPlan),
+        };
+        for (const key of ["graduation_debt", "total_paid", "total_interest", "still_owed"]) {
+          expected[key.replace("_", "-")] = neither ? "not repaid either way" : changeText(differences[i][key]);
+        }
+        const [a, b] = [offered(row), offered(pinnedRows[i])];
+        expected["payment-needed"] =
+          samePeriods && a !== "-" && b !== "-" ? changeText(reference(["--subtract", a, b])) : "";
+        for (const [field, change] of Object.entries(expected)) {
+          if (row[field].change !== change) faults.push(`${where}, ${field}: ${row[field].change}, not ${change}`);
         }
       });
+      check(faults.length === 0, "each figure the reference's, each change its difference", faults.join("\n    "));
+      const pinnedOptions = planOf(pinnedPlan);
       const search = await evaluate("location.search");
       check(
-        search.includes(`pin_rate=${pinned[0]}&pin_loan=${pinned[1]}&pin_payment=${pinned[2]}&pin_within=10`),
-        "the address carries the pinned inputs",
+        search.includes(
+          `pin_rate=${pinned[0]}&pin_loan=${pinned[1]}&pin_payment=${pinned[2]}&pin_within=10` +
+            `&pin_per_year=${pinnedOptions.per_year}&pin_interest_from=${pinnedOptions.interest_from}` +
+            `&pin_grace=${pinnedOptions.grace}&pin_from=${pinnedOptions.from}`,
+        ),
+        "the address carries the pinned inputs and plan",
         search,
       );
       // The link shares the comparison.
@@ -428,7 +644,7 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
       const link = await evaluate("navigator.clipboard.readText()");
       await page.open(link.slice(link.indexOf("?")));
       check(
-        JSON.stringify(await resultRows()) === JSON.stringify(rows),
+        JSON.stringify(await rowsShown()) === JSON.stringify(rows),
         "the copied link shows the same comparison",
         link,
       );
@@ -445,49 +661,52 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
 });
 
 const csvHeader =
-  "Interest rate (%),Loan,Payment,Study years,Graduation debt,Payment years,Outcome,Total borrowed,Total paid," +
-  "Total interest,Repaid within (years),Payment needed,Payment years with it";
-// The results' CSV as it must be, from the console's table, the reference's
-// figures and its word on the payments the page offers.
-function expectedResultsCsv(fields, within, offered) {
+  "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
+  "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
+  "Repaid within (years),Payment needed,Repayment periods with it";
+// The results' CSV as it must be, from the plan reference's figures and its
+// word on the payments the page offers.
+function expectedResultsCsv(fields, plan, within, payments) {
   const [rate, loan, payment] = fields;
-  const console = consoleRows(consoleTable(fields));
-  const rows = reference(...fields)[0];
-  const found = offered.map((p) => (/^[0-9]/.test(p) ? p : "-"));
-  const answers = reference(`--within=${within}`, rate, loan, ...found);
-  const amount = (x) => reference("--subtract", x, "0");
-  const lines = rows.map((row, i) =>
+  const answers = planRows(fields, plan, `--within=${within}`, ...payments);
+  const amount = (x) => reference(["--subtract", x, "0"]);
+  const lines = answers.map((row, i) =>
     [
       rate,
       amount(loan),
       amount(payment),
+      ...planArgs(plan),
       row.study_years,
-      ...console[i],
+      row.graduation_debt,
+      row.periods,
       row.outcome,
-      row.borrowed,
-      row.paid,
-      row.interest,
+      row.total_borrowed,
+      row.total_paid,
+      row.total_interest,
+      row.still_owed,
       within,
-      found[i] === "-" ? (answers[i].owed ? "no_payment" : "nothing_owed") : found[i],
-      found[i] === "-" ? "" : answers[i].with,
+      payments[i] === "-" ? (row.owed ? "no_payment" : "nothing_owed") : payments[i],
+      payments[i] === "-" ? "" : row.with,
     ].join(","),
   );
   return [csvHeader, ...lines].join("\r\n") + "\r\n";
 }
 
-test("the results' CSV: the inputs, each row's figures and the payment needed, RFC 4180", part, async (t) => {
+test("the results' CSV: the inputs and plan, each row's figures and the payment needed, RFC 4180", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  for (const [fields, within] of [
-    [scenarios.typical, "10"],
-    [scenarios.every_row_to_the_cap, "100"],
-    [scenarios.nothing_at_all, "10"],
-    [scenarios.infinite_debts, "30"],
+  for (const [[fields, plan], within] of [
+    [[scenarios.typical, {}], "10"],
+    [[scenarios.every_row_to_the_cap, {}], "100"],
+    [[scenarios.nothing_at_all, {}], "10"],
+    [[scenarios.infinite_debts, {}], "30"],
+    [planScenarios.monthly_grace_from_graduation, "10"],
+    [planScenarios.yearly_grace_from_repayment_from_1, "3"],
   ]) {
-    await t.test(`${fields.join(" ")} within ${within}`, async () => {
-      await page.open(query(...fields, `&within=${within}`));
-      const offered = (await resultRows()).map((row) => row["payment-needed"].value);
+    await t.test(`${fields.join(" ")} ${planArgs(plan).join(" ")} within ${within}`, async () => {
+      await page.open(planQuery(fields, plan, `&within=${within}`));
+      const payments = (await rowsShown()).map(offered);
       const csv = await download("#download-results", "loan-projection-results.csv");
-      const expected = expectedResultsCsv(fields, within, offered);
+      const expected = expectedResultsCsv(fields, plan, within, payments);
       check(csv === expected, "the CSV of the results table", `page:\n${csv}\nexpected:\n${expected}`);
     });
   }
@@ -495,22 +714,26 @@ test("the results' CSV: the inputs, each row's figures and the payment needed, R
 
 test("a wrong field keeps the last result, said to be kept, its actions working on it", part, async () => {
   await page.setUp({ width: 1280, height: 900 });
-  await page.open(query(...scenarios.typical));
+  await page.open(planQuery(scenarios.typical));
   const table = await text("#table");
-  const rows = await resultRows();
+  const rows = await rowsShown();
+  const answer = await json(shownAnswer);
   await retype("loan", 0, "x");
   check(
-    (await text("#table")) === table && JSON.stringify(await resultRows()) === JSON.stringify(rows),
-    "while typing a wrong loan the result stays",
+    (await text("#table")) === table &&
+      JSON.stringify(await rowsShown()) === JSON.stringify(rows) &&
+      JSON.stringify(await json(shownAnswer)) === JSON.stringify(answer),
+    "while typing a wrong loan the result and its answer stay",
   );
   await tab();
   check(
-    (await text("#loan-message")) === "“x” cannot be part of a number: use digits and one point." &&
+    (await text("#loan-message")) === "“x” cannot be part of a number: use digits, as in 4.5." &&
+      (await evaluate("document.getElementById('loan').getAttribute('aria-invalid')")) === "true" &&
       (await text("#result-for")) ===
-        "Kept: the results for 5 % a year, a loan of 1000.00 and a payment of 500.00, the last numbers that worked." &&
+        `Kept: the results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlanWords}, the last numbers that worked.` &&
       (await evaluate("document.getElementById('results').classList.contains('kept')")),
     "the loan says what is wrong, the result says it is kept and for which inputs",
-    await text("#result-for"),
+    `${await text("#loan-message")} / ${await text("#result-for")}`,
   );
   check(
     (await text("#summary")) === "Check the loan. The results shown are still those of the last numbers that worked.",
@@ -522,17 +745,16 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
   check((await evaluate("navigator.clipboard.readText()")) === table, "Copy table copies the kept table");
   const csv = await download("#download-results", "loan-projection-results.csv");
   check(
-    csv ===
-      expectedResultsCsv(
-        scenarios.typical,
-        "10",
-        rows.map((row) => row["payment-needed"].value),
-      ),
+    csv === expectedResultsCsv(scenarios.typical, {}, "10", rows.map(offered)),
     "the results' CSV is the kept result's",
     csv,
   );
   const schedules = await download("#download", "loan-projection.csv");
-  check(schedules.split("\r\n")[1] === "4,1,1050.00,1000.00,,50.00", "the schedules' CSV too", schedules.slice(0, 80));
+  check(
+    schedules.split("\r\n")[1] === "1,loan,0,4,4,1,1050.00,1000.00,,50.00",
+    "the schedules' CSV too",
+    schedules.slice(0, 200),
+  );
   await click("#copy-link");
   await sleep(200);
   check(
@@ -547,49 +769,64 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
     "Compare pins the kept result's inputs",
     await evaluate("location.search"),
   );
-  await click('#projection button.use[data-row="0"]');
+  const needed = rows[0]["payment-needed"].data;
+  await click(useButton(4));
   check(
-    (await evaluate("document.getElementById('payment').value")) === rows[0]["payment-needed"].value &&
+    (await evaluate("document.getElementById('payment').value")) === grouped(needed) &&
       (await text("#result-for")).startsWith("Kept:"),
     "Use puts the kept row's payment in the field; the loan is still wrong, so the result stays kept",
   );
   await retype("loan", 1, "");
   check(
-    (await text("#result-for")) ===
-      `The results for 5 % a year, a loan of 1000.00 and a payment of ${rows[0]["payment-needed"].value}.` &&
-      !(await evaluate("document.getElementById('results').classList.contains('kept')")),
+    (await text("#result-for")).startsWith(
+      `The results for 5 % a year, a loan of 1,000.00 and a payment of ${grouped(needed)}, ${defaultPlanWords}. ` +
+        "Compared with the pinned 5 % a year, a loan of 1,000.00 and a payment of 500.00,",
+    ) && !(await evaluate("document.getElementById('results').classList.contains('kept')")),
     "once the loan is right the result is the fields' again",
     await text("#result-for"),
   );
 });
 
 // Every shift the Layout Instability API reports from the start of the
-// typed sequence, with the elements that moved.
-const shiftWatch = `window.shifts = []; new PerformanceObserver((list) => {
-  for (const e of list.getEntries()) window.shifts.push({value: e.value, recent: e.hadRecentInput,
-    moved: e.sources.map((s) => s.node?.id || s.node?.className || s.node?.nodeName || "?")});
+// typed sequence, with the step of the sequence (window.step) and the
+// elements that moved: by id, or by tag and class, and the figure
+// (data-field) they are part of, in the answer or the table.
+const shiftWatch = `window.shifts = []; window.step = "";
+const named = (node) => {
+  const e = node?.nodeType === Node.TEXT_NODE ? node.parentElement : node;
+  if (!e) return "?";
+  if (e.id) return "#" + e.id;
+  const cell = e.closest("[data-field]");
+  const where = cell ? " of " + cell.dataset.field + (e.closest("#answer") ? " (answer)" : " (table)") : "";
+  return e.nodeName.toLowerCase() + (e.classList.length ? "." + [...e.classList].join(".") : "") + where;
+};
+new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) window.shifts.push({value: e.value, recent: e.hadRecentInput, step: window.step,
+    moved: [...new Set(e.sources.map((s) => named(s.node)))]});
 }).observe({type: "layout-shift", buffered: false});`;
 
 test(
-  "typing moves nothing: no layout shift from a typical result to a wrong field, the cap and back",
+  "typing moves nothing: no layout shift from a typical result to a wrong field, the cap, another plan and back",
   part,
   async (t) => {
     // The payment field at the top of the screen, as the browser keeps the
-    // field typed in on the screen anyway: on a phone the summary and the
-    // results' first lines are below it, at 1280 px all of the results and
-    // the words under them.
+    // field typed in on the screen anyway, with the plan's options open
+    // below it: on a phone the answer and the results' first lines are
+    // below them, at 1280 px the answer, the table and more.
     for (const [width, height, mobile] of [
       [360, 740, true],
       [1280, 800, false],
     ]) {
       await t.test(`${width} px`, async () => {
         await page.setUp({ width, height, mobile });
-        await page.open(query(...scenarios.typical));
+        await page.open(planQuery(scenarios.typical));
+        await evaluate("document.getElementById('plan').open = true");
         await sleep(300);
         await evaluate("document.getElementById('payment').scrollIntoView({block: 'start'})");
         await sleep(100);
         await evaluate(shiftWatch);
         const keys = async (id, erase, typed) => {
+          await evaluate(`window.step = ${JSON.stringify(`${id}: ${"⌫".repeat(erase)}${typed}`)}`);
           await focusField(id);
           for (let i = 0; i < erase; ++i) {
             await press("Backspace");
@@ -600,8 +837,23 @@ test(
             await sleep(30);
           }
         };
+        // A choice made with the keys, as typing makes it: the radio
+        // group's checked button focused, an arrow to the next one.
+        const arrow = async (key, value) => {
+          await evaluate(`window.step = ${JSON.stringify(`${key}: ${value}`)}`);
+          await evaluate(`document.querySelector("input[name=${key}]:checked").focus()`);
+          for (
+            let i = 0;
+            i < 3 && (await evaluate(`document.querySelector("input[name=${key}]:checked").value`)) !== value;
+            ++i
+          ) {
+            await press("ArrowRight");
+            await sleep(30);
+          }
+        };
         // Typical, then a wrong payment, then every row at the cap, then
-        // typical again, key by key.
+        // typical again, key by key; then monthly payments of 50 with 6
+        // months' grace from graduation, study from 1 year, and back.
         await keys("payment", 0, "x");
         await keys("payment", 4, "100");
         await keys("rate", 1, "10");
@@ -611,13 +863,29 @@ test(
         await keys("payment", 3, "500");
         await sleep(800);
         check((await text("#table")) === consoleTable(scenarios.typical), "the typical table is back");
+        await arrow("per_year", "12");
+        await keys("payment", 3, "50");
+        await arrow("interest_from", "graduation");
+        await keys("grace", 1, "6");
+        await keys("from", 1, "1");
+        await sleep(800);
+        const plan = { per_year: 12, interest_from: "graduation", grace: 6, from: 1 };
+        const faults = rowFaults(await rowsShown(), planRows(["5", "1000", "50"], plan), plan);
+        check(faults.length === 0, "the monthly plan's table is shown", faults.join("\n    "));
+        await keys("from", 1, "4");
+        await keys("grace", 1, "0");
+        await arrow("interest_from", "loan");
+        await arrow("per_year", "1");
+        await keys("payment", 2, "500");
+        await sleep(800);
+        check((await text("#table")) === consoleTable(scenarios.typical), "the typical table is back again");
         const shifts = await json("window.shifts");
         check(
           shifts.length === 0,
           `no layout shift at ${width} px`,
           shifts
-            .map((s) => `${s.value.toFixed(4)}${s.recent ? " (after input)" : ""}: ${s.moved.join(", ")}`)
-            .join("; "),
+            .map((s) => `${s.step}: ${s.value.toFixed(4)}${s.recent ? " (after input)" : ""}: ${s.moved.join(", ")}`)
+            .join("\n    "),
         );
       });
     }
@@ -625,35 +893,61 @@ test(
 );
 
 const axeSource = readFileSync(options.axe, "utf8");
+const comparisonAcrossPlans = planQuery(
+  ["5", "1000", "50"],
+  { per_year: 12, interest_from: "graduation", grace: 6 },
+  "&pin_rate=5&pin_loan=1000&pin_payment=600&pin_within=10&pin_per_year=1&pin_interest_from=loan&pin_grace=0&pin_from=4",
+);
 for (const scheme of ["light", "dark"]) {
-  test(`axe-core, ${scheme}: the example, a comparison, a wrong field with the result kept`, part, async (t) => {
-    await page.setUp({ width: 1280, height: 900, scheme });
-    for (const [state, search, then] of [
-      ["the example", "", null],
-      ["a comparison", query("6", "1000", "500", "&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10"), null],
-      ["a wrong field with the result kept", query(...scenarios.typical), () => retype("loan", 0, "x").then(tab)],
-    ]) {
-      await t.test(state, async () => {
-        await page.open(search);
-        if (then) await then();
-        await evaluate(
-          "document.getElementById('model').open = true; document.getElementById('console-table').open = true",
-        );
-        await evaluate(axeSource);
-        const found = JSON.parse(
-          await evaluate(`axe.run(document, {runOnly: {type: "tag",
+  test(
+    `axe-core, ${scheme}: the example, comparisons, a kept result, the plan, Use, a phone's cards`,
+    part,
+    async (t) => {
+      for (const [state, search, then, width = 1280] of [
+        ["the example", "", null],
+        [
+          "a comparison",
+          planQuery(["6", "1000", "500"], {}, "&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10"),
+          null,
+        ],
+        ["a comparison across plans", comparisonAcrossPlans, null],
+        ["a wrong field with the result kept", planQuery(scenarios.typical), () => retype("loan", 0, "x").then(tab)],
+        [
+          "the plan open, monthly, month by month shown",
+          planQuery(...planScenarios.monthly_grace_from_graduation),
+          () => evaluate("document.getElementById('plan').open = true; document.getElementById('periods').open = true"),
+        ],
+        ["after Use", planQuery(scenarios.typical), () => click(useButton(8))],
+        [
+          "a phone's cards, comparing across plans, the plan open",
+          comparisonAcrossPlans,
+          () => evaluate("document.getElementById('plan').open = true"),
+          360,
+        ],
+      ]) {
+        await t.test(state, async () => {
+          await page.setUp({ width, height: width === 360 ? 740 : 900, mobile: width === 360, scheme });
+          await page.open(search);
+          if (then) await then();
+          await evaluate(
+            "document.getElementById('model').open = true; document.getElementById('console-table').open = true",
+          );
+          await evaluate(axeSource);
+          const found = JSON.parse(
+            await evaluate(`axe.run(document, {runOnly: {type: "tag",
             values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}}).then((r) => JSON.stringify({
             violations: r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")),
             passes: r.passes.length}))`),
-        );
-        check(
-          found.violations.length === 0 && found.passes > 10,
-          `no violations of WCAG 2.1 A and AA (${found.passes} rules pass)`,
-          found.violations.join("\n    "),
-        );
-      });
-    }
-  });
+          );
+          check(
+            found.violations.length === 0 && found.passes > 10,
+            `no violations of WCAG 2.1 A and AA (${found.passes} rules pass)`,
+            found.violations.join("\n    "),
+          );
+        });
+      }
+    },
+  );
 }
 
 test("an edit with the payment search and a comparison, in time", part, async (t) => {
@@ -661,7 +955,9 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   // The budget test's edits (payments of 370 to 599 a year at 5 %), with
   // the payment that repays within 100 years searched for every row (the
   // longest search) and every row compared with pinned inputs.
-  await page.open(query("5", "1000", "500", "&within=100&pin_rate=6&pin_loan=1000&pin_payment=500&pin_within=100"));
+  await page.open(
+    planQuery(["5", "1000", "500"], {}, "&within=100&pin_rate=6&pin_loan=1000&pin_payment=500&pin_within=100"),
+  );
   // As the budget test times an edit: the field changed, the core run,
   // everything shown again and laid out before the clock stops; the first
   // 30 edits warm up and are not counted.
@@ -672,8 +968,9 @@ test("an edit with the payment search and a comparison, in time", part, async (t
       `95th percentile ${times[189].toFixed(2)} ms (200 edits); load average ${load.toFixed(2)} on ${cpus().length} cores`,
   );
   check(
-    (await evaluate("document.querySelectorAll('#projection .change:not([hidden])').length")) === 35,
-    "the timed edits compared every row",
+    (await evaluate("document.querySelectorAll('#projection tr:not([hidden]) .change:not([hidden])').length")) ===
+      7 * 6,
+    "the timed edits compared every figure of every row",
   );
   if (load < cpus().length) check(times[100] < 16, "an edit takes under 16 ms (median)", `${times[100].toFixed(2)} ms`);
   else t.diagnostic(`NOT JUDGED: the edit's time, with the machine busier than its ${cpus().length} cores`);
