@@ -103,8 +103,11 @@ std::string unreadable_message(const field_definition& field, const field_limits
         break;
     }
     // What the written number's rules did not recognise reaches the scanner
-    // as written; a decimal in the reader's own way shows how to write one.
-    const std::string example = std::string("4") + (separators.decimal == "," ? "," : ".") + "5";
+    // as written; a decimal in the reader's own way shows how to write one,
+    // a whole number where the field takes whole numbers.
+    const std::string example = field.kind == field_kind::whole
+                                    ? std::string(field.example_text)
+                                    : std::string("4") + (separators.decimal == "," ? "," : ".") + "5";
     if (number_first && after == '.') return "Use at most one decimal point in a number.";
     if (is_printable(after)) {
         return quoted(std::string(1, static_cast<char>(after))) + " cannot be part of a number: use digits, as in " +

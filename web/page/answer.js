@@ -8,7 +8,7 @@
 import { cellOf } from "./cells.js";
 import { element, setText } from "./dom.js";
 import { cellMarkup, dataField, fillCell, pageColumns, showUse } from "./results.js";
-import { answerHeading, answerLabel, answerWhy, noAnswer, notRepaid, timeWords } from "./words.js";
+import { answerHeading, answerLabel, answerValues, answerWhy, noAnswer, notRepaid } from "./words.js";
 
 /** @typedef {import("./state").PageState} PageState */
 
@@ -51,8 +51,7 @@ export function setUpAnswer(state) {
       const figure = figures[i];
       const cell = /** @type {HTMLElement} */ (figure.lastElementChild);
       const texts = cellOf(column, row, context);
-      // In prose the years of a repaid debt are named: "13 years".
-      if (column.kind === "periods" && row.outcome === "repaid") texts.value = timeWords(row.periods, inputs.per_year);
+      texts.value = answerValues(row, inputs)[column.key] ?? texts.value;
       setText(/** @type {HTMLElement} */ (figure.firstElementChild), answerLabel(column.key, row, inputs, cap));
       // The labels name the capped years, and the reason stands below.
       fillCell(cell, { ...texts, detail: "" });
@@ -60,7 +59,7 @@ export function setUpAnswer(state) {
       figure.hidden = column.key === "still_owed" && !notRepaid(row.outcome);
       const use = cell.querySelector("button.use");
       if (use instanceof HTMLButtonElement) use.dataset.years = String(row.study_years);
-      showUse(cell, row);
+      showUse(cell, row, state.style);
     });
     const { schedule } = result;
     const lastPayment = schedule.study_years === row.study_years ? schedule.totals.last_payment : undefined;

@@ -9,7 +9,7 @@ import { compute } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
 import { chartHeight, chartPlan } from "./chart_plan.js";
 import { element, replaceIfChanged } from "./dom.js";
-import { planWords, pointWords, rowWords, studyWords } from "./words.js";
+import { legendWords, planWords, pointWords, studyWords } from "./words.js";
 
 /** @typedef {import("./contract").Result} Result */
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
@@ -72,7 +72,7 @@ function draw(state, chart) {
   for (const mark of chart.plan.marks) for (const row of mark.rows) shapes[row] = mark.shape;
   replaceIfChanged(
     legend,
-    legendMarkup(result.rows.map((row, i) => ({ text: rowWords(row, result.inputs, cap), shape: shapes[i] }))),
+    legendMarkup(result.rows.map((row, i) => ({ text: legendWords(row, result.inputs, cap), shape: shapes[i] }))),
   );
 }
 

@@ -9,6 +9,7 @@
 // each row is a card (the style's), still one table to a screen reader.
 import { cellOf } from "./cells.js";
 import { element, escapeXml, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { shownAmount } from "./number_style.js";
 import { resultIsCurrent } from "./state.js";
 import {
   actionWords,
@@ -123,16 +124,20 @@ function makeTable(state) {
 }
 
 /**
- * The Use button of a cell, shown with its payment.
+ * The Use button of a cell, shown with its payment, which its label names
+ * as the cell shows it.
  * @param {HTMLElement} cell
  * @param {Row | null} row
+ * @param {import("./number_style").NumberStyle} style
  */
-export function showUse(cell, row) {
+export function showUse(cell, row, style) {
   const use = cell.querySelector("button.use");
   if (!(use instanceof HTMLButtonElement)) return;
   const payment = row?.needed.payment;
   use.hidden = payment === undefined;
-  if (row && payment !== undefined) use.setAttribute("aria-label", useWords(payment, row.study_years));
+  if (row && payment !== undefined) {
+    use.setAttribute("aria-label", useWords(shownAmount(payment, style), row.study_years));
+  }
 }
 
 /** @param {PageState} state */
@@ -149,7 +154,7 @@ function show(state) {
     for (const tr of trs) {
       [...tr.cells].slice(1).forEach((cell) => fillCell(cell, null));
       tr.hidden = Number(tr.dataset.years) < Number(state.resultTexts.from || 4);
-      showUse(tr.cells[tr.cells.length - 1], null);
+      showUse(tr.cells[tr.cells.length - 1], null, state.style);
     }
     setText(element("result-for"), "");
     return;
@@ -178,7 +183,7 @@ function show(state) {
       fillCell(cell, cells[index][c]);
       cell.dataset.label = columnWords[column.key].heading(inputs);
     });
-    showUse(tr.cells[tr.cells.length - 1], result.rows[index]);
+    showUse(tr.cells[tr.cells.length - 1], result.rows[index], state.style);
   }
 }
 

@@ -302,6 +302,14 @@ export const rowEnding = (row, texts, cap) => outcomeWords[row.outcome].ending(r
 export const rowWords = (row, texts, cap) => `${studyWords(row.study_years)}: ${rowEnding(row, texts, cap)}`;
 
 /**
+ * A row in the chart's legend, shortly: "4 years: repaid in 13 years".
+ * @param {RowJson} row
+ * @param {FieldTexts} texts
+ * @param {number} cap
+ */
+export const legendWords = (row, texts, cap) => `${counted(row.study_years, "year")}: ${rowEnding(row, texts, cap)}`;
+
+/**
  * The live summary of a result.
  * @param {ReadyResult} result
  * @param {number} cap
@@ -536,7 +544,7 @@ export const printHeader = (result, date, style, shortest) =>
  * @param {number} studyYears
  */
 export const periodsCaption = (studyYears) =>
-  `${studyWords(studyYears)}, month by month after graduation: each month's balance, payment and interest.`;
+  `${studyWords(studyYears)}, month by month after graduation: each month’s balance, payment and interest.`;
 
 /**
  * The results table's caption.
@@ -607,7 +615,7 @@ export const answerHeading = (studyYears, example) => `${example ? "Example: w" 
  */
 export function answerWhy(row, texts, cap, style, lastPayment) {
   const { why } = repaymentWords(row, texts, cap, style);
-  if (why) return `Not repaid within ${cap} years: ${why}.`;
+  if (why) return `Not repaid within ${cap} years: ${why}. The totals are those ${cap} years’.`;
   if (row.outcome === "nothing_owed") return "Nothing is owed at graduation, so nothing is repaid.";
   if (row.outcome === "infinite") return "The balance passes the largest amount the arithmetic holds.";
   return lastPayment === undefined
@@ -620,13 +628,33 @@ export function answerWhy(row, texts, cap, style, lastPayment) {
  * @type {Record<PageColumnKey, (row: RowJson, texts: FieldTexts, cap: number) => string>}
  */
 const answerLabels = {
-  graduation_debt: () => "Owed at graduation",
-  payment_years: (row) => (row.outcome === "repaid" ? "Repaid in" : "Repaid"),
-  total_paid: (row, texts, cap) => (notRepaid(row.outcome) ? `Paid in ${cap} years` : "Total paid"),
-  total_interest: (row, texts, cap) => (notRepaid(row.outcome) ? `Interest in ${cap} years` : "Total interest"),
-  still_owed: (row, texts, cap) => `Still owed after ${cap} years`,
-  payment_needed: (row, texts) => columnWords.payment_needed.heading(texts),
+  graduation_debt: () => "At graduation",
+  payment_years: () => "Repaid in",
+  total_paid: () => "Total paid",
+  total_interest: () => "Total interest",
+  still_owed: () => "Still owed",
+  payment_needed: (row, texts) => `${texts.within}-year payment`,
 };
+
+/**
+ * A figure's value in the answer where its words are shorter than the
+ * table's, so that it stays on its line: the repayment time named, and a
+ * payment that cannot be.
+ * @param {RowJson} row
+ * @param {FieldTexts} texts
+ * @returns {Partial<Record<PageColumnKey, string>>}
+ */
+export function answerValues(row, texts) {
+  const time = {
+    repaid: timeWords(row.periods, texts.per_year),
+    nothing_owed: "nothing owed",
+    never_falls: "not repaid",
+    not_repaid: "not repaid",
+    infinite: "never",
+  }[row.outcome];
+  const payment = { payment: undefined, nothing_owed: "none needed", no_payment: "none can" }[row.needed.outcome];
+  return payment === undefined ? { payment_years: time } : { payment_years: time, payment_needed: payment };
+}
 
 /**
  * @param {PageColumnKey} key
@@ -743,9 +771,10 @@ export function modelWords(result, cap, style) {
     sentences.push(
       `Repayment ${period} 1: ${amount(repayment.interest)} of interest is added: ${amount(repayment.with_interest)}; ` +
         `then you pay ${amount(repayment.paid)}: ` +
-        (repaid ? "the debt is repaid, the payment only what was owed." : `you owe ${amount(repayment.balance)}.`) +
-        ` So on, ${period} by ${period}, until nothing is owed or ${cap} years have passed; the last payment is ` +
-        "only what is owed.",
+        (repaid
+          ? "the debt is repaid, the payment only what was owed."
+          : `you owe ${amount(repayment.balance)}. So on, ${period} by ${period}, until nothing is owed or ` +
+            `${cap} years have passed; the last payment is only what is owed.`),
     );
   }
   sentences.push(
@@ -754,8 +783,8 @@ export function modelWords(result, cap, style) {
   );
   if (!result.console_plan) {
     sentences.push(
-      "Lenders that charge simple interest during study and add it at repayment, or that round each month’s " +
-        "interest to cents, will differ from these figures by a few cents.",
+      "Lenders that charge simple interest during study and add it at repayment, or that round each " +
+        `${period}’s interest to cents, will differ from these figures by a few cents.`,
     );
   }
   return sentences;
