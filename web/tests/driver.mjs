@@ -180,6 +180,8 @@ export async function startDriver({
     page,
     session,
     kind,
+    // The colour scheme and the language the browser was started with.
+    scheme,
     language,
     startTime,
     pageUrl,

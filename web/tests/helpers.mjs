@@ -485,7 +485,7 @@ export function answerDiffers(answer, reference, perYear) {
 // `locale` (navigator.language must be it); `plain` the rate, loan and
 // payment written plainly; `forms` [field, written, the line it shows].
 export async function writtenForms(driver, locale, plain, forms) {
-  await driver.setUp({ width: 1280, height: 900, scheme: "light" });
+  await driver.setUp({ width: 1280, height: 900, scheme: driver.scheme });
   await driver.open(`?${new URLSearchParams({ rate: plain[0], loan: plain[1], payment: plain[2] })}`);
   const language = await driver.evaluate("navigator.language");
   check(language === locale, `the page's navigator.language is ${locale}`, language);
