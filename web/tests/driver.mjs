@@ -231,10 +231,14 @@ export async function startDriver({
     movePointer: (x, y) => page.mouse.move(x, y),
     // The element of `selector` brought into the middle of the viewport,
     // as a reader scrolls to it, and pressed at its centre with the
-    // pointer, as a finger or a mouse presses it.
+    // pointer, as a finger or a mouse presses it. Where it stands is read
+    // two frames after the scroll: what comes into view may be laid out
+    // only then (content-visibility), and move it.
     async tap(selector) {
-      const centre = await page.evaluate(`(() => {
+      const centre = await page.evaluate(`(async () => {
         const target = document.querySelector(${JSON.stringify(selector)});
+        target.scrollIntoView({block: "center", behavior: "instant"});
+        for (let i = 0; i < 2; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
         target.scrollIntoView({block: "center", behavior: "instant"});
         const r = target.getBoundingClientRect();
         return JSON.stringify({x: r.left + r.width / 2, y: r.top + r.height / 2});
