@@ -24,6 +24,7 @@ import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
+  amountsShort,
   answerDiffers,
   answerShown,
   axeViolations,
@@ -35,12 +36,14 @@ import {
   firstDifference,
   groupedAmount,
   pdfPages,
+  pdfText,
   planReference,
   resultCells,
   rowsDiffer,
   scheduleWanted,
   smallTargets,
   smallText,
+  tableAmounts,
   timeEdits,
   totalsWanted,
   writtenForms,
@@ -1284,65 +1287,77 @@ for (const colours of ["light", "dark"]) {
   });
 }
 
-// A4 less the page's 12 mm margins is 186 mm by 273 mm, US Letter 192 mm by
-// 255 mm: the narrower and the shorter, 703 by 964 CSS pixels.
-test(
-  "print: the header, inputs, results, chart and legend together on the first page of A4 and US Letter",
-  part,
-  async () => {
-    await page.setUp({ width: 703, height: 964, scheme: "light" });
-    await page.open(query(tableScenarios.typical));
-    await page.print();
-    try {
-      await sleep(100);
-      const printed = await json(`(() => {
+// Printed as a student prints a typical result: the controls left out, the
+// header, fields, answer and results table on the first page, every amount
+// of the table whole there, and the whole page on at most three pages of A4
+// and of US Letter (pages counted by poppler's pdfinfo, text read by its
+// pdftotext).
+test("print: the header, inputs, answer and results on the first page of A4 and US Letter", part, async (t) => {
+  await page.setUp({ width: 800, height: 1000, scheme: "light" });
+  await page.open(query(tableScenarios.typical));
+  await page.print();
+  let printed;
+  let amounts;
+  const pdfs = [];
+  try {
+    await sleep(100);
+    printed = await json(`(() => {
       const shown = (s) => [...document.querySelectorAll(s)].some((e) => e.getClientRects().length > 0);
-      const block = document.querySelector(".printed-together");
-      return {controls: shown("button") || shown("select") || shown("input[type=radio]"),
-        header: shown("#print-header") ? document.getElementById("print-header").textContent : "",
-        inputs: shown("#rate") && shown("#loan") && shown("#payment"), results: shown("#projection td[data-value]"),
-        chart: shown("#chart"), legend: shown("#legend li"),
-        height: block.getBoundingClientRect().bottom - document.querySelector("main").getBoundingClientRect().top,
-        keptTogether: getComputedStyle(block).breakInside};
+      return {controls: ["button", "select", "input[type=radio]", "summary"].filter(shown),
+        inputs: shown("#rate") && shown("#loan") && shown("#payment") && shown("#within"),
+        answer: shown("#answer-figures dd[data-value]"), results: shown("#projection td[data-value]"),
+        chart: shown("#chart"), legend: shown("#legend li"), schedule: shown("#schedule tbody tr"),
+        keptTogether: getComputedStyle(document.querySelector(".printed-together")).breakInside};
     })()`);
-      check(
-        !printed.controls && printed.inputs && printed.results && printed.chart && printed.legend,
-        "print shows the inputs, results, chart and legend without the controls",
-        JSON.stringify(printed),
-      );
-      check(
-        printed.keptTogether === "avoid" && printed.height <= 964,
-        `print keeps the header, inputs and results together on one page (${Math.round(printed.height)} of 964 px)`,
-        JSON.stringify(printed),
-      );
-      await page.screen();
-      check(!(await shown("print-header")), "the header shows on paper only");
-      await page.print();
-      // Printed for real on both papers.
-      for (const [paper, width, height] of [
-        ["A4", 8.27, 11.69],
-        ["US Letter", 8.5, 11],
-      ]) {
-        const pdf = await page.pdf({ width, height });
-        const pages = pdfPages(pdf);
-        check(
-          pdf.toString("latin1").startsWith("%PDF") && pages >= 2 && pages <= 3,
-          `printed on ${paper}: the result first, the schedule after, on at most three pages`,
-          `${pages} pages`,
-        );
-      }
-      const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
-      check(
-        printed.header ===
-          `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlan}; repaid within 10 years. Printed ${date}.`,
-        "print shows the header with the inputs, the plan and the date",
-        printed.header,
-      );
-    } finally {
-      await page.screen();
+    amounts = await json(tableAmounts);
+    for (const [paper, width, height] of [
+      ["A4", 8.27, 11.69],
+      ["US Letter", 8.5, 11],
+    ]) {
+      pdfs.push([paper, await page.pdf({ width, height })]);
     }
-  },
-);
+  } finally {
+    await page.screen();
+  }
+  check(
+    printed.controls.length === 0 &&
+      printed.inputs &&
+      printed.answer &&
+      printed.results &&
+      printed.chart &&
+      printed.legend &&
+      printed.schedule &&
+      printed.keptTogether === "avoid",
+    "print shows the inputs, answer, results, chart, legend and schedule without the controls",
+    JSON.stringify(printed),
+  );
+  check(!(await shown("print-header")), "the printed header shows on paper only");
+  const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
+  const header = `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlan}; repaid within 10 years. Printed ${date}.`;
+  for (const [paper, pdf] of pdfs) {
+    const pages = pdfPages(pdf);
+    const first = pdfText(pdf, 1);
+    t.diagnostic(`${paper}: ${pages} pages`);
+    await t.test(`${paper}: the results table whole on the first page`, () => {
+      const short = amountsShort(first, amounts);
+      check(short.length === 0, "every amount of the results table is whole on the first page", short.join("; "));
+    });
+    await t.test(`${paper}: the header`, () => {
+      check(
+        first.replace(/\s+/g, " ").includes(header),
+        "the first page's header gives the inputs, the plan and the date",
+        first.slice(0, 300),
+      );
+    });
+    await t.test(`${paper}: at most three pages`, () => {
+      check(
+        pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
+        "it prints on at most three pages",
+        `${pages} pages`,
+      );
+    });
+  }
+});
 
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
