@@ -736,6 +736,11 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       );
       if (perYear !== "12") return;
       await page.tap("#periods > summary");
+      // The disclosure's toggle event, which fills the table, comes in a task
+      // of its own after the press.
+      for (let i = 0; i < 40 && !(await evaluate("document.querySelector('#periods-table tbody tr') !== null")); ++i) {
+        await sleep(50);
+      }
       const periods = await json(
         `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
       );

@@ -168,7 +168,11 @@ test("used from loading to download: no request but the page itself, no violatio
   await page.tap("#unpin");
   // The schedule month by month, and its CSV.
   await page.tap("#periods > summary");
-  await sleep(100);
+  // The disclosure's toggle event, which fills the table, comes in a task of
+  // its own after the press.
+  for (let i = 0; i < 40 && !(await evaluate("document.querySelector('#periods-table tbody tr') !== null")); ++i) {
+    await sleep(50);
+  }
   check(
     (await evaluate("document.querySelectorAll('#periods-table tbody tr').length")) > 12,
     "the schedule month by month shows once opened",
