@@ -1034,6 +1034,12 @@ const firstScreen = `(() => {
   return {answerTop: answer.top + scrollY, answerBottom: answer.bottom + scrollY, screen: innerHeight, outside,
     pageWidth: document.documentElement.scrollWidth, width};
 })()`;
+// The console's table's disclosure opened; its line saying that the table
+// scrolls is set on the disclosure's toggle event, a task after.
+async function openConsoleTable() {
+  await evaluate("document.getElementById('console-table').open = true");
+  for (let i = 0; i < 40 && (await text("#scroll-cue")) === ""; ++i) await sleep(50);
+}
 const monthlyAddress = query(tableScenarios.typical, planQuery(plans[0].plan));
 
 // With a phone's overlaid scrollbars, and with a desktop's real scrollbars
@@ -1106,8 +1112,7 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
           const typicalCue = await text("#schedule-scroll-cue");
           // The console's table keeps its text at 14 px, so at 360 px even
           // typical amounts scroll sideways, and the page says so.
-          await evaluate("document.getElementById('console-table').open = true");
-          await sleep(100);
+          await openConsoleTable();
           check(
             (await scrolls("table-frame")) && (await text("#scroll-cue")) !== "" && (await shown("scroll-cue")),
             "the console's table scrolls at 360 px, and the page says so",
@@ -1119,8 +1124,7 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
             "the longest amounts' cards fit the width too",
             JSON.stringify(longScreen),
           );
-          await evaluate("document.getElementById('console-table').open = true");
-          await sleep(100);
+          await openConsoleTable();
           check(
             (await scrolls("table-frame")) &&
               (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
