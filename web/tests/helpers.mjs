@@ -481,7 +481,8 @@ export function answerDiffers(answer, reference, perYear) {
 // Numbers as students write them, typed into the fields: each form gives the
 // rows (their data-values) that the plain number gives, the field's line
 // says what was read where that is not what was written, and every amount
-// shown is grouped the locale's way. `driver` is a browser started in
+// shown is grouped the locale's way; and Use writes its payment the locale's
+// way too. `driver` is a browser started in
 // `locale` (navigator.language must be it); `plain` the rate, loan and
 // payment written plainly; `forms` [field, written, the line it shows].
 export async function writtenForms(driver, locale, plain, forms) {
@@ -520,5 +521,19 @@ export async function writtenForms(driver, locale, plain, forms) {
     differing.length === 0,
     `in ${locale}, each form gives the plain number's rows, and its line says what was read`,
     differing.join("\n    "),
+  );
+  // Use puts the payment that repays the last row within the years asked in
+  // the field in the reader's way, and it is read back as that payment.
+  const last = plainRows.at(-1);
+  const payment = last.cells["payment-needed"].value;
+  await driver.tap(`#projection tr[data-years="${last.years}"] button.use`);
+  const field = await driver.evaluate("document.getElementById('payment').value");
+  const used = (await driver.json(resultCells)).find((row) => row.years === last.years);
+  check(
+    field === groupedAmount(payment, locale) &&
+      Number(used.cells["payment-years"].value) <= 10 &&
+      (await driver.evaluate("document.getElementById('payment-message').classList.contains('wrong')")) === false,
+    `in ${locale}, Use writes ${payment} in the payment field as the reader does, and it repays within 10 years`,
+    `${JSON.stringify(field)}, repaid in ${used.cells["payment-years"].value}`,
   );
 }

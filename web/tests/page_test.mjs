@@ -194,6 +194,18 @@ test(
       "the plan's options are the layout's, at their defaults, under a closed disclosure that says the plan",
       JSON.stringify(built),
     );
+    const order = await json(`(() => {
+      const about = document.getElementById("about");
+      const after = (a, b) => Boolean(a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING);
+      return {intro: about.contains(document.getElementById("intro")), model: about.contains(document.getElementById("model")),
+        last: after(about, document.getElementById("schedule-section")) && after(about, document.getElementById("chart-figure")),
+        description: document.querySelector("meta[name=description]")?.content ?? ""};
+    })()`);
+    check(
+      order.intro && order.model && order.last && order.description.length > 50,
+      "the introduction and the model are at the bottom, under How it works; the page describes itself to search",
+      JSON.stringify(order),
+    );
     check((await text("#table")) === "", "no table before any input");
     check((await scheduleRows()).length === 0, "no schedule before any input");
     check(sameLines(await lines(), linesWanted()), "every field shows its hint", JSON.stringify(await lines()));
@@ -1071,6 +1083,26 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
             );
             check(!(await scrolls("results")), `${what}: the results' cards do not scroll sideways`);
           }
+          // Laid out as cards, the results stay a table to a screen reader.
+          const roles = await json(`(() => {
+            const table = document.getElementById("projection");
+            const rows = [...table.querySelectorAll("tbody tr:not([hidden])")];
+            return {table: table.getAttribute("role"), display: getComputedStyle(table.tBodies[0].rows[4]).display,
+              rows: rows.every((tr) => tr.getAttribute("role") === "row"),
+              headers: rows.every((tr) => tr.cells[0].getAttribute("role") === "rowheader"),
+              cells: rows.every((tr) => [...tr.cells].slice(1).every((td) => td.getAttribute("role") === "cell")),
+              columns: [...table.tHead.rows[0].cells].every((th) => th.getAttribute("role") === "columnheader")};
+          })()`);
+          check(
+            roles.table === "table" &&
+              roles.display !== "table-row" &&
+              roles.rows &&
+              roles.headers &&
+              roles.cells &&
+              roles.columns,
+            "each row is a card, and the table's roles are set so that it stays a table to a screen reader",
+            JSON.stringify(roles),
+          );
           // Every control in sight once the plan, the console's table, the
           // schedule month by month and a comparison are open: the monthly
           // plan's, compared with the typical result.
