@@ -1194,7 +1194,7 @@ test("every message fits the room kept for it, and typing moves nothing, the pla
     [360, 740, true],
     [1280, 900, false],
   ]) {
-    await t.test(`${width} px`, async () => {
+    await t.test(`${width} px`, async (w) => {
       await page.setUp({ width, height, mobile, scheme: "light" });
       await page.open(query(tableScenarios.typical));
       await evaluate("document.getElementById('plan').open = true");
@@ -1244,18 +1244,26 @@ test("every message fits the room kept for it, and typing moves nothing, the pla
         await tab();
       }
       await evaluate("window.scrollTo(0, 0)");
-      check(
-        JSON.stringify(await rectangles()) === JSON.stringify(before),
-        "nothing moves when messages come and go",
-        `${JSON.stringify(before)}\n    ${JSON.stringify(await rectangles())}`,
-      );
+      const settled = await rectangles();
       const shifts = await json("window.shifts");
-      check(
-        shifts.length === 0,
-        `no layout shift at ${width} px`,
-        shifts.map((s) => `${s.step}: ${s.value.toFixed(4)} ${s.moved.join(", ")}`).join("; "),
+      // Each judged on its own, so that each fault shows.
+      await w.test("every message and reading in its room", () =>
+        check(crowded.length === 0, "every message and reading shows within its room", crowded.join("; ")),
       );
-      check(crowded.length === 0, "every message and reading shows within its room", crowded.join("; "));
+      await w.test("nothing moved once typing is over", () =>
+        check(
+          JSON.stringify(settled) === JSON.stringify(before),
+          "nothing moves when messages come and go",
+          `${JSON.stringify(before)}\n    ${JSON.stringify(settled)}`,
+        ),
+      );
+      await w.test("no layout shift while typing", () =>
+        check(
+          shifts.length === 0,
+          `no layout shift at ${width} px`,
+          shifts.map((s) => `${s.step}: ${s.value.toFixed(4)} ${s.moved.join(", ")}`).join("; "),
+        ),
+      );
     });
   }
 });
