@@ -66,7 +66,10 @@ const quietFirefox = {
 // hides its scrollbars (`scrollbars` "hidden"), or starts without them and
 // shows them when a test asks (`scrollbars` "either"); Firefox always shows
 // them, and the colour `scheme` it is started with. Downloads go to
-// `downloads`, in Chromium.
+// `downloads`, in Chromium. With `language` ("de-DE"), the browser is started
+// in that language, as a reader's own would be: Chromium's --lang and
+// --accept-lang, Firefox's requested locale and accepted languages; the
+// page's navigator.language is then that language.
 export async function startDriver({
   browser: kind = "chromium",
   executable,
@@ -75,6 +78,7 @@ export async function startDriver({
   downloads,
   scrollbars = "hidden",
   scheme = "light",
+  language = null,
 }) {
   const puppeteer = loadPuppeteer();
   rmSync(profile, { recursive: true, force: true });
@@ -97,6 +101,7 @@ export async function startDriver({
           "--disable-component-update",
           "--disable-sync",
           ...(scrollbars === "hidden" ? ["--hide-scrollbars"] : []),
+          ...(language ? [`--lang=${language}`, `--accept-lang=${language}`] : []),
           "--font-render-hinting=none",
           `--user-data-dir=${profile}`,
           "about:blank",
@@ -115,6 +120,7 @@ export async function startDriver({
           ...quietFirefox,
           // 0 dark, 1 light: media emulation does not reach Firefox.
           "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1,
+          ...(language ? { "intl.accept_languages": language, "intl.locale.requested": language } : {}),
         },
       });
   const startTime = performance.now() - started;
@@ -174,6 +180,9 @@ export async function startDriver({
     page,
     session,
     kind,
+    // The colour scheme and the language the browser was started with.
+    scheme,
+    language,
     startTime,
     pageUrl,
     evaluate,
@@ -220,6 +229,23 @@ export async function startDriver({
       await press("Backspace");
     },
     movePointer: (x, y) => page.mouse.move(x, y),
+    // The element of `selector` brought into the middle of the viewport,
+    // as a reader scrolls to it, and pressed at its centre with the
+    // pointer, as a finger or a mouse presses it. Where it stands is read
+    // two frames after the scroll: what comes into view may be laid out
+    // only then (content-visibility), and move it.
+    async tap(selector) {
+      const centre = await page.evaluate(`(async () => {
+        const target = document.querySelector(${JSON.stringify(selector)});
+        target.scrollIntoView({block: "center", behavior: "instant"});
+        for (let i = 0; i < 2; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+        target.scrollIntoView({block: "center", behavior: "instant"});
+        const r = target.getBoundingClientRect();
+        return JSON.stringify({x: r.left + r.width / 2, y: r.top + r.height / 2});
+      })()`);
+      const { x, y } = JSON.parse(centre);
+      await page.mouse.click(x, y);
+    },
     // The wheel turned under the pointer, `deltaX` pixels sideways.
     wheel: (deltaX) => page.mouse.wheel({ deltaX }),
     // Runs `source` in every document opened from now on, before the page's

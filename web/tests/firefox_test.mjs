@@ -1,32 +1,42 @@
 // The page in Debian's Firefox ESR, driven over WebDriver BiDi, in the flows
-// a student goes through: the results table and the console's table held to
-// the console program's and the exact reference's (tests/support,
-// schedule_reference), typing key by key with the last result kept while a
-// field is wrong, the chart drawn, 360 px with Firefox's real scrollbars
-// (nothing wider than the page, the results table scrolled sideways under
-// its study years), the page printed on A4 and US Letter, and the dark
-// scheme; no violation of the page's Content-Security-Policy, no console
-// message and no uncaught exception. Firefox takes its colour scheme at
-// launch, so the dark scheme has a browser of its own, started beside the
-// light one. The clipboard and the time budgets stay with Chromium's tests;
-// the time of an edit is shown here, not judged.
+// a student goes through: the console's table held to the console program's,
+// the results table, the answer, the schedule and its totals to the plan
+// reference's (tests/support, schedule_reference --plan) for the default plan
+// and for a monthly plan with grace, typing key by key with the last result
+// kept while a field is wrong, the chart drawn, 360 px with Firefox's real
+// scrollbars (the answer on the first screen, each row a card, nothing wider
+// than the page), numbers as a reader in de-DE writes them, the comparison
+// printed on A4 and US Letter (its table whole on the first page, the header,
+// three pages at most); no violation of the page's Content-Security-Policy,
+// no console message and no uncaught exception. Firefox takes its colour
+// scheme and its language at launch, so the dark scheme has a browser of its
+// own, started beside the light one in de-DE. The clipboard and the time
+// budgets stay with Chromium's tests; the time of an edit is shown here, not
+// judged.
 // Usage: node firefox_test.mjs --firefox=... --page=... --work=... --console=... --reference=...
-import { spawnSync } from "node:child_process";
-import { mkdirSync, rmSync } from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
+  amountsShort,
+  answerDiffers,
+  answerShown,
   chartDrawn,
   check,
   commandOptions,
-  consoleRows,
   consoleTables,
+  firstDifference,
   pdfPages,
-  resultRowsShown,
-  scrollResultsSideways,
+  pdfText,
+  planReference,
+  resultCells,
+  rowsDiffer,
+  scheduleWanted,
+  tableAmounts,
   timeEdits,
-  yearsCell,
+  totalsWanted,
+  writtenForms,
 } from "./helpers.mjs";
 
 const options = commandOptions(["firefox", "page", "work", "console", "reference"]);
@@ -46,21 +56,22 @@ const names = Object.keys(scenarios);
 const tables = Object.fromEntries(
   consoleTables(options.console, Object.values(scenarios)).map((table, i) => [names[i], table]),
 );
-const referenceRun = spawnSync(options.reference, Object.values(scenarios).flat(), { maxBuffer: 1 << 28 });
-if (referenceRun.status !== 0) throw new Error(`schedule_reference failed: ${referenceRun.stderr}`);
-const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString()).map((rows, i) => [names[i], rows]));
+const references = Object.fromEntries(
+  Object.entries(scenarios).map(([name, fields]) => [name, planReference(options.reference, {}, fields)]),
+);
 
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(options.work, { recursive: true });
-const start = (scheme) =>
+const start = (scheme, language) =>
   startDriver({
     browser: "firefox",
     executable: options.firefox,
     profile: `${options.work}/profile-${scheme}`,
     pageFile: options.page,
     scheme,
+    language,
   });
-const [page, darkPage] = await Promise.all([start("light"), start("dark")]);
+const [page, darkPage] = await Promise.all([start("light", null), start("dark", "de-DE")]);
 after(() => Promise.all([page.close(), darkPage.close()]));
 // The policy's violations, as the page's own event reports them, kept from
 // the first moment of every document.
@@ -81,59 +92,83 @@ const { evaluate, json, text, press, tab, typeKeys, sleep } = page;
 const query = (fields, extra = "") =>
   `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}${extra}`;
 
-test("the results table and the console's table: the console program's, the reference's totals", part, async (t) => {
-  await page.setUp({ width: 1280, height: 900 });
-  for (const [name, fields] of Object.entries(scenarios)) {
-    await t.test(name, async () => {
-      await open(page, query(fields));
-      const table = await text("#table");
-      check(table === tables[name], "the console's table", `page:\n${table}\nconsole:\n${tables[name]}`);
-      const rows = await json(resultRowsShown);
-      const console = consoleRows(tables[name]);
-      check(rows.length === 7, "a row for each length of study");
-      rows.forEach((row, i) => {
-        const ref = references[name][i];
-        const expected = {
-          "study-years": String(ref.study_years),
-          "graduation-debt": console[i][0],
-          "payment-years": yearsCell(ref.outcome, console[i][1]),
-          "total-paid": ref.paid,
-          "total-interest": ref.interest,
-        };
-        for (const [field, value] of Object.entries(expected)) {
-          check(
-            row[field].value === value,
-            `${ref.study_years} years of study, ${field}: ${value}`,
-            JSON.stringify(row[field]),
-          );
-        }
+test(
+  "the console's table, the results table and the answer: the console program's, the plan reference's",
+  part,
+  async (t) => {
+    await page.setUp({ width: 1280, height: 900 });
+    for (const [name, fields] of Object.entries(scenarios)) {
+      await t.test(name, async () => {
+        await open(page, query(fields, "&years=5"));
+        const table = await text("#table");
+        check(table === tables[name], "the console's table", `page:\n${table}\nconsole:\n${tables[name]}`);
+        const differs = rowsDiffer(await json(resultCells), references[name], "1");
+        check(differs.length === 0, "every row's cells are the reference's, shown grouped", differs.join("\n    "));
+        const row = references[name].find((r) => r.study_years === 5);
+        const answer = answerDiffers(await json(answerShown), row, "1");
+        check(answer.length === 0, "the answer for 5 years of study is the reference's", answer.join("\n    "));
       });
-    });
-  }
-});
+    }
+  },
+);
+
+test(
+  "a monthly plan with 6 months' grace from graduation: rows, schedule and totals the reference's",
+  part,
+  async () => {
+    await page.setUp({ width: 1280, height: 900 });
+    const plan = { per_year: "12", interest_from: "graduation", grace: "6" };
+    const fields = ["5", "1000", "100"];
+    const reference = planReference(options.reference, plan, fields);
+    await open(page, query(fields, "&per_year=12&interest_from=graduation&grace=6&years=7"));
+    check(
+      (await text("#plan-line")) === "monthly, interest from graduation, 6 months’ grace",
+      "the plan's line says the plan",
+      await text("#plan-line"),
+    );
+    const differs = rowsDiffer(await json(resultCells), reference, "12");
+    check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
+    const row = reference.find((r) => r.study_years === 7);
+    const rows = await json(
+      `[...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
+    );
+    const wanted = scheduleWanted(row.years);
+    const at = firstDifference(rows, wanted);
+    check(
+      at === -1,
+      "the schedule of 7 years of study is the reference's year by year",
+      `row ${at}: page ${JSON.stringify(rows[at])} reference ${JSON.stringify(wanted[at])}`,
+    );
+    const totals = await json(`Object.fromEntries([...document.querySelectorAll("#totals dt")]
+    .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`);
+    check(
+      JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
+      "the totals are the reference's",
+      `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
+    );
+    const answer = answerDiffers(await json(answerShown), row, "12");
+    check(answer.length === 0, "the answer is the reference's row", answer.join("\n    "));
+  },
+);
 
 test("typed key by key: each key's table, and the last one kept while a field is wrong", part, async () => {
   await page.setUp({ width: 1280, height: 900 });
   await open(page, query(scenarios.typical));
-  const rows = await json(resultRowsShown);
+  const rows = await json(resultCells);
   await evaluate("document.getElementById('payment').focus()");
   await press("End");
   for (let i = 0; i < 3; ++i) await press("Backspace");
   await typeKeys("600");
-  check(
-    (await text("#table")) === consoleTables(options.console, [["5", "1000", "600"]])[0],
-    "the keys typed give the console's table for them",
-  );
+  const table600 = consoleTables(options.console, [["5", "1000", "600"]])[0];
+  check((await text("#table")) === table600, "the keys typed give the console's table for them");
   await typeKeys("x");
-  check(
-    (await text("#table")) === consoleTables(options.console, [["5", "1000", "600"]])[0],
-    "while the payment is typed wrong the last table stays",
-  );
+  check((await text("#table")) === table600, "while the payment is typed wrong the last table stays");
   await tab();
   check(
-    (await text("#payment-message")) === "“x” cannot be part of a number: use digits and one point." &&
+    (await text("#payment-message")) === "“x” cannot be part of a number: use digits, as in 4.5." &&
       (await text("#result-for")) ===
-        "Kept: the results for 5 % a year, a loan of 1000.00 and a payment of 600.00, the last numbers that worked.",
+        "Kept: the results for 5 % a year, a loan of 1,000.00 and a payment of 600.00, yearly, interest from the " +
+          "first loan, no grace, the last numbers that worked.",
     "the payment says what is wrong, the result says it is kept and for which inputs",
     `${await text("#payment-message")} / ${await text("#result-for")}`,
   );
@@ -143,8 +178,10 @@ test("typed key by key: each key's table, and the last one kept while a field is
   await typeKeys("500");
   await sleep(400);
   check(
-    (await text("#result-for")) === "The results for 5 % a year, a loan of 1000.00 and a payment of 500.00." &&
-      JSON.stringify(await json(resultRowsShown)) === JSON.stringify(rows) &&
+    (await text("#result-for")) ===
+      "The results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the first " +
+        "loan, no grace." &&
+      JSON.stringify(await json(resultCells)) === JSON.stringify(rows) &&
       (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500",
     "once the payment is right the result and the address are the fields' again",
     await text("#result-for"),
@@ -171,79 +208,130 @@ test("the chart: every coordinate finite, every row's line and end drawn, on bot
 });
 
 // Firefox's scrollbars take room, as a desktop's do; the page's widths come
-// from its frames, not from the window's, which includes them.
+// from its frames, not from the window's, which includes them. Below 600 px
+// each row of the results is a card, and nothing scrolls sideways.
 for (const [scheme, driver] of [
   ["light", page],
   ["dark", darkPage],
 ]) {
   test(
-    `360 px with real scrollbars, ${scheme}: nothing wider than the page, the results table scrolled sideways`,
+    `360 px with real scrollbars, ${scheme}: the answer first, the rows as cards, nothing wider than the page`,
     part,
     async (t) => {
       await driver.setUp({ width: 360, height: 740, scheme });
-      for (const name of ["typical", "long_amounts"]) {
+      for (const [name, search] of [
+        ["typical", query(scenarios.typical)],
+        ["long amounts", query(scenarios.long_amounts)],
+        ["a monthly plan", query(scenarios.typical, "&per_year=12&interest_from=graduation&grace=6")],
+      ]) {
         await t.test(name, async () => {
-          await open(driver, query(scenarios[name]));
-          const widths = await driver.json(`({page: document.documentElement.scrollWidth,
-          shown: document.documentElement.clientWidth, bar: innerWidth - document.documentElement.clientWidth,
-          paper: getComputedStyle(document.documentElement).backgroundColor})`);
-          check(
-            widths.bar > 0 && widths.page <= widths.shown,
-            "the page fits beside its scrollbar",
-            JSON.stringify(widths),
-          );
-          const dark = widths.paper
+          await open(driver, search);
+          const seen = await driver.json(`(() => {
+          const width = document.documentElement.clientWidth;
+          const answer = document.getElementById("answer").getBoundingClientRect();
+          const frame = document.getElementById("results");
+          return {page: document.documentElement.scrollWidth, width, bar: innerWidth - width,
+            paper: getComputedStyle(document.documentElement).backgroundColor,
+            answerBottom: answer.bottom + scrollY, screen: innerHeight,
+            resultsScroll: frame.scrollWidth - frame.clientWidth,
+            outside: [...document.querySelectorAll("[data-field]")].filter((c) => c.getClientRects().length > 0)
+              .filter((c) => { const r = c.getBoundingClientRect(); return r.left < -0.5 || r.right > width + 0.5; })
+              .map((c) => (c.closest("tr")?.dataset.years ?? "answer") + " " + c.dataset.field)};
+        })()`);
+          check(seen.bar > 0 && seen.page <= seen.width, "the page fits beside its scrollbar", JSON.stringify(seen));
+          const dark = seen.paper
             .match(/\d+/g)
             .slice(0, 3)
             .every((v) => Number(v) < 60);
-          check(scheme === "dark" ? dark : !dark, `the ${scheme} scheme follows prefers-color-scheme`, widths.paper);
-          if (name === "typical") {
+          check(scheme === "dark" ? dark : !dark, `the ${scheme} scheme follows prefers-color-scheme`, seen.paper);
+          // Amounts of 26 digits may take more lines than a first screen has.
+          if (name !== "long amounts") {
             check(
-              (await driver.text("#scroll-cue")) === "" && (await driver.text("#results-scroll-cue")) !== "",
-              "the console's table of typical amounts fits; the results table says it scrolls",
-              `${await driver.text("#scroll-cue")} / ${await driver.text("#results-scroll-cue")}`,
+              seen.answerBottom <= seen.screen,
+              `the answer block lies within the first ${seen.screen} px`,
+              JSON.stringify(seen),
             );
           }
-          const stops = await scrollResultsSideways(driver, [30, 150, 400, 2000]);
-          const where = stops.map(
-            (s) =>
-              `${s.scrolled} of ${s.end} px: ${s.hidden} hidden, cut ${s.cut.join("; ")}; wider than the room ${s.long.join("; ")}`,
-          );
           check(
-            stops.every((s) => s.cut.length === 0),
-            "at rest no figure is half under the study years",
-            where.join("\n    "),
+            seen.resultsScroll <= 1 && seen.outside.length === 0 && (await driver.text("#results-scroll-cue")) === "",
+            "each row is a card: nothing scrolls sideways, no figure beside the screen",
+            JSON.stringify(seen),
           );
-          check(
-            stops.at(-1).hidden === 7 * 4,
-            "the table scrolls under the study years to its last column",
-            where.join("\n    "),
-          );
-          const seeThrough = [...new Set(stops.flatMap((s) => s.seeThrough))];
-          check(seeThrough.length === 0, "the study years are opaque on every row", seeThrough.join("; "));
         });
       }
     },
   );
 }
 
-test("printed on A4 and US Letter: the result on one page, the schedule on the next", part, async (t) => {
-  await page.setUp({ width: 1280, height: 900 });
-  await open(page, query(scenarios.typical));
-  for (const [paper, width, height] of [
-    ["A4", 8.27, 11.69],
-    ["US Letter", 8.5, 11],
-  ]) {
-    const pdf = await page.pdf({ width, height });
-    const pages = pdfPages(pdf);
-    t.diagnostic(`${paper}: ${pages} pages`);
-    check(
-      pdf.toString("latin1").startsWith("%PDF") && pages === 2,
-      `printed on ${paper}: the result on one page, the schedule on the next`,
-      `${pages} pages`,
+test(
+  "numbers as a reader in de-DE writes them, in Firefox started in de-DE: the plain number's rows",
+  part,
+  async () => {
+    violations.push(...(await darkPage.json("window.violations")));
+    await writtenForms(
+      darkPage,
+      "de-DE",
+      ["4.5", "1000", "500"],
+      [
+        ["rate", "4,5", "percent a year"],
+        ["rate", "4,5 %", "read as 4,5"],
+        ["loan", "1.000", "read as 1000"],
+        ["loan", "1.000,00 €", "read as 1000,00"],
+        ["loan", "1 000", "read as 1000"],
+        ["payment", "500,00", "repaid each repayment year"],
+      ],
     );
-  }
-});
+  },
+);
+
+// The comparison a student prints: 5 %, 1000 and 600 against a pinned 500.
+test(
+  "the comparison printed on A4 and US Letter: its table whole on page 1, the header, three pages at most",
+  part,
+  async (t) => {
+    await page.setUp({ width: 1280, height: 900 });
+    await open(page, query(["5", "1000", "600"], "&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10"));
+    const amounts = await json(tableAmounts);
+    check(amounts.figures.length >= 40, "the comparison's table shows its amounts and their changes");
+    const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
+    const header =
+      "5 % a year, a loan of 1,000.00 and a payment of 600.00, yearly, interest from the first loan, no grace; " +
+      `repaid within 10 years. Printed ${date}.`;
+    for (const [paper, width, height] of [
+      ["A4", 8.27, 11.69],
+      ["US Letter", 8.5, 11],
+    ]) {
+      const pdf = await page.pdf({ width, height });
+      const file = `${options.work}/${paper.replace(" ", "-")}-comparison.pdf`;
+      writeFileSync(file, pdf);
+      const pages = pdfPages(pdf);
+      const first = pdfText(pdf, 1);
+      t.diagnostic(`${paper}: ${pages} pages, ${file}`);
+      await t.test(`${paper}: every amount of the table whole`, () => {
+        const whole = amountsShort(pdfText(pdf), amounts);
+        check(whole.length === 0, "every amount of the table is whole in the PDF's text", whole.join("; "));
+      });
+      await t.test(`${paper}: the results table on the first page`, () => {
+        const onFirst = amountsShort(first, amounts);
+        check(onFirst.length === 0, "the results table's amounts are all on the first page", onFirst.join("; "));
+      });
+      await t.test(`${paper}: the header`, () => {
+        check(
+          first.replace(/\s+/g, " ").includes(header),
+          "the first page's header gives the inputs, the plan and the date",
+          first.slice(0, 300),
+        );
+      });
+      await t.test(`${paper}: at most three pages`, () => {
+        check(
+          pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
+          "the whole page prints on at most three pages",
+          `${pages} pages`,
+        );
+      });
+    }
+  },
+);
 
 test("the time of an edit in Firefox, shown and not judged", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
@@ -259,7 +347,7 @@ test("the time of an edit in Firefox, shown and not judged", part, async (t) => 
 
 test("no violation of the policy, no console message, no uncaught exception, light or dark", async (t) => {
   t.diagnostic(
-    `${options.firefox}: light started in ${page.startTime.toFixed(0)} ms, dark beside it in ` +
+    `${options.firefox}: light started in ${page.startTime.toFixed(0)} ms, dark (de-DE) beside it in ` +
       `${darkPage.startTime.toFixed(0)} ms`,
   );
   for (const driver of [page, darkPage]) {

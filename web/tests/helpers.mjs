@@ -169,3 +169,371 @@ export function consoleTables(program, scenarios, lineEnd = "\n") {
   }
   return chunks.map((chunk) => chunk.slice(2, chunk.indexOf("\r\n\r\n")).replaceAll("\r\n", "\n"));
 }
+
+// The plan reference's rows (tests/support, schedule_reference --plan): one
+// for each study length of the plan's range, each with its figures, its
+// years and, for the study length `periods`, its periods after graduation.
+// `plan` holds the plan's options by their fields' keys (left out: the
+// default plan, yearly from the first loan without grace, from 4 years of
+// study); `fields` are the rate, the loan and the payment as the console
+// reads them.
+export function planReference(program, plan, fields, { periods } = {}) {
+  const args = [
+    "--plan",
+    plan.per_year ?? "1",
+    plan.interest_from ?? "loan",
+    plan.grace ?? "0",
+    plan.from ?? "4",
+    ...fields,
+    ...(periods ? [`--periods=${periods}`] : []),
+  ];
+  const run = spawnSync(program, args, { maxBuffer: 1 << 28 });
+  if (run.status !== 0) throw new Error(`schedule_reference ${args.join(" ")} failed: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString());
+}
+
+// Each locale's grouping and decimal separators, as Chromium's and Firefox's
+// own number formats write them, and whether it groups the Indian way
+// (12,34,567); written out here rather than asked of the browser, so that
+// the page's own reading of them is what is tested.
+export const localeSeparators = {
+  "en-US": { group: ",", decimal: ".", indian: false },
+  "de-DE": { group: ".", decimal: ",", indian: false },
+  "fr-FR": { group: "\u202f", decimal: ",", indian: false },
+  "en-IN": { group: ",", decimal: ".", indian: true },
+};
+
+// An amount as the core writes it ("4525.63", "-0.00", "+INF",
+// "45256312500000001030000000.00") as a reader in `locale` should see it:
+// below 10^19 its whole part grouped and its decimal separator the
+// locale's, else as written.
+export function groupedAmount(text, locale = "en-US") {
+  const { group, decimal, indian } = localeSeparators[locale];
+  const parts = /^([-+]?)(\d+)\.(\d\d)$/.exec(text);
+  if (!parts || parts[2].length > 19) return text;
+  const [, sign, whole, cents] = parts;
+  const groups = indian ? /(\d)(?=(?:\d\d)*\d{3}$)/g : /(\d)(?=(?:\d{3})+$)/g;
+  return `${sign}${whole.replace(groups, (digit) => digit + group)}${decimal}${cents}`;
+}
+
+// A repayment time in the page's words: a count of years as the console
+// writes it where payments are yearly, years and months where monthly.
+export function repaymentTime(periods, perYear) {
+  if (String(perYear) !== "12") return String(periods);
+  const counted = (n, one) => `${n} ${one}${n === 1 ? "" : "s"}`;
+  const [years, months] = [Math.floor(periods / 12), periods % 12];
+  if (years === 0) return counted(months, "month");
+  return months === 0 ? counted(years, "year") : `${counted(years, "year")} ${counted(months, "month")}`;
+}
+
+// The results table's rows of the plan's range as shown, an expression for
+// the driver's json: each row's study years and whether it is laid out, and
+// its cells by their data-field, each with its exact text (data-value, null
+// where it has none), the text shown, the line below it and the change
+// under it (null unless comparing).
+export const resultCells = `[...document.querySelectorAll("#projection tbody tr[data-years]")]
+  .filter((tr) => !tr.hidden).map((tr) => ({years: Number(tr.dataset.years),
+  cells: Object.fromEntries([...tr.querySelectorAll("td[data-field]")].map((cell) => [cell.dataset.field, {
+    value: cell.dataset.value ?? null,
+    text: cell.querySelector(".value").textContent,
+    detail: cell.querySelector(".detail")?.textContent ?? "",
+    change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}]))}))`;
+
+// The answer as shown, an expression for the driver's json: its heading,
+// the study length chosen, each figure by its data-field (its label, exact
+// text, text shown, change, and whether it shows), the line under them and
+// the line Use writes.
+export const answerShown = `({heading: document.getElementById("answer-heading").textContent,
+  years: document.getElementById("years").value,
+  figures: Object.fromEntries([...document.querySelectorAll("#answer-figures dd[data-field]")].map((dd) => [
+    dd.dataset.field, {label: dd.previousElementSibling?.textContent ?? "", value: dd.dataset.value ?? null,
+    text: dd.querySelector(".value").textContent, change: dd.querySelector(".change:not([hidden])")?.textContent ?? null,
+    shown: dd.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})}])),
+  why: document.getElementById("answer-why").textContent,
+  used: document.getElementById("use-status").textContent})`;
+
+// The text of the PDF in `pdf` (a Buffer), as poppler's pdftotext reads it
+// in the order of its lines: of page `page` alone, or of every page.
+export function pdfText(pdf, page = 0) {
+  const pages = page ? ["-f", String(page), "-l", String(page)] : [];
+  const run = spawnSync("pdftotext", [...pages, "-", "-"], { input: pdf, maxBuffer: 1 << 26 });
+  if (run.status !== 0) throw new Error(`pdftotext failed: ${run.stderr}`);
+  return run.stdout.toString();
+}
+
+// axe-core (its script's text in `source`) run in the page on WCAG 2.1 A
+// and AA, through the driver's evaluate: the violations, each as its rule
+// and the elements at fault, and the count of rules passed.
+export async function axeViolations(driver, source) {
+  if (!(await driver.evaluate("typeof window.axe === 'object'"))) await driver.evaluate(source);
+  return JSON.parse(
+    await driver.evaluate(`axe.run(document, {runOnly: {type: "tag",
+      values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}}).then((r) => JSON.stringify({
+      violations: r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")),
+      passes: r.passes.length}))`),
+  );
+}
+
+// The controls a finger must hit that are smaller than 44 by 44 CSS pixels,
+// an expression for the driver's json: every button, text field, select and
+// disclosure's summary that is laid out, and every radio button with its
+// label (the label is what is pressed), each with its size.
+export const smallTargets = `(() => {
+  const small = [];
+  const name = (e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") +
+    (e.className && typeof e.className === "string" ? "." + e.className.split(" ")[0] : "") +
+    (e.textContent.trim() ? " (" + e.textContent.trim().slice(0, 24) + ")" : "");
+  const targets = [...document.querySelectorAll("button, input:not([type=radio]), select, summary")];
+  for (const radio of document.querySelectorAll("input[type=radio]")) targets.push(radio.closest("label") ?? radio);
+  for (const e of targets) {
+    if (e.getClientRects().length === 0 || e.closest("[hidden], .visually-hidden")) continue;
+    const r = e.getBoundingClientRect();
+    if (r.width < 44 - 0.01 || r.height < 44 - 0.01) small.push(name(e) + " " + r.width.toFixed(1) + "x" + r.height.toFixed(1));
+  }
+  return small;
+})()`;
+
+// Text set smaller than `least` CSS pixels, an expression for the driver's
+// json: every text node laid out in the elements of `selectors` (a CSS
+// selector list), with its element's computed size; the chart's own SVG text
+// is left out.
+export const smallText = (selectors, least) => `(() => {
+  const small = [];
+  for (const e of document.querySelectorAll(${JSON.stringify(selectors)})) {
+    if (e.getClientRects().length === 0 || e.closest("#chart")) continue;
+    const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+    for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+      const parent = text.parentElement;
+      if (!text.textContent.trim() || parent.getClientRects().length === 0 || parent.closest("#chart, .visually-hidden")) continue;
+      const size = parseFloat(getComputedStyle(parent).fontSize);
+      if (size < ${least} - 0.01) small.push((parent.id ? "#" + parent.id : parent.tagName.toLowerCase() + "." + parent.className) + " " + size + "px: " + text.textContent.trim().slice(0, 30));
+    }
+  }
+  return [...new Set(small)];
+})()`;
+
+// The amounts of the results table, an expression for the driver's json:
+// each figure and change of its rows shown that is an amount ("4,525.63",
+// "-352.22"), and how often each stands as a whole word in the text shown
+// before the table (the printed header, the answer and the summary), so
+// that a printout's text can be held to them.
+export const tableAmounts = `(() => {
+  const amount = /^[-+]?\\d{1,3}(?:[,.\\u202f\\u00a0]\\d{2,3})*[.,]\\d\\d$|^[-+]?\\d+\\.\\d\\d$/;
+  const figures = [...document.querySelectorAll("#projection tbody tr:not([hidden]) td .value, " +
+    "#projection tbody tr:not([hidden]) td .change:not([hidden])")]
+    .map((e) => e.textContent.trim()).filter((t) => amount.test(t));
+  const texts = [];
+  for (const id of ["print-header", "answer", "summary"]) {
+    const walker = document.createTreeWalker(document.getElementById(id), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.parentElement.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})) texts.push(node.textContent);
+    }
+  }
+  const words = texts.join(" ").split(/\\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
+  const before = Object.fromEntries([...new Set(figures)].map((f) => [f, words.filter((w) => w === f).length]));
+  return {figures, before};
+})()`;
+
+// The table's amounts (tableAmounts) that `text`, a printout's text from
+// pdfText, does not hold whole as often as the table and the text before it
+// show them: each as "amount: found of wanted". An amount broken across
+// lines, or left off the page, falls short.
+export function amountsShort(text, { figures, before }) {
+  const words = text.split(/\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
+  const short = [];
+  for (const figure of new Set(figures)) {
+    const wanted = figures.filter((f) => f === figure).length + before[figure];
+    const found = words.filter((w) => w === figure).length;
+    if (found < wanted) short.push(`${figure}: ${found} of ${wanted}`);
+  }
+  return short;
+}
+
+// The plan reference's rows (planReference) as the page must show them, for
+// the default cap of 100 years: the results table's cells, the schedule,
+// its totals and the answer.
+const cap = 100;
+// Which rows of a result are not repaid: their totals are the cap's years'.
+const notRepaid = (outcome) => outcome === "never_falls" || outcome === "not_repaid";
+
+// A reference row's cells as the results table must show them: each
+// data-value the core's exact text (0 where nothing is owed, the repayment
+// as its count of periods), the text shown that value grouped as en-US
+// writes it, or the row's repayment time in words; below a row not repaid,
+// why, and that its totals are the cap's years' worth.
+export function expectedCells(reference, perYear) {
+  const period = perYear === "12" ? "month" : "year";
+  const amount = (value, detail = "") => ({ value, text: groupedAmount(value), detail });
+  const worth = notRepaid(reference.outcome) ? `${cap} years’ worth` : "";
+  const time = {
+    repaid: repaymentTime(reference.periods, perYear),
+    nothing_owed: "none: nothing owed",
+    never_falls: `not within ${cap} years`,
+    not_repaid: `not within ${cap} years`,
+    infinite: "never: infinite debt",
+  }[reference.outcome];
+  const why = {
+    never_falls: `the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}`,
+    not_repaid: `it falls too slowly to be repaid in ${cap} years`,
+  }[reference.outcome];
+  const nothingOwed = reference.outcome === "nothing_owed";
+  return {
+    "graduation-debt": amount(reference.graduation_debt),
+    "payment-years": { value: nothingOwed ? "0" : String(reference.periods), text: time, detail: why ?? "" },
+    "total-paid": amount(reference.total_paid, worth),
+    "total-interest": amount(reference.total_interest, worth),
+    "still-owed": nothingOwed ? { value: "0", text: "none: nothing owed", detail: "" } : amount(reference.still_owed),
+  };
+}
+
+// The differences between the rows shown (resultCells) and the reference's
+// rows, cell by cell; and the payments needed shown as their data-values
+// grouped.
+export function rowsDiffer(rows, referenceRows, perYear) {
+  const found = [];
+  if (JSON.stringify(rows.map((r) => r.years)) !== JSON.stringify(referenceRows.map((r) => r.study_years))) {
+    found.push(`rows ${rows.map((r) => r.years)} where the reference has ${referenceRows.map((r) => r.study_years)}`);
+  }
+  rows.forEach((row, i) => {
+    const reference = referenceRows[i];
+    if (!reference) return;
+    for (const [field, wanted] of Object.entries(expectedCells(reference, perYear))) {
+      const cell = row.cells[field];
+      if (cell?.value !== wanted.value || cell.text !== wanted.text || cell.detail !== wanted.detail) {
+        found.push(`${row.years} years, ${field}: ${JSON.stringify(cell)} where ${JSON.stringify(wanted)}`);
+      }
+    }
+    const needed = row.cells["payment-needed"];
+    if (needed.value !== null && /^\d+\.\d\d$/.test(needed.value) && needed.text !== groupedAmount(needed.value)) {
+      found.push(`${row.years} years, payment-needed: ${JSON.stringify(needed)} not its value grouped`);
+    }
+  });
+  return found;
+}
+
+// A reference row's schedule as the page must show it, year by year (or
+// period by period: `rows` are then the reference's period_rows), each
+// amount grouped.
+export const scheduleWanted = (rows) =>
+  rows.map((y) => [
+    String(y.year ?? y.period),
+    groupedAmount(y.balance),
+    y.loan ? groupedAmount(y.loan) : "",
+    y.payment ? groupedAmount(y.payment) : "",
+    groupedAmount(y.interest),
+  ]);
+export const firstDifference = (found, wanted) =>
+  found.length === wanted.length
+    ? found.findIndex((row, i) => JSON.stringify(row) !== JSON.stringify(wanted[i]))
+    : Math.min(found.length, wanted.length);
+
+// The totals under a reference row's schedule, by their names.
+export function totalsWanted(reference) {
+  const over = notRepaid(reference.outcome) || reference.outcome === "infinite" ? ` over ${cap} years` : "";
+  const wanted = {
+    "Total borrowed": groupedAmount(reference.total_borrowed),
+    [`Total paid${over}`]: groupedAmount(reference.total_paid),
+    [`Interest${over}`]: groupedAmount(reference.total_interest),
+  };
+  if (reference.outcome === "repaid")
+    wanted["Last payment, only what was owed"] = groupedAmount(reference.last_payment);
+  else if (reference.outcome === "nothing_owed")
+    wanted["Balance at graduation"] = groupedAmount(reference.years.at(-1).balance);
+  else wanted[`Still owed after ${cap} years`] = groupedAmount(reference.still_owed);
+  return wanted;
+}
+
+// The answer's figures and its last line for a reference row.
+export function answerDiffers(answer, reference, perYear) {
+  const found = [];
+  const cells = expectedCells(reference, perYear);
+  const repaid = reference.outcome === "repaid";
+  for (const field of ["graduation-debt", "total-paid", "total-interest"]) {
+    const figure = answer.figures[field];
+    if (figure?.value !== cells[field].value || figure.text !== cells[field].text || !figure.shown) {
+      found.push(`${field}: ${JSON.stringify(figure)} where ${JSON.stringify(cells[field])}`);
+    }
+  }
+  const time = answer.figures["payment-years"];
+  const timeText = repaid
+    ? repaymentTime(reference.periods, perYear) + (perYear === "12" ? "" : ` year${reference.periods === 1 ? "" : "s"}`)
+    : cells["payment-years"].text;
+  if (time?.value !== cells["payment-years"].value || time.text !== timeText) {
+    found.push(`payment-years: ${JSON.stringify(time)} where ${cells["payment-years"].value}, ${timeText}`);
+  }
+  const still = answer.figures["still-owed"];
+  const stillShown = notRepaid(reference.outcome) || reference.outcome === "infinite";
+  if (still?.shown !== stillShown || (stillShown && still.value !== reference.still_owed)) {
+    found.push(`still-owed: ${JSON.stringify(still)}, shown only where not repaid: ${reference.still_owed}`);
+  }
+  const period = perYear === "12" ? "month" : "year";
+  const why = {
+    repaid: `The last payment, ${groupedAmount(reference.last_payment ?? "")}, is only what was still owed.`,
+    nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
+    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}.`,
+    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years.`,
+    infinite: "The balance passes the largest amount the arithmetic holds.",
+  }[reference.outcome];
+  if (answer.why !== why) found.push(`the line under the answer: ${JSON.stringify(answer.why)} where ${why}`);
+  return found;
+}
+
+// Numbers as students write them, typed into the fields: each form gives the
+// rows (their data-values) that the plain number gives, the field's line
+// says what was read where that is not what was written, and every amount
+// shown is grouped the locale's way; and Use writes its payment the locale's
+// way too. `driver` is a browser started in
+// `locale` (navigator.language must be it); `plain` the rate, loan and
+// payment written plainly; `forms` [field, written, the line it shows].
+export async function writtenForms(driver, locale, plain, forms) {
+  await driver.setUp({ width: 1280, height: 900, scheme: driver.scheme });
+  await driver.open(`?${new URLSearchParams({ rate: plain[0], loan: plain[1], payment: plain[2] })}`);
+  const language = await driver.evaluate("navigator.language");
+  check(language === locale, `the page's navigator.language is ${locale}`, language);
+  const plainRows = await driver.json(resultCells);
+  const ungrouped = plainRows.flatMap((row) =>
+    Object.entries(row.cells)
+      .filter(([, cell]) => cell.value !== null && /^-?\d+\.\d\d$/.test(cell.value))
+      .filter(([, cell]) => cell.text !== groupedAmount(cell.value, locale))
+      .map(([field, cell]) => `${row.years} years, ${field}: ${cell.text} for ${cell.value}`),
+  );
+  check(
+    plainRows.length === 7 && ungrouped.length === 0,
+    `every amount shown in ${locale}'s way`,
+    ungrouped.join("; "),
+  );
+  const differing = [];
+  for (const [field, written, said] of forms) {
+    await driver.evaluate(`document.getElementById("${field}").focus()`);
+    await driver.clearField();
+    await driver.typeKeys(written);
+    const rows = await driver.json(resultCells);
+    const line = await driver.text(`#${field}-message`);
+    const wrong = await driver.evaluate(`document.getElementById("${field}-message").classList.contains("wrong")`);
+    if (JSON.stringify(rows) !== JSON.stringify(plainRows) || line !== said || wrong) {
+      const cell = rows[0]?.cells["graduation-debt"];
+      differing.push(`${field} ${JSON.stringify(written)}: line ${JSON.stringify(line)}, first debt ${cell?.value}`);
+    }
+    await driver.clearField();
+    await driver.typeKeys(plain[["rate", "loan", "payment"].indexOf(field)]);
+  }
+  check(
+    differing.length === 0,
+    `in ${locale}, each form gives the plain number's rows, and its line says what was read`,
+    differing.join("\n    "),
+  );
+  // Use puts the payment that repays the last row within the years asked in
+  // the field in the reader's way, and it is read back as that payment.
+  const last = plainRows.at(-1);
+  const payment = last.cells["payment-needed"].value;
+  await driver.tap(`#projection tr[data-years="${last.years}"] button.use`);
+  const field = await driver.evaluate("document.getElementById('payment').value");
+  const used = (await driver.json(resultCells)).find((row) => row.years === last.years);
+  check(
+    field === groupedAmount(payment, locale) &&
+      Number(used.cells["payment-years"].value) <= 10 &&
+      (await driver.evaluate("document.getElementById('payment-message').classList.contains('wrong')")) === false,
+    `in ${locale}, Use writes ${payment} in the payment field as the reader does, and it repays within 10 years`,
+    `${JSON.stringify(field)}, repaid in ${used.cells["payment-years"].value}`,
+  );
+}

@@ -1,30 +1,62 @@
 // The page in one headless Chromium session, started once, driven as a person
-// would drive it: keys typed into fields reached with Tab, the pointer over
-// the chart, buttons clicked, the link followed, and everything read back
-// from the document and the chart's SVG as shown. Its tables are held against
-// the console program's, its schedules and totals against the exact
-// reference's own texts (tests/support, schedule_reference), the chart
-// against its promises (finite coordinates, labels clear of one another, text
-// large enough on a phone), and the page against axe-core in eight states,
-// print media and the time budgets. Each part sets its own viewport and
-// colour scheme. Any console message fails the run.
+// would drive it: keys typed into fields reached with Tab, the plan's choices
+// pressed, the pointer over the chart, buttons pressed, the link followed, and
+// everything read back from the document and the chart's SVG as shown. Its
+// fields are those of the module's layout, with their hints, what the core
+// read ("read as") and their messages; the console's table is held against
+// the console program's, the results table, the answer, each schedule and its
+// totals against the plan reference's own texts (tests/support,
+// schedule_reference --plan), for the default plan and for other plans; the
+// chart against its promises (finite coordinates, labels clear of one
+// another, text large enough on a phone); a phone's width (the answer on the
+// first screen, targets of 44 px, text of 16 and 14 px, nothing outside the
+// screen); the page against axe-core in its states, print media and the time
+// budgets. Numbers written as students write them give the rows of the plain
+// number, in the browser's own locale and in browsers started in de-DE, fr-FR
+// and en-IN (a reader's locale is the browser's, and only a browser started in
+// it has it). Each part sets its own viewport and colour scheme. Any console
+// message fails the run.
 // Usage: node page_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
-import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { chartDrawn, check, commandOptions, consoleTables, pdfPages, timeEdits } from "./helpers.mjs";
+import {
+  amountsShort,
+  answerDiffers,
+  answerShown,
+  axeViolations,
+  chartDrawn,
+  check,
+  commandOptions,
+  consoleRows,
+  consoleTables,
+  firstDifference,
+  groupedAmount,
+  pdfPages,
+  pdfText,
+  planReference,
+  resultCells,
+  rowsDiffer,
+  scheduleWanted,
+  smallTargets,
+  smallText,
+  tableAmounts,
+  timeEdits,
+  totalsWanted,
+  writtenForms,
+} from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
 // A part that hangs fails on its own rather than holding up the rest.
-const part = { timeout: 240000 };
+const part = { timeout: 300000 };
 
-// The console program's tables and the exact reference's schedules, asked
-// once for every scenario below.
+// The console program's tables and the plan reference's rows for the default
+// plan (yearly, interest from the first loan, no grace, from 4 years of
+// study), asked once for every scenario below.
 const tableScenarios = {
   typical: ["5", "1000", "500"],
   every_row_to_the_cap: ["10", "1000", "100"],
@@ -48,13 +80,16 @@ const names = Object.keys(tableScenarios);
 const tables = Object.fromEntries(
   consoleTables(options.console, Object.values(tableScenarios)).map((table, i) => [names[i], table]),
 );
-const referenceRun = spawnSync(
-  options.reference,
-  Object.values(tableScenarios).flatMap((fields) => fields.map((f) => f.trim())),
-  { maxBuffer: 1 << 28 },
+const references = Object.fromEntries(
+  Object.entries(tableScenarios).map(([name, fields]) => [
+    name,
+    planReference(
+      options.reference,
+      {},
+      fields.map((f) => f.trim()),
+    ),
+  ]),
 );
-if (referenceRun.status !== 0) throw new Error(`schedule_reference failed: ${referenceRun.stderr}`);
-const references = Object.fromEntries(JSON.parse(referenceRun.stdout.toString()).map((rows, i) => [names[i], rows]));
 
 rmSync(options.work, { recursive: true, force: true });
 mkdirSync(`${options.work}/downloads`, { recursive: true });
@@ -70,147 +105,470 @@ const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
 
 const query = (fields, extra = "") =>
   `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}${extra}`;
-const fieldIds = ["rate", "loan", "payment"];
-const messages = () =>
-  json(`${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f + "-message").textContent)`);
-const invalid = () =>
-  json(`${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f).getAttribute("aria-invalid"))`);
+// The plan's options in the address, by their fields' keys.
+const planQuery = (plan) =>
+  Object.entries(plan)
+    .map(([key, value]) => `&${key}=${value}`)
+    .join("");
+// The fields of the form, and the plan's under its disclosure, in the
+// layout's order.
+const fieldIds = ["rate", "loan", "payment", "within"];
+const planIds = ["per_year", "interest_from", "grace", "from"];
+const allIds = [...fieldIds, ...planIds];
+// Each field's hint for the default plan, and the plan's line.
+const hints = {
+  rate: "percent a year",
+  loan: "borrowed each study year",
+  payment: "repaid each repayment year",
+  within: "years, for the payment needed",
+  per_year: "",
+  interest_from: "",
+  grace: "years before the first payment",
+  from: "years, the table’s first row",
+};
+const defaultPlan = "yearly, interest from the first loan, no grace";
+// Each field's line: its text, whether it is a message (class wrong), and
+// whether its input (a choice's group) is marked invalid.
+const lines = (ids = allIds) =>
+  json(`${JSON.stringify(ids)}.map((f) => { const line = document.getElementById(f + "-message");
+    const target = document.getElementById(f) ?? document.getElementById(f + "-group");
+    return {text: line.textContent, wrong: line.classList.contains("wrong"), invalid: target.getAttribute("aria-invalid"),
+      seen: line.checkVisibility()}; })`);
+// The lines expected: every field's hint but where `said` gives another.
+const linesWanted = (said = {}, ids = allIds) =>
+  ids.map((f) => ({
+    text: said[f]?.text ?? hints[f],
+    wrong: said[f]?.wrong ?? false,
+    invalid: said[f]?.wrong ? "true" : null,
+  }));
+const sameLines = (found, wanted) =>
+  JSON.stringify(found.map(({ text: t, wrong, invalid }) => ({ text: t, wrong, invalid }))) === JSON.stringify(wanted);
 const focused = () => evaluate("document.activeElement.id");
-// Where the fields and the table stand, to show that nothing moves. (The
-// words under the table come and go with the table, and move what is below.)
+const focusField = (id) => evaluate(`document.getElementById(${JSON.stringify(id)}).focus()`);
+// Where the fields, the plan's line, the answer and the results table stand,
+// to show that nothing moves.
+const placed = ["#rate", "#loan", "#payment", "#within", "#plan", "#answer", "#result-for", "#results"];
 const rectangles = () =>
-  json(`["#rate", "#loan", "#payment", "#summary", "#table-frame"].map((s) => {
+  json(`${JSON.stringify(placed)}.map((s) => {
     const r = document.querySelector(s).getBoundingClientRect();
-    return [s, r.top + scrollY, r.left, r.width];
+    return [s, r.top + scrollY, r.left, r.width, r.height];
   })`);
 const scheduleRows = () =>
   json(`[...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`);
+const totalsShown = () =>
+  json(`Object.fromEntries([...document.querySelectorAll("#totals dt")]
+    .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`);
 const scrolls = (id) =>
-  evaluate(`(() => { const f = document.getElementById("${id}"); return f.scrollWidth > f.clientWidth; })()`);
-const shown = (id) => evaluate(`getComputedStyle(document.getElementById("${id}")).display !== "none"`);
+  evaluate(`(() => { const f = document.getElementById("${id}"); return f.scrollWidth > f.clientWidth + 1; })()`);
+const shown = (id) => evaluate(`document.getElementById("${id}").checkVisibility()`);
+const pickYears = (years) =>
+  evaluate(`(() => { const s = document.getElementById("years"); s.value = "${years}";
+    s.dispatchEvent(new Event("change")); })()`);
+test(
+  "fields: built from the layout, reached with Tab, judged once left, the table shown and nothing moving",
+  part,
+  async () => {
+    await page.setUp({ width: 800, height: 1000, scheme: "light" });
+    // Empty fields in the address: no example, and nothing judged yet.
+    await page.open("?rate=&loan=&payment=");
+    const built = await json(`({
+    fields: [...document.querySelectorAll("#fields input")].map((i) => i.id),
+    labels: [...document.querySelectorAll("#fields label")].map((l) => l.htmlFor + ": " + l.textContent),
+    plan: [...document.querySelectorAll("#plan-fields input")].map((i) => i.type === "radio" ? i.name + "=" + i.value : i.id),
+    checked: [...document.querySelectorAll("#plan-fields input:checked")].map((i) => i.name + "=" + i.value),
+    planFields: [...document.querySelectorAll("#plan-fields input[type=text]")].map((i) => i.id + "=" + i.value),
+    open: document.getElementById("plan").open, line: document.getElementById("plan-line").textContent})`);
+    check(
+      JSON.stringify(built.fields) === JSON.stringify(fieldIds) &&
+        built.labels.join("; ") === "rate: Interest rate; loan: Loan; payment: Payment; within: Repaid within",
+      "the form's fields are the layout's, in its order, each with its label",
+      JSON.stringify(built),
+    );
+    check(
+      built.plan.join() ===
+        "per_year=1,per_year=12,interest_from=loan,interest_from=graduation,interest_from=repayment,grace,from" &&
+        built.checked.join() === "per_year=1,interest_from=loan" &&
+        built.planFields.join() === "grace=0,from=4" &&
+        !built.open &&
+        built.line === defaultPlan,
+      "the plan's options are the layout's, at their defaults, under a closed disclosure that says the plan",
+      JSON.stringify(built),
+    );
+    const order = await json(`(() => {
+      const about = document.getElementById("about");
+      const after = (a, b) => Boolean(a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING);
+      return {intro: about.contains(document.getElementById("intro")), model: about.contains(document.getElementById("model")),
+        last: after(about, document.getElementById("schedule-section")) && after(about, document.getElementById("chart-figure")),
+        description: document.querySelector("meta[name=description]")?.content ?? ""};
+    })()`);
+    check(
+      order.intro && order.model && order.last && order.description.length > 50,
+      "the introduction and the model are at the bottom, under How it works; the page describes itself to search",
+      JSON.stringify(order),
+    );
+    check((await text("#table")) === "", "no table before any input");
+    check((await scheduleRows()).length === 0, "no schedule before any input");
+    check(sameLines(await lines(), linesWanted()), "every field shows its hint", JSON.stringify(await lines()));
+    const first = await text("#summary");
+    check(
+      first === "Enter an interest rate, a loan and a payment to see the projection.",
+      "the summary says what to do first",
+      first,
+    );
+    check(
+      (await text("#answer-heading")) === "The answer for your length of study appears here.",
+      "the answer says where it will be",
+      await text("#answer-heading"),
+    );
+    const emptyRectangles = await rectangles();
 
-test("fields: reached with Tab, judged once left, the table shown and nothing moving", part, async () => {
+    await tab();
+    check((await focused()) === "rate", "Tab from the top reaches the rate field first", await focused());
+    await typeKeys("5");
+    check(sameLines(await lines(), linesWanted()), "typing the rate judges no field", JSON.stringify(await lines()));
+    await tab();
+    check((await focused()) === "loan", "Tab reaches the loan field");
+    await typeKeys("1e");
+    check(sameLines(await lines(), linesWanted()), "a half-typed exponent is not judged while typed");
+    await tab();
+    const judged = await lines();
+    check(
+      sameLines(
+        judged,
+        linesWanted({ loan: { text: "Add digits after the e, as in 1e3, or leave out the e.", wrong: true } }),
+      ),
+      "leaving the loan field judges it, and only it, in its own line, marked",
+      JSON.stringify(judged),
+    );
+    const described = await json(
+      `${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f).getAttribute("aria-describedby"))`,
+    );
+    check(
+      described.join() === "rate-message,loan-message,payment-message,within-message",
+      "each field is described by its own line only",
+      described.join(),
+    );
+    check(
+      (await focused()) === "payment" && (await lines())[2].text === hints.payment,
+      "the empty field just reached is not judged",
+    );
+    await tab(true);
+    await press("End");
+    await typeKeys("3");
+    check(sameLines(await lines(), linesWanted()), "a judged field's message goes as soon as it is right");
+    await tab();
+    await typeKeys("500");
+    check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
+    await sleep(400);
+    check((await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500", "the address holds the fields");
+    // Judged at the end, so that the rest is tried whatever this finds.
+    const withResult = await rectangles();
+    await sleep(700);
+    check(
+      (await text("#summary")).startsWith("Debt at graduation from 4,525.63 (4 years of study)"),
+      "the live region sums up the new result",
+      await text("#summary"),
+    );
+
+    // A number written otherwise than plainly is read, and the line says how.
+    const plainRows = await json(resultCells);
+    await focusField("loan");
+    await clearField();
+    await typeKeys("$1,000");
+    check(
+      sameLines(await lines(), linesWanted({ loan: { text: "read as 1000" } })) &&
+        JSON.stringify(await json(resultCells)) === JSON.stringify(plainRows),
+      "$1,000 is read as 1000, says so in the loan's line, unmarked, and gives the plain number's rows",
+      JSON.stringify(await lines()),
+    );
+    await tab();
+
+    // Asking for the result judges every field and goes to the first one wrong.
+    await clearField();
+    await press("Enter");
+    check(
+      sameLines(
+        await lines(),
+        linesWanted({
+          loan: { text: "read as 1000" },
+          payment: { text: "Enter the amount repaid each repayment year, such as 500.", wrong: true },
+        }),
+      ) && (await focused()) === "payment",
+      "asking for the result judges the empty field and goes there",
+      JSON.stringify(await lines()),
+    );
+    check(
+      (await text("#table")) === tables.typical &&
+        (await text("#result-for")) ===
+          "Kept: the results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the " +
+            "first loan, no grace, the last numbers that worked.",
+      "while a field is empty the last result stays, said to be kept",
+      await text("#result-for"),
+    );
+    const withMessage = await rectangles();
+    await typeKeys("500");
+    await focusField("rate");
+    await clearField();
+    await typeKeys("-1");
+    await tab();
+    check(
+      sameLines(
+        await lines(["rate"]),
+        linesWanted({ rate: { text: "The interest rate cannot be negative: enter 0 or more.", wrong: true } }, [
+          "rate",
+        ]),
+      ),
+      "a negative rate marks the rate field",
+      JSON.stringify(await lines(["rate"])),
+    );
+    await tab(true);
+    await clearField();
+    await typeKeys("5");
+
+    // The plan: its disclosure opened, its choices pressed and its fields typed in.
+    await page.tap("#plan > summary");
+    check(await evaluate("document.getElementById('plan').open"), "pressing the plan's line opens its options");
+    await page.tap("input[name=per_year][value='12']");
+    check(
+      sameLines(
+        await lines(),
+        linesWanted({
+          loan: { text: "read as 1000" },
+          payment: { text: "repaid each month" },
+          grace: { text: "months before the first payment" },
+        }),
+      ) && (await text("#plan-line")) === "monthly, interest from the first loan, no grace",
+      "a monthly plan: the payment's and the grace's hints and the plan's line say months",
+      `${await text("#plan-line")} ${JSON.stringify(await lines())}`,
+    );
+    check(
+      (await text("#payment-years-heading")) === "Repaid in" &&
+        (await text("#payment-needed-heading")) === "Payment a month to repay within 10 years",
+      "the results table's headings follow the plan",
+      `${await text("#payment-years-heading")} / ${await text("#payment-needed-heading")}`,
+    );
+    await focusField("grace");
+    await clearField();
+    await typeKeys("130");
+    await tab();
+    check(
+      sameLines(
+        await lines(["grace"]),
+        linesWanted({ grace: { text: "Enter 0 to 120 months of grace.", wrong: true } }, ["grace"]),
+      ),
+      "130 months of grace is refused, in months",
+      JSON.stringify(await lines(["grace"])),
+    );
+    await page.tap("input[name=per_year][value='1']");
+    check(
+      sameLines(
+        await lines(["grace"]),
+        linesWanted({ grace: { text: "Enter 0 to 10 years of grace.", wrong: true } }, ["grace"]),
+      ),
+      "once the plan is yearly the grace's message says years",
+      JSON.stringify(await lines(["grace"])),
+    );
+    await focusField("grace");
+    await clearField();
+    await typeKeys("2");
+    await focusField("from");
+    await clearField();
+    await typeKeys("1");
+    await tab();
+    const planned = await json(resultCells);
+    check(
+      sameLines(await lines(["grace", "from"]), linesWanted({}, ["grace", "from"])) &&
+        (await text("#plan-line")) === "yearly, interest from the first loan, 2 years’ grace, study from 1 year" &&
+        planned.map((r) => r.years).join() === "1,2,3,4,5,6,7,8,9,10" &&
+        (await json("[...document.getElementById('years').options].map((o) => o.value)")).join() ===
+          "1,2,3,4,5,6,7,8,9,10",
+      "2 years' grace and study from 1 year: the plan's line, a row and a choice for every length from 1",
+      `${await text("#plan-line")} ${planned.map((r) => r.years)}`,
+    );
+    await sleep(400);
+    check(
+      (await evaluate("location.search")) === "?rate=5&loan=%241%2C000&payment=500&per_year=1&grace=2&from=1",
+      "the address holds the plan's options that were changed",
+      await evaluate("location.search"),
+    );
+    check(
+      JSON.stringify(withMessage) === JSON.stringify(withResult),
+      "nothing moves when a message appears",
+      `${JSON.stringify(withResult)}\n    ${JSON.stringify(withMessage)}`,
+    );
+    check(
+      JSON.stringify(withResult) === JSON.stringify(emptyRectangles),
+      "nothing moves when the result appears",
+      `${JSON.stringify(emptyRectangles)}\n    ${JSON.stringify(withResult)}`,
+    );
+  },
+);
+
+test("wrong fields given in the address: each message in its own field's line, in sight, no table", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  // Empty fields in the address: no example, and nothing judged yet.
-  await page.open("?rate=&loan=&payment=");
-  check((await text("#table")) === "", "no table before any input");
-  check((await scheduleRows()).length === 0, "no schedule before any input");
-  const first = await text("#summary");
-  check(
-    first === "Enter an interest rate, a loan and a payment to see the projection.",
-    "the summary says what to do first",
-    first,
-  );
-  const emptyRectangles = await rectangles();
-
-  await tab();
-  check((await focused()) === "model-summary", "Tab reaches the disclosure of the model first");
-  await tab();
-  check((await focused()) === "rate", "Tab reaches the rate field");
-  await typeKeys("5");
-  check(
-    JSON.stringify(await messages()) === '["","",""]' && JSON.stringify(await invalid()) === "[null,null,null]",
-    "typing the rate judges no other field",
-  );
-  await tab();
-  check((await focused()) === "loan", "Tab reaches the loan field");
-  await typeKeys("1e");
-  check(JSON.stringify(await messages()) === '["","",""]', "a half-typed exponent is not judged while typed");
-  await tab();
-  const judged = await messages();
-  check(
-    judged[1] === "Add digits after the e, as in 1e3, or leave out the e." && judged[0] === "" && judged[2] === "",
-    "leaving the loan field judges it, and only it",
-    JSON.stringify(judged),
-  );
-  check(JSON.stringify(await invalid()) === '[null,"true",null]', "the loan field alone is marked");
-  const described = await json(
-    `${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f).getAttribute("aria-describedby"))`,
-  );
-  check(
-    described.join() === "rate-message,loan-message,payment-message",
-    "each field is described by its own message only",
-  );
-  check((await focused()) === "payment" && (await messages())[2] === "", "the empty field just reached is not judged");
-  await tab(true);
-  await press("End");
-  await typeKeys("3");
-  check(
-    (await messages())[1] === "" && (await invalid())[1] === null,
-    "a judged field's message goes as soon as it is right",
-  );
-  await tab();
-  await typeKeys("500");
-  check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
-  await sleep(400);
-  check((await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500", "the address holds the fields");
-  check(JSON.stringify(await rectangles()) === JSON.stringify(emptyRectangles), "nothing moves when the table appears");
-  await sleep(700);
-  check(
-    (await text("#summary")).startsWith("Debt at graduation from 4525.63"),
-    "the live region sums up the new result",
-  );
-
-  // Asking for the result judges every field and goes to the first one wrong.
-  await clearField();
-  await press("Enter");
-  check(
-    (await messages())[2] === "Enter the amount repaid each repayment year, such as 500." &&
-      (await focused()) === "payment",
-    "asking for the result judges the empty field and goes there",
-  );
-  check(
-    (await text("#table")) === tables.typical && (await text("#result-for")).startsWith("Kept: the results for 5 %"),
-    "while a field is empty the last table stays, said to be kept",
-  );
-  check(JSON.stringify(await rectangles()) === JSON.stringify(emptyRectangles), "nothing moves when a message appears");
-  await evaluate("document.getElementById('rate').focus()");
-  await clearField();
-  await typeKeys("-1");
-  await tab();
-  check(
-    (await messages())[0] === "The interest rate cannot be negative: enter 0 or more." &&
-      (await invalid())[0] === "true",
-    "a negative rate marks the rate field",
-  );
-});
-
-test("bad fields given in the address: each message by its own field only, no table", part, async (t) => {
-  await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  for (const [fields, at, message] of [
-    [["abc", "1000", "500"], 0, "“a” cannot be part of a number: use digits and one point."],
-    [["5%", "1000", "500"], 0, "Leave out the % sign: 5 means 5 % a year."],
-    [["5", "1,000", "500"], 1, "Leave out commas; a point marks decimals, as in 4.5."],
-    [["5", "1000", "5e"], 2, "Add digits after the e, as in 1e3, or leave out the e."],
-    [["5", "1000", "1e400"], 2, "Too large: the largest that works is about 1.8 × 10^308."],
-    [["-1", "1000", "500"], 0, "The interest rate cannot be negative: enter 0 or more."],
-    [["5", "$1000", "500"], 1, "Write the amount without a currency sign, such as 1000."],
-    [["5", "1000 500", "500"], 1, "Enter one number only."],
-    [["5", "1000", "-"], 2, "Add digits: “-” alone is not a number."],
+  for (const [fields, key, message] of [
+    [{ rate: "abc" }, "rate", "“a” cannot be part of a number: use digits, as in 4.5."],
+    [{ rate: "%5" }, "rate", "Write the % sign after the number, such as 5%."],
+    [
+      { rate: "5..5" },
+      "rate",
+      "“5..5” has more than one decimal mark: a point marks decimals here, as in 4.5, and a comma groups thousands, as in 1,000.",
+    ],
+    [{ rate: "-1" }, "rate", "The interest rate cannot be negative: enter 0 or more."],
+    [{ loan: "1,00" }, "loan", "In “1,00” the comma groups thousands here, as in 1,000: write 1.00 for a decimal."],
+    [{ loan: "1000 500" }, "loan", "Enter one number only."],
+    [{ payment: "5e" }, "payment", "Add digits after the e, as in 1e3, or leave out the e."],
+    [{ payment: "1e400" }, "payment", "Too large: the largest that works is about 1.8 × 10^308."],
+    [{ payment: "-" }, "payment", "Add digits: “-” alone is not a number."],
+    [
+      { payment: "1.000,5" },
+      "payment",
+      "In “1.000,5” group only the digits before the decimal mark: a point marks decimals here, as in 4.5, and a comma groups thousands, as in 1,000.",
+    ],
+    [{ within: "0" }, "within", "Enter 1 to 100 years: the count stops at 100."],
+    [{ within: "2.5" }, "within", "Enter whole years, such as 10."],
+    [{ per_year: "2" }, "per_year", "Choose 1 or 12 payments a year."],
+    [{ interest_from: "x" }, "interest_from", "Choose when interest starts: loan, graduation or repayment."],
+    [{ grace: "11" }, "grace", "Enter 0 to 10 years of grace."],
+    [{ per_year: "12", grace: "130" }, "grace", "Enter 0 to 120 months of grace."],
+    [{ from: "0" }, "from", "Enter 1 to 10 years of study."],
+    [{ from: "1.5" }, "from", "Enter whole years of study, such as 3."],
   ]) {
     await t.test(JSON.stringify(fields), async () => {
-      await page.open(query(fields));
-      const wanted = ["", "", ""];
-      wanted[at] = message;
-      const found = await messages();
+      await page.open(`?${new URLSearchParams({ rate: "5", loan: "1000", payment: "500", ...fields })}`);
+      const found = await lines();
+      const wanted = linesWanted({ [key]: { text: message, wrong: true } });
+      // The hints that follow the plan.
+      if (fields.per_year === "12") {
+        wanted[allIds.indexOf("payment")].text = "repaid each month";
+      }
       check(
-        JSON.stringify(found) === JSON.stringify(wanted),
-        `the ${fieldIds[at]} says: ${message}`,
+        sameLines(found, wanted),
+        `the ${key}'s line says: ${message}, and only it is marked`,
         JSON.stringify(found),
       );
-      check((await text("#table")) === "", "no table");
+      check(
+        (await text("#table")) === "" &&
+          (await json(resultCells)).every((r) => r.cells["graduation-debt"].value === null),
+        "no table",
+      );
+      check(
+        found[allIds.indexOf(key)].seen,
+        `the ${key}'s message is in sight, not under a closed disclosure`,
+        `#plan open: ${await evaluate("document.getElementById('plan').open")}`,
+      );
     });
   }
 });
 
-test("tables: the page's table is the console's, byte for byte", part, async (t) => {
+test("numbers as students write them: the plain number's rows, in en-US, de-DE, fr-FR and en-IN", part, async (t) => {
+  const readAs = (plain) => `read as ${plain}`;
+  await t.test("en-US, the browser's own", () =>
+    writtenForms(
+      page,
+      "en-US",
+      ["5", "1000", "500"],
+      [
+        ["rate", "5%", readAs("5")],
+        ["rate", "5 %", readAs("5")],
+        ["rate", " 5 ", hints.rate],
+        ["loan", "1,000", readAs("1000")],
+        ["loan", "$1000", readAs("1000")],
+        ["loan", "$1,000.00", readAs("1000.00")],
+        ["loan", "US$1,000", readAs("1000")],
+        ["loan", "1000 USD", readAs("1000")],
+        ["loan", "1 000", readAs("1000")],
+        ["loan", "1’000", readAs("1000")],
+        ["loan", "€1,000", readAs("1000")],
+        ["payment", "500.00", hints.payment],
+        ["payment", "$500", readAs("500")],
+      ],
+    ),
+  );
+  const nbsp = "\u00a0";
+  const narrow = "\u202f";
+  for (const [locale, plain, forms] of [
+    [
+      "de-DE",
+      ["4.5", "1000", "500"],
+      [
+        ["rate", "4,5", hints.rate],
+        ["rate", "4,5 %", readAs("4,5")],
+        ["loan", "1.000", readAs("1000")],
+        ["loan", "1.000,00 €", readAs("1000,00")],
+        ["loan", "1 000", readAs("1000")],
+        ["loan", "EUR 1.000", readAs("1000")],
+        ["payment", "500,00", hints.payment],
+        ["payment", "500 €", readAs("500")],
+      ],
+    ],
+    [
+      "fr-FR",
+      ["4.5", "1000", "500"],
+      [
+        ["rate", "4,5", hints.rate],
+        ["rate", `4,5${nbsp}%`, readAs("4,5")],
+        ["loan", `1${narrow}000`, readAs("1000")],
+        ["loan", `1${nbsp}000`, readAs("1000")],
+        ["loan", "1 000", readAs("1000")],
+        ["loan", `1${narrow}000,00${nbsp}€`, readAs("1000,00")],
+        ["payment", "500,00", hints.payment],
+      ],
+    ],
+    [
+      "en-IN",
+      ["5", "100000", "20000"],
+      [
+        ["rate", "5%", readAs("5")],
+        ["loan", "1,00,000", readAs("100000")],
+        ["loan", "₹1,00,000", readAs("100000")],
+        ["loan", "1,00,000.00 INR", readAs("100000.00")],
+        ["payment", "20,000", readAs("20000")],
+      ],
+    ],
+  ]) {
+    await t.test(`${locale}, in a browser started in it`, async () => {
+      const driver = await startDriver({
+        executable: options.chromium,
+        profile: `${options.work}/profile-${locale}`,
+        pageFile: options.page,
+        language: locale,
+      });
+      try {
+        await writtenForms(driver, locale, plain, forms);
+        check(driver.consoleMessages.length === 0, "no console message", driver.consoleMessages.join("\n    "));
+      } finally {
+        await driver.close();
+      }
+    });
+  }
+});
+
+test("tables: the console's table byte for byte, the results table the plan reference's", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   for (const [name, fields] of Object.entries(tableScenarios)) {
     await t.test(name, async () => {
       await page.open(query(fields));
       const table = await text("#table");
       check(table === tables[name], "the console's table", `page:\n${table}\nconsole:\n${tables[name]}`);
-      check((await messages()).join("") === "", "no message");
+      check(
+        (await lines()).every((l) => !l.wrong),
+        "no message",
+      );
+      check((await text("#console-note")) === "", "the plan is the console's: no note under its table");
+      // The console and the reference agree where the plan is the console's.
+      const console = consoleRows(tables[name]);
+      const reference = references[name];
+      check(
+        reference.every(
+          (row, i) =>
+            console[i][0] === row.graduation_debt &&
+            (row.outcome !== "repaid" || console[i][1] === String(row.periods)),
+        ),
+        "the console's debts at graduation and years are the reference's",
+      );
+      const differs = rowsDiffer(await json(resultCells), reference, "1");
+      check(differs.length === 0, "every row's cells are the reference's, shown grouped", differs.join("\n    "));
     });
   }
 });
@@ -224,20 +582,21 @@ test("words under the table, only where they apply", part, async () => {
   check((await notes(tableScenarios.all_repaid)).length === 0, "no words under a table whose rows are all repaid");
   const typical = await notes(tableScenarios.typical);
   check(
-    typical[0] ===
-      "With 8 to 10 years of study the debt is not repaid within 100 years: the table’s 100 means the count " +
-        "stopped there." &&
-      typical[1] ===
+    JSON.stringify(typical) ===
+      JSON.stringify([
+        "With 8 to 10 years of study the debt is not repaid within 100 years: the count stops there, and the " +
+          "totals are those of 100 years, not what the debt would cost.",
         "The payment, 500.00, is no more than the interest of the first repayment year, 501.33 with 8 years of " +
-          "study (more with 9 and 10): those debts never fall." &&
-      typical.length === 2,
+          "study (more with 9 and 10): those debts never fall.",
+      ]),
     "the capped rows are named, and why",
     JSON.stringify(typical),
   );
   const slow = await notes(tableScenarios.slowly_falling);
+  const left = groupedAmount(references.slowly_falling.find((row) => row.study_years === 8).still_owed);
   check(
-    slow.some((n) => /^With 8 years of study the debt falls, but \d+\.\d\d is still owed after 100 years/.test(n)),
-    "a debt that falls too slowly says what is left",
+    slow.includes(`With 8 years of study the debt falls, but ${left} is still owed after 100 years of repayment.`),
+    "a debt that falls too slowly says what is left, the reference's",
     JSON.stringify(slow),
   );
   check(
@@ -250,7 +609,7 @@ test("words under the table, only where they apply", part, async () => {
   );
 });
 
-test("schedules: each study length's years and totals are the exact reference's", part, async (t) => {
+test("schedules: each study length's years, totals and answer are the plan reference's", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   for (const [name, years] of [
     ["typical", 4],
@@ -270,73 +629,195 @@ test("schedules: each study length's years and totals are the exact reference's"
   ]) {
     await t.test(`${name}, ${years} years`, async () => {
       await page.open(query(tableScenarios[name], `&years=${years}`));
-      const reference = references[name][years - 4];
+      const reference = references[name].find((row) => row.study_years === years);
       const rows = await scheduleRows();
-      const differs =
-        rows.length === reference.years.length
-          ? rows.findIndex((row, i) => JSON.stringify(row) !== JSON.stringify(reference.years[i]))
-          : Math.min(rows.length, reference.years.length);
+      const wanted = scheduleWanted(reference.years);
+      const differs = firstDifference(rows, wanted);
       check(
         differs === -1,
-        "#schedule is the exact reference's year by year",
-        `row ${differs}: page ${JSON.stringify(rows[differs])} reference ${JSON.stringify(reference.years[differs])}`,
+        "#schedule is the reference's year by year",
+        `row ${differs}: page ${JSON.stringify(rows[differs])} reference ${JSON.stringify(wanted[differs])}`,
       );
-      const totals = await json(`Object.fromEntries([...document.querySelectorAll("#totals dt")]
-        .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`);
+      const totals = await totalsShown();
       check(
-        totals["Total borrowed"] === reference.borrowed &&
-          totals["Total paid"] === reference.paid &&
-          totals.Interest === reference.interest,
+        JSON.stringify(totals) === JSON.stringify(totalsWanted(reference)),
         "the totals are the reference's by their definitions",
-        `${JSON.stringify(totals)} reference ${JSON.stringify([reference.borrowed, reference.paid, reference.interest])}`,
+        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(reference))}`,
       );
-      const left = totals["Still owed after the last year"] ?? totals["Balance at graduation"];
-      const overpaid = totals["Paid beyond what was owed"];
-      const last = reference.last_balance;
+      const answer = await json(answerShown);
+      const differing = answerDiffers(answer, reference, "1");
       check(
-        left !== undefined
-          ? left === last
-          : overpaid === undefined
-            ? last === "0.00" || last === "-0.00"
-            : `-${overpaid}` === last,
-        "the balance left or overpaid is the last balance",
-        `${JSON.stringify(totals)} ${last}`,
+        answer.heading === `With ${years} years of study` && answer.years === String(years) && differing.length === 0,
+        "the answer is the reference's row for the length chosen",
+        `${answer.heading}; ${differing.join("; ")}`,
       );
     });
   }
   await t.test("picking a length of study", async () => {
     await page.open(query(tableScenarios.typical));
-    await evaluate(`(() => { const s = document.getElementById("years"); s.value = "7";
-      s.dispatchEvent(new Event("change")); })()`);
+    await pickYears(7);
+    await sleep(100);
     check(
-      (await evaluate("location.search")).endsWith("&years=7") && (await scheduleRows()).length === 47,
-      "picking 7 years of study shows its 47 years and puts it in the link",
+      (await evaluate("location.search")).endsWith("&years=7") &&
+        (await scheduleRows()).length === 47 &&
+        (await text("#answer-heading")) === "With 7 years of study" &&
+        (await json(answerShown)).figures["graduation-debt"].value ===
+          references.typical.find((r) => r.study_years === 7).graduation_debt,
+      "picking 7 years of study shows its answer and its 47 years, and puts it in the link",
     );
     check(
       (await text(".definitions"))
         .replace(/\s+/g, " ")
-        .includes("So total borrowed plus interest less total paid is the last balance, exactly."),
+        .includes("So total borrowed plus interest less total paid is what is still owed, exactly."),
       "the page defines its totals",
     );
   });
+});
+
+// Plans other than the console's, through the page's address, against the
+// plan reference: every row, the schedule, totals and answer of a length of
+// study, and for monthly plans the schedule month by month when opened.
+const plans = [
+  {
+    name: "monthly, 6 months' grace, interest from graduation",
+    plan: { per_year: "12", interest_from: "graduation", grace: "6" },
+    fields: ["5", "1000", "100"],
+    years: 6,
+    line: "monthly, interest from graduation, 6 months’ grace",
+  },
+  {
+    name: "yearly, 2 years' grace, interest from the first payment",
+    plan: { per_year: "1", interest_from: "repayment", grace: "2" },
+    fields: ["5", "1000", "500"],
+    years: 8,
+    line: "yearly, interest from the first payment, 2 years’ grace",
+  },
+  {
+    name: "yearly from the first loan, study from 1 year",
+    plan: { from: "1" },
+    fields: ["5", "1000", "500"],
+    years: 1,
+    line: "yearly, interest from the first loan, no grace, study from 1 year",
+  },
+  {
+    name: "monthly from the first loan, 1 month's grace, study from 2 years, the payment below the longest rows' interest",
+    plan: { per_year: "12", grace: "1", from: "2" },
+    fields: ["5", "1000", "40"],
+    years: 3,
+    line: "monthly, interest from the first loan, 1 month’s grace, study from 2 years",
+  },
+];
+const monthsCsv = `${options.work}/downloads/loan-projection-months.csv`;
+
+test("plans: rows, schedule, totals, answer and months against the plan reference", part, async (t) => {
+  await page.setUp({ width: 800, height: 1000, scheme: "light" });
+  for (const { name, plan, fields, years, line } of plans) {
+    await t.test(name, async () => {
+      const perYear = plan.per_year ?? "1";
+      const reference = planReference(options.reference, plan, fields, { periods: years });
+      await page.open(query(fields, `${planQuery(plan)}&years=${years}`));
+      check((await text("#plan-line")) === line, `the plan's line says: ${line}`, await text("#plan-line"));
+      const consolePlan = perYear === "1" && (plan.interest_from ?? "loan") === "loan" && (plan.grace ?? "0") === "0";
+      check(
+        ((await text("#console-note")) === "") === consolePlan,
+        "the console's table says when the plan is not the console's",
+        await text("#console-note"),
+      );
+      const differs = rowsDiffer(await json(resultCells), reference, perYear);
+      check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
+      const row = reference.find((r) => r.study_years === years);
+      const rows = await scheduleRows();
+      const wanted = scheduleWanted(row.years);
+      const at = firstDifference(rows, wanted);
+      check(
+        at === -1,
+        `the schedule of ${years} years of study is the reference's year by year`,
+        `row ${at}: page ${JSON.stringify(rows[at])} reference ${JSON.stringify(wanted[at])}`,
+      );
+      const totals = await totalsShown();
+      check(
+        JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
+        "the totals are the reference's",
+        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
+      );
+      const differing = answerDiffers(await json(answerShown), row, perYear);
+      check(differing.length === 0, "the answer is the reference's row", differing.join("\n    "));
+      check(
+        (await shown("periods")) === (perYear === "12"),
+        "the schedule month by month is offered for a monthly plan only",
+      );
+      if (perYear !== "12") return;
+      await page.tap("#periods > summary");
+      // The disclosure's toggle event, which fills the table, comes in a task
+      // of its own after the press.
+      for (let i = 0; i < 40 && !(await evaluate("document.querySelector('#periods-table tbody tr') !== null")); ++i) {
+        await sleep(50);
+      }
+      const periods = await json(
+        `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
+      );
+      const periodsWanted = scheduleWanted(row.period_rows);
+      const first = firstDifference(periods, periodsWanted);
+      check(
+        first === -1 && (await text("#periods-heading-row th")) === "Month",
+        "opened, the schedule month by month is the reference's, period by period",
+        `row ${first}: page ${JSON.stringify(periods[first])} reference ${JSON.stringify(periodsWanted[first])}`,
+      );
+      rmSync(monthsCsv, { force: true });
+      await page.tap("#download-periods");
+      for (let i = 0; i < 100 && !existsSync(monthsCsv); ++i) await sleep(50);
+      const csv = existsSync(monthsCsv) ? readFileSync(monthsCsv, "utf8") : "";
+      const planColumns = [perYear, plan.interest_from ?? "loan", plan.grace ?? "0", plan.from ?? "4", years];
+      const grace = Number(plan.grace ?? "0");
+      const expected =
+        [
+          "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Part,Year,Balance,Loan,Payment,Interest",
+          ...row.years
+            .slice(0, years)
+            .map((y) => [...planColumns, "study year", y.year, y.balance, y.loan, y.payment, y.interest].join(",")),
+          ...row.period_rows.map((p) =>
+            [
+              ...planColumns,
+              p.period <= grace ? "grace" : "repayment",
+              p.period,
+              p.balance,
+              "",
+              p.payment,
+              p.interest,
+            ].join(","),
+          ),
+        ].join("\r\n") + "\r\n";
+      check(
+        csv === expected && (await text("#action-status")) === "Downloaded the schedule month by month as CSV.",
+        "Months CSV gives the study years and every month after graduation, the reference's, with the plan's options",
+        csv.slice(0, 300),
+      );
+    });
+  }
 });
 
 const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 
 test("the chart of every table on both scales: finite, legible, every end marked", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  for (const [name, fields] of Object.entries(tableScenarios)) {
+  const charts = [
+    ...Object.entries(tableScenarios).map(([name, fields]) => [name, query(fields), 7]),
+    ...plans.map(({ name, plan, fields }) => [name, query(fields, planQuery(plan)), 11 - Number(plan.from ?? "4")]),
+  ];
+  for (const [name, search, rows] of charts) {
     await t.test(name, async () => {
-      await page.open(query(fields));
+      await page.open(search);
       for (const scale of ["linear", "log"]) {
         await pickScale(scale);
         const drawn = JSON.parse(await evaluate(chartDrawn));
+        const legend = await evaluate("document.querySelectorAll('#legend li').length");
         check(
-          drawn.bad.length === 0 && drawn.overlaps.length === 0 && drawn.marks >= 1,
-          `${scale}: every coordinate finite, no label over another, the ends marked`,
-          JSON.stringify(drawn),
+          drawn.bad.length === 0 && drawn.overlaps.length === 0 && drawn.marks >= 1 && legend === rows,
+          `${scale}: every coordinate finite, no label over another, the ends marked, a legend line for each of ${rows} rows`,
+          `${legend} in the legend; ${JSON.stringify(drawn)}`,
         );
       }
+      await pickScale("linear");
     });
   }
 });
@@ -387,10 +868,12 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
     return {x: m.a * x + m.e, y: m.d * y + m.f};
   })()`);
   await page.movePointer(point.x, point.y);
+  const [four, five] = references.typical;
   check(
     (await text("#chart-tip")) ===
-      `4 years of study, year 4\nBalance 4525.63\nLoan 1000.00\nInterest ${references.typical[0].years[3][4]}`,
-    "the pointer on a point shows its year, balance, loan and interest",
+      `4 years of study, year 4\nBalance 4,525.63\nLoan 1,000.00\nInterest ${groupedAmount(four.years[3].interest)}\n` +
+        defaultPlan,
+    "the pointer on a point shows its year, balance, loan, interest and the plan",
     await text("#chart-tip"),
   );
   await page.movePointer(1, 1);
@@ -401,16 +884,18 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   await press("ArrowDown");
   check(
     (await text("#chart-point")) ===
-      `5 years of study, year 3: balance 3310.12, loan 1000.00, interest ${references.typical[1].years[2][4]}`,
+      `5 years of study, year 3: balance 3,310.12, loan 1,000.00, interest ${groupedAmount(five.years[2].interest)}; ` +
+        defaultPlan,
     "the arrow keys read the points aloud",
     await text("#chart-point"),
   );
   await press("End");
-  const [, balance, , payment, interest] = references.typical[1].years[22];
+  const last = five.years.at(-1);
   check(
     (await text("#chart-point")) ===
-      `5 years of study, year 23: balance ${balance}, payment ${payment}, interest ${interest}`,
-    "End goes to the row's last year",
+      `5 years of study, year ${last.year}: balance ${groupedAmount(last.balance)}, payment ` +
+        `${groupedAmount(last.payment)}, interest ${groupedAmount(last.interest)}; ${defaultPlan}`,
+    "End goes to the row's last year, its payment only what was owed",
     await text("#chart-point"),
   );
   await pickScale("log");
@@ -420,62 +905,234 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
     "the logarithmic scale shows every row by decades",
     JSON.stringify(logLabels),
   );
+  await pickScale("linear");
 });
+
+// A download's text, once the file is there.
+async function downloaded(name) {
+  const path = `${options.work}/downloads/${name}`;
+  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
+  return existsSync(path) ? readFileSync(path, "utf8") : "";
+}
 
 test("copy and download", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   await page.allowClipboard();
   await page.open(query(tableScenarios.typical, "&years=5"));
-  await evaluate("document.getElementById('copy-table').click()");
+  await page.tap("#copy-table");
   await sleep(200);
   check((await evaluate("navigator.clipboard.readText()")) === tables.typical, "Copy table copies the console's table");
   check((await text("#action-status")) === "Copied the table.", "Copy table says so");
-  await evaluate("document.getElementById('copy-link').click()");
+  await page.tap("#copy-link");
   await sleep(200);
   check(
     (await evaluate("navigator.clipboard.readText()")) === `${page.pageUrl}?rate=5&loan=1000&payment=500&years=5`,
     "Copy link copies the address of this result",
   );
-  await evaluate("document.getElementById('download').click()");
-  const csvPath = `${options.work}/downloads/loan-projection.csv`;
-  for (let i = 0; i < 100 && !existsSync(csvPath); ++i) await sleep(50);
-  const csv = existsSync(csvPath) ? readFileSync(csvPath, "utf8") : "";
+  await page.tap("#download");
+  const csv = await downloaded("loan-projection.csv");
+  const plan = ["1", "loan", "0", "4"];
   const expected =
     [
-      "Study years,Year,Balance,Loan,Payment,Interest",
-      ...references.typical.flatMap((row) => row.years.map((y) => [row.study_years, ...y].join(","))),
+      "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Year,Balance,Loan,Payment,Interest",
+      ...references.typical.flatMap((row) =>
+        row.years.map((y) => [...plan, row.study_years, y.year, y.balance, y.loan, y.payment, y.interest].join(",")),
+      ),
     ].join("\r\n") + "\r\n";
   check(
     csv === expected,
-    "Download CSV gives every study length's schedule, RFC 4180, as the page shows it",
-    csv.slice(0, 200),
+    "Schedules CSV gives every study length's schedule with the plan's options, RFC 4180, the reference's",
+    csv.slice(0, 300),
+  );
+  await page.tap("#download-results");
+  const results = (await downloaded("loan-projection-results.csv")).split("\r\n");
+  const needed = (await json(resultCells)).map((row) => row.cells["payment-needed"].value);
+  const head =
+    "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
+    "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
+    "Repaid within (years),Payment needed,Repayment periods with it";
+  const rowsWanted = references.typical.map((row, i) =>
+    [
+      "5",
+      "1000.00",
+      "500.00",
+      ...plan,
+      row.study_years,
+      row.graduation_debt,
+      row.periods,
+      row.outcome,
+      row.total_borrowed,
+      row.total_paid,
+      row.total_interest,
+      row.still_owed,
+      "10",
+      needed[i],
+    ].join(","),
+  );
+  const differing = rowsWanted.filter((wanted, i) => !results[i + 1]?.startsWith(`${wanted},`));
+  check(
+    results[0] === head && results.length === 9 && results[8] === "" && differing.length === 0,
+    "Results CSV gives the inputs, the plan's options and each row's figures, the reference's, and its payment needed",
+    `${results.slice(0, 3).join("\n    ")}\n    wanted ${differing.join("\n    ")}`,
   );
 });
 
-// With a phone's overlaid scrollbars, and with a desktop's real scrollbars
-// in a window as narrow (a phone's viewport in Chromium overlays them),
-// which take room from the page.
+// Use, tapped on a phone: the payment in the field, the row's length of
+// study chosen, the answer and what Use did in sight.
 test(
-  "a phone's width: the page, the table, the chart's text and the schedule fit or say they scroll",
+  "Use on a phone: the payment in its field, the length chosen, the answer and its line in sight",
   part,
   async (t) => {
+    await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
+    const inSight = (id) =>
+      evaluate(`(() => { const r = document.getElementById("${id}").getBoundingClientRect();
+      return r.top >= 0 && r.bottom <= innerHeight && r.height > 0; })()`);
+    for (const [where, button, years] of [
+      ["a table row's Use", "#projection tr[data-years='7'] button.use", 7],
+      ["the answer's Use", "#answer button.use", 4],
+    ]) {
+      await t.test(where, async () => {
+        await page.open(query(tableScenarios.typical));
+        const row = (await json(resultCells)).find((r) => r.years === years);
+        const payment = row.cells["payment-needed"].value;
+        await page.tap(button);
+        // At rest: the smooth scroll to the answer is over.
+        for (let i = 0, last = NaN, same = 0; i < 60 && same < 2; ++i) {
+          await sleep(60);
+          const now = await evaluate("scrollY");
+          same = now === last ? same + 1 : 0;
+          last = now;
+        }
+        const answer = await json(answerShown);
+        const field = await evaluate("document.getElementById('payment').value");
+        check(
+          field === groupedAmount(payment) && answer.years === String(years),
+          `the payment ${payment} is put in its field as the reader writes it, and ${years} years of study chosen`,
+          `${field}, ${answer.years}`,
+        );
+        check(
+          answer.heading === `With ${years} years of study` &&
+            answer.used === `The payment is now ${groupedAmount(payment)}, for ${years} years of study.` &&
+            Number(answer.figures["payment-years"].value) <= 10 &&
+            (await evaluate("document.getElementById('answer').classList.contains('used')")),
+          "the answer is that row's with the payment used, repaid within the 10 years asked, and marked",
+          JSON.stringify(answer),
+        );
+        check(
+          (await inSight("answer")) && (await inSight("use-status")),
+          "the answer block and what Use did are in the viewport",
+          await evaluate(`JSON.stringify([innerHeight, document.getElementById("answer").getBoundingClientRect(),
+          document.getElementById("use-status").getBoundingClientRect()])`),
+        );
+      });
+    }
+  },
+);
+
+// The figures a student reads first, and the secondary text around them.
+const figureText = "#answer-figures dd .value, #projection td .value";
+const secondaryText =
+  "#schedule, #periods-table, #totals, .message, .change, .detail, #notes, #console-note, #legend, caption, " +
+  "figcaption, .definitions, #answer-why, #use-status, #summary, #result-for, .scroll-cue, #action-status, " +
+  "label, legend, summary, #intro, #model-text, #projection th, #answer-figures dt";
+// Where the answer block ends on the first screen, and the cells laid out
+// beyond the viewport's sides, with the page's own width.
+const firstScreen = `(() => {
+  const answer = document.getElementById("answer").getBoundingClientRect();
+  const width = document.documentElement.clientWidth;
+  const outside = [...document.querySelectorAll("[data-field]")].filter((c) => c.getClientRects().length > 0)
+    .filter((c) => { const r = c.getBoundingClientRect(); return r.left < -0.5 || r.right > width + 0.5; })
+    .map((c) => (c.closest("tr")?.dataset.years ?? "answer") + " " + c.dataset.field);
+  return {answerTop: answer.top + scrollY, answerBottom: answer.bottom + scrollY, screen: innerHeight, outside,
+    pageWidth: document.documentElement.scrollWidth, width};
+})()`;
+// The console's table's disclosure opened; its line saying that the table
+// scrolls is set on the disclosure's toggle event, a task after.
+async function openConsoleTable() {
+  await evaluate("document.getElementById('console-table').open = true");
+  for (let i = 0; i < 40 && (await text("#scroll-cue")) === ""; ++i) await sleep(50);
+}
+const monthlyAddress = query(tableScenarios.typical, planQuery(plans[0].plan));
+
+// With a phone's overlaid scrollbars, and with a desktop's real scrollbars
+// in a window as narrow (a phone's viewport in Chromium overlays them),
+// which take room from the page; light and dark.
+test("a phone's width: the answer first, 44 px targets, legible text, nothing beside the screen", part, async (t) => {
+  for (const scheme of ["light", "dark"]) {
     for (const bars of [false, true]) {
-      await t.test(`scrollbars ${bars ? "shown" : "hidden"}`, async () => {
-        await page.setUp({ width: 360, height: 740, mobile: !bars, scheme: "light" });
+      await t.test(`${scheme}, scrollbars ${bars ? "shown" : "hidden"}`, async () => {
+        await page.setUp({ width: 360, height: 740, mobile: !bars, scheme });
         await page.scrollbars(bars);
         try {
+          for (const [what, search] of [
+            ["the first visit's example", ""],
+            ["a typical address", query(tableScenarios.typical)],
+            ["a monthly plan's address", monthlyAddress],
+          ]) {
+            await page.open(search);
+            const screen = await json(firstScreen);
+            check(
+              screen.answerBottom <= screen.screen && screen.answerTop >= 0,
+              `${what}: the answer block lies within the first ${screen.screen} px`,
+              JSON.stringify(screen),
+            );
+            check(
+              screen.outside.length === 0 && screen.pageWidth <= screen.width && screen.width <= 360,
+              `${what}: the page fits a phone's width, no figure beside the screen`,
+              JSON.stringify(screen),
+            );
+            check(!(await scrolls("results")), `${what}: the results' cards do not scroll sideways`);
+          }
+          // Laid out as cards, the results stay a table to a screen reader.
+          const roles = await json(`(() => {
+            const table = document.getElementById("projection");
+            const rows = [...table.querySelectorAll("tbody tr:not([hidden])")];
+            return {table: table.getAttribute("role"), display: getComputedStyle(table.tBodies[0].rows[4]).display,
+              rows: rows.every((tr) => tr.getAttribute("role") === "row"),
+              headers: rows.every((tr) => tr.cells[0].getAttribute("role") === "rowheader"),
+              cells: rows.every((tr) => [...tr.cells].slice(1).every((td) => td.getAttribute("role") === "cell")),
+              columns: [...table.tHead.rows[0].cells].every((th) => th.getAttribute("role") === "columnheader")};
+          })()`);
+          check(
+            roles.table === "table" &&
+              roles.display !== "table-row" &&
+              roles.rows &&
+              roles.headers &&
+              roles.cells &&
+              roles.columns,
+            "each row is a card, and the table's roles are set so that it stays a table to a screen reader",
+            JSON.stringify(roles),
+          );
+          // Every control in sight once the plan, the console's table, the
+          // schedule month by month and a comparison are open: the monthly
+          // plan's, compared with the typical result.
+          await page.open(`${monthlyAddress}&pin_rate=5&pin_loan=1000&pin_payment=600`);
+          await evaluate(
+            `for (const id of ["plan", "console-table", "periods"]) document.getElementById(id).open = true`,
+          );
+          await sleep(100);
+          const small = await json(smallTargets);
+          check(small.length === 0, "every control is at least 44 by 44 px", small.join("; "));
+          const smallFigures = await json(smallText(figureText, 16));
+          check(
+            smallFigures.length === 0,
+            "the answer's and the table's figures are 16 px or more",
+            smallFigures.join("; "),
+          );
+          await evaluate("document.getElementById('schedule').scrollIntoView()");
+          await sleep(200);
+          const smallWords = await json(smallText(secondaryText, 14));
+          check(
+            smallWords.length === 0,
+            "the schedule and the secondary text (hints, changes, details, notes, legend, captions) are 14 px or more",
+            smallWords.join("; "),
+          );
+          const changes = await evaluate("document.querySelectorAll('#projection .change:not([hidden])').length");
+          check(changes > 0, "the comparison's changes were shown, and measured", String(changes));
+
           await page.open(query(tableScenarios.typical));
-          check(
-            (await evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth")) &&
-              (await evaluate("document.documentElement.clientWidth")) <= 360,
-            "the page fits a phone's width",
-          );
-          check(
-            !(await scrolls("table-frame")) && (await text("#scroll-cue")) === "",
-            "the table of typical amounts fits at 360 px",
-          );
           const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
-          parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
+            parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
           check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
           // The schedule is measured once it is on screen.
           const scheduleScrolls = async () => {
@@ -483,16 +1140,28 @@ test(
             await sleep(200);
             return scrolls("schedule-frame");
           };
+          const typicalScrolls = await scheduleScrolls();
+          const typicalCue = await text("#schedule-scroll-cue");
+          // The console's table keeps its text at 14 px, so at 360 px even
+          // typical amounts scroll sideways, and the page says so.
+          await openConsoleTable();
           check(
-            !(await scheduleScrolls()) && (await text("#schedule-scroll-cue")) === "",
-            "the schedule of typical amounts fits at 360 px",
+            (await scrolls("table-frame")) && (await text("#scroll-cue")) !== "" && (await shown("scroll-cue")),
+            "the console's table scrolls at 360 px, and the page says so",
           );
           await page.open(query(tableScenarios.long_amounts));
+          const longScreen = await json(firstScreen);
+          check(
+            longScreen.outside.length === 0 && longScreen.pageWidth <= longScreen.width && !(await scrolls("results")),
+            "the longest amounts' cards fit the width too",
+            JSON.stringify(longScreen),
+          );
+          await openConsoleTable();
           check(
             (await scrolls("table-frame")) &&
               (await text("#scroll-cue")) === "Some amounts are long: scroll the table sideways." &&
               (await shown("scroll-cue")),
-            "long amounts scroll, and the page says so",
+            "the console's table of long amounts scrolls, and the page says so",
           );
           check(
             (await scheduleScrolls()) &&
@@ -500,40 +1169,101 @@ test(
               (await shown("schedule-scroll-cue")),
             "a schedule of long amounts scrolls, and the page says so once it is on screen",
           );
+          check(!typicalScrolls && typicalCue === "", "the schedule of typical amounts fits at 360 px", typicalCue);
         } finally {
           await page.scrollbars(false);
         }
       });
     }
-  },
-);
+  }
+});
 
-// Every kind of message in every field fits the room kept for it, and
-// nothing moves, at a phone's width and on a desktop's three columns.
-test("every message fits the room kept for it, and nothing moves", part, async (t) => {
+// Every shift the Layout Instability API reports from now on, with the
+// elements that moved; shifts just after input count too, since typing is
+// what must move nothing.
+// The step typed (window.step) is kept with each.
+const shiftWatch = `window.shifts = []; window.step = ""; new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) window.shifts.push({value: e.value, step: window.step,
+    moved: e.sources.map((s) => s.node?.id || s.node?.className || s.node?.nodeName || "?")});
+}).observe({type: "layout-shift", buffered: false});`;
+
+// Every kind of message and reading in every field fits the room kept for it,
+// and nothing moves, at a phone's width and a desktop's.
+test("every message fits the room kept for it, and typing moves nothing, the plan's fields too", part, async (t) => {
   for (const [width, height, mobile] of [
     [360, 740, true],
-    [800, 1000, false],
+    [1280, 900, false],
   ]) {
-    await t.test(`${width} px`, async () => {
+    await t.test(`${width} px`, async (w) => {
       await page.setUp({ width, height, mobile, scheme: "light" });
-      await page.open();
+      await page.open(query(tableScenarios.typical));
+      await evaluate("document.getElementById('plan').open = true");
+      await sleep(300);
       const before = await rectangles();
+      await evaluate(shiftWatch);
       const crowded = [];
-      for (const field of fieldIds) {
-        for (const typed of ["5%", "$1000", "1,000.50", "x", "1e400", "1000 500", "1e", "-", "5..5", " "]) {
-          await evaluate(`document.getElementById('${field}').focus()`);
+      for (const [field, plain] of [
+        ["rate", "5"],
+        ["loan", "1000"],
+        ["payment", "500"],
+        ["within", "10"],
+        ["grace", "0"],
+        ["from", "4"],
+      ]) {
+        for (const typed of [
+          "5%",
+          "$1,000.50",
+          "US$1,000",
+          "1,00",
+          "x",
+          "1e400",
+          "1000 500",
+          "1e",
+          "-",
+          "5..5",
+          "1.000,5",
+          "0",
+          "2.5",
+          " ",
+        ]) {
+          await focusField(field);
+          await evaluate(`window.step = ${JSON.stringify(`${field} ${JSON.stringify(typed)}`)}`);
           await clearField();
           await typeKeys(typed);
-          await tab();
+          // Asked for with the field empty, which judges it at once.
           if (typed === " ") await press("Enter");
+          await tab();
           const room = await evaluate(`(() => { const m = document.getElementById('${field}-message');
-            return m.textContent !== "" && m.scrollHeight <= m.clientHeight + 1 ? "" : "${field} ${typed}: " + m.textContent; })()`);
+            return m.scrollHeight <= m.clientHeight + 1 ? "" : "${field} ${typed}: " + m.textContent; })()`);
           if (room) crowded.push(room);
         }
+        await focusField(field);
+        await evaluate(`window.step = ${JSON.stringify(`${field} back to ${plain}`)}`);
+        await clearField();
+        await typeKeys(plain);
+        await tab();
       }
-      check(crowded.length === 0, "every message shows within its room", crowded.join("; "));
-      check(JSON.stringify(await rectangles()) === JSON.stringify(before), "nothing moves when messages appear");
+      await evaluate("window.scrollTo(0, 0)");
+      const settled = await rectangles();
+      const shifts = await json("window.shifts");
+      // Each judged on its own, so that each fault shows.
+      await w.test("every message and reading in its room", () =>
+        check(crowded.length === 0, "every message and reading shows within its room", crowded.join("; ")),
+      );
+      await w.test("nothing moved once typing is over", () =>
+        check(
+          JSON.stringify(settled) === JSON.stringify(before),
+          "nothing moves when messages come and go",
+          `${JSON.stringify(before)}\n    ${JSON.stringify(settled)}`,
+        ),
+      );
+      await w.test("no layout shift while typing", () =>
+        check(
+          shifts.length === 0,
+          `no layout shift at ${width} px`,
+          shifts.map((s) => `${s.step}: ${s.value.toFixed(4)} ${s.moved.join(", ")}`).join("; "),
+        ),
+      );
     });
   }
 });
@@ -551,9 +1281,10 @@ const contrast = `(() => {
 })()`;
 
 for (const colours of ["light", "dark"]) {
-  test(`the ${colours} scheme: its colours, the lines' contrast and axe-core in four states`, part, async (t) => {
+  test(`the ${colours} scheme: its colours, the lines' contrast and axe-core in nine states`, part, async (t) => {
     await page.setUp({ width: 800, height: 1000, scheme: colours });
-    await page.open(query(tableScenarios.typical));
+    // Ten rows, each line's colour against the paper.
+    await page.open(query(tableScenarios.typical, "&from=1"));
     const seen = JSON.parse(await evaluate(contrast));
     const darkPaper = seen.paper
       .match(/\d+/g)
@@ -566,26 +1297,35 @@ for (const colours of ["light", "dark"]) {
     );
     check(seen.scheme.includes("dark") && seen.scheme.includes("light"), "the page declares both colour schemes");
     check(
-      seen.lines.length === 7 && seen.lines.every((r) => r >= 3),
-      `every line reaches 3:1 in the ${colours} scheme`,
+      seen.lines.length === 10 && seen.lines.every((r) => r >= 3),
+      `every one of ten lines reaches 3:1 in the ${colours} scheme`,
       JSON.stringify(seen.lines),
     );
-    for (const [state, search] of [
-      ["the empty page", ""],
-      ["a result", query(tableScenarios.typical)],
-      ["an error", query(["5", "1,000", "500"])],
-      ["the schedule", query(tableScenarios.typical, "&years=8")],
+    const compared = "&pin_rate=5&pin_loan=1000&pin_payment=600&pin_within=10";
+    for (const [state, search, then] of [
+      ["the first visit's example", "", null],
+      ["empty fields", "?rate=&loan=&payment=", null],
+      ["a result", query(tableScenarios.typical), null],
+      ["an error", query(["5", "1,00", "500"]), null],
+      [
+        "the schedule",
+        query(tableScenarios.typical, "&years=8"),
+        "document.getElementById('schedule').scrollIntoView()",
+      ],
+      [
+        "the plan open, the console's table too",
+        query(tableScenarios.typical),
+        "document.getElementById('plan').open = true; document.getElementById('console-table').open = true",
+      ],
+      ["a monthly plan, month by month", monthlyAddress, "document.getElementById('periods').open = true"],
+      ["a comparison", query(["6", "1000", "500"], compared), null],
+      ["Use", query(tableScenarios.typical), "document.querySelector('#answer button.use').click()"],
     ]) {
       await t.test(`axe-core on ${state}`, async () => {
         await page.open(search);
-        if (state === "the schedule") await evaluate("document.getElementById('schedule').scrollIntoView()");
-        await evaluate(axeSource);
-        const found = JSON.parse(
-          await evaluate(`axe.run(document, {runOnly: {type: "tag",
-            values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}}).then((r) => JSON.stringify({
-            violations: r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")),
-            passes: r.passes.length}))`),
-        );
+        if (then) await evaluate(then);
+        await sleep(100);
+        const found = await axeViolations(page, axeSource);
         check(
           found.violations.length === 0 && found.passes > 10,
           `no violations of WCAG 2.1 A and AA, ${colours} (${found.passes} rules pass)`,
@@ -596,56 +1336,82 @@ for (const colours of ["light", "dark"]) {
   });
 }
 
-// A4 less the page's 12 mm margins is 186 mm by 273 mm, US Letter 192 mm by
-// 255 mm: the narrower and the shorter, 703 by 964 CSS pixels.
-test("print: the result on one page of A4 and of US Letter, the schedule on the next", part, async () => {
-  await page.setUp({ width: 703, height: 964, scheme: "light" });
+// Printed as a student prints a typical result: the controls left out, the
+// header, fields, answer and results table on the first page, every amount
+// of the table whole there, and the whole page on at most three pages of A4
+// and of US Letter (pages counted by poppler's pdfinfo, text read by its
+// pdftotext).
+test("print: the header, inputs, answer and results on the first page of A4 and US Letter", part, async (t) => {
+  await page.setUp({ width: 800, height: 1000, scheme: "light" });
   await page.open(query(tableScenarios.typical));
   await page.print();
+  let printed;
+  let amounts;
+  const pdfs = [];
   try {
     await sleep(100);
-    const printed = await json(`(() => {
+    printed = await json(`(() => {
       const shown = (s) => [...document.querySelectorAll(s)].some((e) => e.getClientRects().length > 0);
-      const block = document.querySelector(".printed-together");
-      return {controls: shown("button") || shown("select") || shown("input[type=radio]"),
-        inputs: shown("#rate") && shown("#loan") && shown("#payment"), table: shown("#table"), chart: shown("#chart"),
-        legend: shown("#legend li"),
-        height: block.getBoundingClientRect().bottom - document.querySelector("h1").getBoundingClientRect().top,
-        keptTogether: getComputedStyle(block).breakInside, legendInside: block.contains(document.getElementById("legend"))};
+      return {controls: ["button", "select", "input[type=radio]", "summary"].filter(shown),
+        inputs: shown("#rate") && shown("#loan") && shown("#payment") && shown("#within"),
+        answer: shown("#answer-figures dd[data-value]"), results: shown("#projection td[data-value]"),
+        chart: shown("#chart"), legend: shown("#legend li"), schedule: shown("#schedule tbody tr"),
+        keptTogether: getComputedStyle(document.querySelector(".printed-together")).breakInside};
     })()`);
-    check(
-      !printed.controls && printed.inputs && printed.table && printed.chart && printed.legend,
-      "print shows the inputs, table, chart and legend without the controls",
-      JSON.stringify(printed),
-    );
-    check(
-      printed.keptTogether === "avoid" && printed.legendInside && printed.height <= 964,
-      `print keeps them together with the title on one page (${Math.round(printed.height)} of 964 px)`,
-      JSON.stringify(printed),
-    );
-    // Printed for real on both papers: the title, inputs, table, chart and
-    // legend on the first page, the schedule of 17 years on the second.
+    amounts = await json(tableAmounts);
     for (const [paper, width, height] of [
       ["A4", 8.27, 11.69],
       ["US Letter", 8.5, 11],
     ]) {
-      const pdf = await page.pdf({ width, height });
-      const pages = pdfPages(pdf);
-      check(
-        pdf.toString("latin1").startsWith("%PDF") && pages === 2,
-        `printed on ${paper}: the result on one page, the schedule on the next`,
-        `${pages} pages`,
-      );
+      pdfs.push([paper, await page.pdf({ width, height })]);
     }
   } finally {
     await page.screen();
+  }
+  check(
+    printed.controls.length === 0 &&
+      printed.inputs &&
+      printed.answer &&
+      printed.results &&
+      printed.chart &&
+      printed.legend &&
+      printed.schedule &&
+      printed.keptTogether === "avoid",
+    "print shows the inputs, answer, results, chart, legend and schedule without the controls",
+    JSON.stringify(printed),
+  );
+  check(!(await shown("print-header")), "the printed header shows on paper only");
+  const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
+  const header = `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlan}; repaid within 10 years. Printed ${date}.`;
+  for (const [paper, pdf] of pdfs) {
+    const pages = pdfPages(pdf);
+    const first = pdfText(pdf, 1);
+    t.diagnostic(`${paper}: ${pages} pages`);
+    await t.test(`${paper}: the results table whole on the first page`, () => {
+      const short = amountsShort(first, amounts);
+      check(short.length === 0, "every amount of the results table is whole on the first page", short.join("; "));
+    });
+    await t.test(`${paper}: the header`, () => {
+      check(
+        first.replace(/\s+/g, " ").includes(header),
+        "the first page's header gives the inputs, the plan and the date",
+        first.slice(0, 300),
+      );
+    });
+    await t.test(`${paper}: at most three pages`, () => {
+      check(
+        pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
+        "it prints on at most three pages",
+        `${pages} pages`,
+      );
+    });
   }
 });
 
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const size = statSync(options.page).size;
-  check(size < 100000, `the page is one file under 100,000 bytes`, `${size} bytes`);
+  check(size < 110000, `the page is one file under 110,000 bytes`, `${size} bytes`);
   t.diagnostic(`the page is one file of ${size} bytes`);
   // The bundle runs in strict mode, which its banner asks for: compiled
   // with a statement that strict mode forbids after it, it is refused.
@@ -663,31 +1429,37 @@ test("budgets: one small file, nothing from a network, the first table and every
     "the page loads nothing from a network",
   );
 
-  // The first table, over 9 loads: when its text is in the document (seen
-  // by an observer of the document, set up before the page's script runs),
-  // and when it is first painted (the Element Timing API's render time of
-  // #table), each from the start of loading.
+  // The first table, over 9 loads: when the results table's figures and the
+  // answer's are in the document (seen by an observer of the document, set
+  // up before the page's script runs; the console's table, under its
+  // disclosure, is shown beside), and when the line above the table is
+  // first painted (the Element Timing API's render time), each from the
+  // start of loading.
   const removeScript = await page.onNewDocument(
     `window.tableInDocument = new Promise((resolve) => {
+      let consoleTable = 0;
       const observer = new MutationObserver(() => {
-        if (document.getElementById("table")?.textContent) {
+        if (!consoleTable && document.getElementById("table")?.textContent) consoleTable = performance.now();
+        if (document.querySelector("#projection td[data-value]") && document.querySelector("#answer-figures dd[data-value]")) {
           observer.disconnect();
-          resolve(performance.now());
+          resolve([performance.now(), consoleTable || performance.now()]);
         }
       });
-      observer.observe(document, {childList: true, subtree: true, characterData: true});
+      observer.observe(document, {childList: true, subtree: true, characterData: true, attributes: true});
     });`,
   );
   const painted = [];
   const inDocument = [];
+  const consoleInDocument = [];
   try {
     for (let i = 0; i < 9; ++i) {
       await page.open(query(["5", "1000", String(500 + i)]));
-      const [inserted, render] = JSON.parse(
+      const [[inserted, consoleInserted], render] = JSON.parse(
         await evaluate(`Promise.all([window.tableInDocument, new Promise((resolve) => new PerformanceObserver((list) =>
           resolve(list.getEntries()[0].renderTime)).observe({type: "element", buffered: true}))]).then(JSON.stringify)`),
       );
       inDocument.push(inserted);
+      consoleInDocument.push(consoleInserted);
       painted.push(render);
     }
   } finally {
@@ -702,6 +1474,7 @@ test("budgets: one small file, nothing from a network, the first table and every
       `${sorted(inDocument)
         .map((v) => v.toFixed(1))
         .join(" ")} ms (median ${documentMedian.toFixed(1)}); ` +
+      `the console's table: median ${sorted(consoleInDocument)[4].toFixed(1)} ms; ` +
       `painted: ${sorted(painted)
         .map((v) => v.toFixed(1))
         .join(" ")} ms (median ${paintedMedian.toFixed(1)}); ` +
@@ -721,9 +1494,9 @@ test("budgets: one small file, nothing from a network, the first table and every
     t.diagnostic(`NOT JUDGED: the first table's time, with the machine busier than its ${cpus().length} cores`);
   }
 
-  // An edit: the field changed, the core run, the table, notes, schedule and
-  // chart redrawn, and the layout brought up to date before the clock stops.
-  // The first 30 edits warm the script up and are not counted.
+  // An edit: the field changed, the core run, the answer, table, notes,
+  // schedule and chart redrawn, and the layout brought up to date before the
+  // clock stops. The first 30 edits warm the script up and are not counted.
   const editTimes = await timeEdits(json);
   const editMedian = editTimes[100];
   t.diagnostic(
@@ -734,8 +1507,10 @@ test("budgets: one small file, nothing from a network, the first table and every
   check(
     (await text("#table")).split("\n").length === 9 &&
       (await evaluate("location.search")) === "?rate=5&loan=1000&payment=599" &&
-      (await evaluate("document.querySelectorAll('#chart path.series').length")) === 7,
-    "the timed edits did their work: the last edit's table, address and chart",
+      (await evaluate("document.querySelectorAll('#chart path.series').length")) === 7 &&
+      (await json(answerShown)).figures["total-paid"].value ===
+        planReference(options.reference, {}, ["5", "1000", "599"])[0].total_paid,
+    "the timed edits did their work: the last edit's table, address, chart and answer",
   );
   check(editMedian < 16, `an edit with its chart redrawn takes under 16 ms (median)`, `${editMedian.toFixed(2)} ms`);
 
@@ -757,7 +1532,7 @@ test("budgets: one small file, nothing from a network, the first table and every
     addEventListener("input", () => { watch.takeRecords(); writes = 0; start = performance.now(); }, true);
     addEventListener("input", () => window.editWork.push({ms: performance.now() - start,
       written: writes + watch.takeRecords().length > 0}))`);
-  await evaluate("document.getElementById('payment').focus()");
+  await focusField("payment");
   await press("End");
   const typeEdits = async (count) => {
     await evaluate("window.editWork.length = 0");

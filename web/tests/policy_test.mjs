@@ -1,11 +1,15 @@
 // Nothing leaves the machine: the page in Chromium, loaded and used as a
-// student would (fields typed, the scale and the schedule changed, the chart
-// pointed at, the table and link copied, the CSV downloaded), asks for nothing
-// but its own file and the download it makes, and breaks none of its own
-// Content-Security-Policy. The policy is the page's own: its hashes are those
-// of the page's one script and one style sheet (and no eval), and it really
-// refuses an injected script, a style attribute, a request to a server and an
-// image from one, each reported as a violation.
+// student would (fields typed, the scale and the length of study changed, the
+// chart pointed at, the plan's options chosen, a payment used, a comparison
+// pinned and ended, the schedule month by month opened, the table and link
+// copied, every CSV downloaded), asks for nothing but its own file and the
+// downloads it makes, and breaks none of its own Content-Security-Policy. The
+// module comes from the page itself, unpacked by the browser's
+// DecompressionStream from the data block beside the script: no request,
+// no script but the page's one. The policy is the page's own: its hashes
+// are those of the page's one script and one style sheet (and no eval), and
+// it really refuses an injected script, a style attribute, a request to a
+// server and an image from one, each reported as a violation.
 // Usage: node policy_test.mjs --chromium=... --page=... --work=...
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
@@ -58,6 +62,13 @@ test("the policy names the page's own script and style, and nothing else may loa
   const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
   const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
   check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page");
+  // The module's bytes are data, which no browser runs as a script.
+  const blocks = [...html.matchAll(/<script([^>]*)>/g)].map((m) => m[1].trim());
+  check(
+    JSON.stringify(blocks) === JSON.stringify(['id="core-module" type="application/octet-stream"', ""]),
+    "beside the script, only the module's data block, of a type no browser runs",
+    JSON.stringify(blocks),
+  );
   const directives = Object.fromEntries(policy.split(/;\s*/).map((d) => [d.split(" ")[0], d.split(" ").slice(1)]));
   check(
     JSON.stringify(directives["default-src"]) === `["'none'"]` &&
@@ -73,6 +84,13 @@ test("the policy names the page's own script and style, and nothing else may loa
 const pageRequests = () => requests.filter((r) => !r.url.startsWith("devtools:"));
 const foreign = (url) => !url.startsWith(page.pageUrl) && !url.startsWith("blob:");
 
+// A download's text, once the file is there.
+async function downloaded(name) {
+  const path = `${options.work}/downloads/${name}`;
+  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
+  return existsSync(path) ? readFileSync(path, "utf8") : "";
+}
+
 test("used from loading to download: no request but the page itself, no violation", part, async (t) => {
   await page.setUp({ width: 1000, height: 900, scheme: "light" });
   await page.allowClipboard();
@@ -81,7 +99,7 @@ test("used from loading to download: no request but the page itself, no violatio
   await evaluate("document.getElementById('payment').focus()");
   await clearField();
   await typeKeys("450");
-  await evaluate("document.querySelector('input[name=scale][value=log]').click()");
+  await page.tap("input[name=scale][value=log]");
   await evaluate(`(() => { const s = document.getElementById("years"); s.value = "7";
     s.dispatchEvent(new Event("change")); })()`);
   await evaluate("document.getElementById('schedule').scrollIntoView()");
@@ -105,22 +123,71 @@ test("used from loading to download: no request but the page itself, no violatio
       (await evaluate("document.getElementById('chart-tip').style.left")) !== "",
     "the tip shows, placed through its style",
   );
-  await evaluate("document.getElementById('copy-table').click()");
+  await page.tap("#copy-table");
   await sleep(200);
   check((await evaluate("navigator.clipboard.readText()")).includes("Study Years"), "Copy table still copies");
-  await evaluate("document.getElementById('download').click()");
-  const csv = `${options.work}/downloads/loan-projection.csv`;
-  for (let i = 0; i < 100 && !existsSync(csv); ++i) await sleep(50);
+  await page.tap("#download");
   check(
-    existsSync(csv) && readFileSync(csv, "utf8").startsWith("Study years,Year,Balance"),
-    "Download CSV still downloads",
+    (await downloaded("loan-projection.csv")).startsWith("Payments a year,Interest from,Grace periods"),
+    "Schedules CSV still downloads",
+  );
+  await page.tap("#download-results");
+  check(
+    (await downloaded("loan-projection-results.csv")).startsWith("Interest rate (%),Loan,Payment"),
+    "Results CSV downloads",
+  );
+
+  // The plan's options: monthly, interest from graduation, 6 months' grace.
+  await page.tap("#plan > summary");
+  await page.tap("input[name=per_year][value='12']");
+  await page.tap("input[name=interest_from][value=graduation]");
+  await evaluate("document.getElementById('grace').focus()");
+  await clearField();
+  await typeKeys("6");
+  check(
+    (await text("#plan-line")) === "monthly, interest from graduation, 6 months’ grace",
+    "the plan's options are chosen",
+    await text("#plan-line"),
+  );
+  // A payment used, a comparison pinned and ended.
+  await page.tap("#answer button.use");
+  await sleep(200);
+  check(
+    (await text("#use-status")).startsWith("The payment is now "),
+    "Use puts the payment in",
+    await text("#use-status"),
+  );
+  await page.tap("#compare");
+  await evaluate("document.getElementById('payment').focus()");
+  await clearField();
+  await typeKeys("100");
+  check(
+    (await evaluate("document.querySelectorAll('#projection .change:not([hidden])').length")) > 0,
+    "the comparison shows its changes",
+  );
+  await page.tap("#unpin");
+  // The schedule month by month, and its CSV.
+  await page.tap("#periods > summary");
+  // The disclosure's toggle event, which fills the table, comes in a task of
+  // its own after the press.
+  for (let i = 0; i < 40 && !(await evaluate("document.querySelector('#periods-table tbody tr') !== null")); ++i) {
+    await sleep(50);
+  }
+  check(
+    (await evaluate("document.querySelectorAll('#periods-table tbody tr').length")) > 12,
+    "the schedule month by month shows once opened",
+  );
+  await page.tap("#download-periods");
+  check(
+    (await downloaded("loan-projection-months.csv")).startsWith("Payments a year,Interest from,Grace periods"),
+    "Months CSV downloads",
   );
   await sleep(200);
   const made = pageRequests();
   t.diagnostic(`requests: ${made.map((r) => r.url.split("?")[0]).join(", ")}`);
   check(
     made.length >= 1 && made.every((r) => !foreign(r.url)),
-    "every request is for the page's own file or the download it made",
+    "every request is for the page's own file or the downloads it made",
     JSON.stringify(made),
   );
   const violations = await json("window.violations");

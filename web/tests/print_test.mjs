@@ -1,16 +1,21 @@
 // The page printed, on A4 and on US Letter, for a typical result and for the
 // longest amounts (1e304's and 1e25's, 1e308's +INF): everything but the
-// controls is printed (the introduction, the summary, the table and its notes,
-// the chart and its legend, the schedule and its totals), nothing is wider
-// than the paper nor clipped, and nothing but the page's content is painted
-// (no scroll shadow, no gradient). Measured in print media at the width of
-// each paper less its margins, then printed to PDF for real (the PDFs are
-// left in the work folder, to be looked at).
+// controls is printed (the header with the inputs, the plan and the date, the
+// fields, the answer, the summary, the results table and its notes, the chart
+// and its legend, the schedule and its totals, the introduction), nothing is
+// wider than the paper nor clipped, and nothing but the page's content is
+// painted (no scroll shadow, no gradient). Measured in print media at the
+// width of each paper less its margins, then printed to PDF for real (the
+// PDFs are left in the work folder, to be looked at). And the comparison a
+// student prints to take away, 5 %, 1000 and 600 against a pinned 500: its
+// results table on the first page, every amount of it whole in the PDF's
+// text (poppler's pdftotext), the header with the inputs, the plan and the
+// date, the whole page on at most three pages.
 // Usage: node print_test.mjs --chromium=... --page=... --work=...
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, pdfPages } from "./helpers.mjs";
+import { amountsShort, check, commandOptions, pdfPages, pdfText, tableAmounts } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
@@ -52,7 +57,8 @@ const printed = (width) => `(() => {
     if (e.getClientRects().length === 0) continue;
     const style = getComputedStyle(e);
     if (e.getBoundingClientRect().right > ${width} + 0.5) wide.push(name(e));
-    if (style.overflowX !== "visible" && e.scrollWidth > e.clientWidth + 1 && !e.classList.contains("visually-hidden")) clipped.push(name(e));
+    if (style.overflowX !== "visible" && e.scrollWidth > e.clientWidth + 1 && !e.classList.contains("visually-hidden") &&
+      e.getBoundingClientRect().width > 1) clipped.push(name(e));
     if (style.backgroundImage !== "none") painted.push(name(e));
   }
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -62,9 +68,12 @@ const printed = (width) => `(() => {
     if ([...range.getClientRects()].some((r) => r.right > ${width} + 0.5)) wide.push("text " + node.textContent.trim().slice(0, 30));
   }
   return {
-    content: {intro: filled(".intro"), summary: filled("#summary"), table: filled("#table"), chart: shown("#chart .series"),
-      legend: shown("#legend li"), schedule: shown("#schedule tbody tr"), totals: filled("#totals"), notes: shown("#notes")},
-    controls: ["button", "select", "input[type=radio]", ".scroll-cue"].filter(shown),
+    content: {fields: shown("#rate") && shown("#loan") && shown("#payment") && shown("#within"),
+      answer: filled("#answer-figures"), summary: filled("#summary"), results: shown("#projection td[data-value]"),
+      chart: shown("#chart .series"), legend: shown("#legend li"), schedule: shown("#schedule tbody tr"),
+      totals: filled("#totals"), notes: shown("#notes"), intro: filled("#intro")},
+    header: shown("#print-header") ? document.getElementById("print-header").textContent : "",
+    controls: ["button", "select", "input[type=radio]", "summary", ".scroll-cue"].filter(shown),
     wide, clipped, painted,
   };
 })()`;
@@ -83,7 +92,7 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
             .map(([what]) => what);
           check(
             missing.length === 0,
-            "the introduction, summary, table, notes, chart, legend, schedule and totals are printed",
+            "the fields, answer, summary, results, notes, chart, legend, schedule, totals and introduction are printed",
             missing.join(", "),
           );
           check(seen.controls.length === 0, "no control is printed", seen.controls.join(", "));
@@ -96,6 +105,7 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
           const pages = pdfPages(pdf);
           check(pdf.toString("latin1").startsWith("%PDF") && pages >= 2, "it prints, to two pages or more", file);
           t.diagnostic(`${paper.name}, ${name}: ${pages} pages, ${file}`);
+          check(seen.header !== "", "the header with the inputs, the plan and the date is printed");
         } finally {
           await page.screen();
         }
@@ -103,6 +113,62 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
     }
   }
 });
+
+// The comparison a student prints, as firefox_test.mjs prints it too.
+const comparison = "?rate=5&loan=1000&payment=600&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10";
+
+test(
+  "the comparison printed on A4 and US Letter: its table whole on page 1, the header, three pages at most",
+  part,
+  async (t) => {
+    const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
+    const header =
+      "5 % a year, a loan of 1,000.00 and a payment of 600.00, yearly, interest from the first loan, no grace; " +
+      `repaid within 10 years. Printed ${date}.`;
+    for (const paper of papers) {
+      // Printed once for each paper; each requirement judged on its own.
+      await page.setUp({ width: 1280, height: 900, scheme: "light" });
+      await page.open(comparison);
+      await page.print();
+      let amounts;
+      let pdf;
+      try {
+        amounts = await json(tableAmounts);
+        pdf = await page.pdf(paper);
+      } finally {
+        await page.screen();
+      }
+      const file = `${options.work}/${paper.name.replace(" ", "-")}-comparison.pdf`;
+      writeFileSync(file, pdf);
+      const pages = pdfPages(pdf);
+      const first = pdfText(pdf, 1);
+      t.diagnostic(`${paper.name}: ${pages} pages, ${file}`);
+      await t.test(`${paper.name}: every amount of the table whole`, () => {
+        check(
+          amounts.figures.length >= 40,
+          "the comparison's table shows its amounts and their changes",
+          JSON.stringify(amounts),
+        );
+        const whole = amountsShort(pdfText(pdf), amounts);
+        check(whole.length === 0, "every amount of the table is whole in the PDF's text", whole.join("; "));
+      });
+      await t.test(`${paper.name}: the results table on the first page`, () => {
+        const onFirst = amountsShort(first, amounts);
+        check(onFirst.length === 0, "the results table's amounts are all on the first page", onFirst.join("; "));
+      });
+      await t.test(`${paper.name}: the header`, () => {
+        check(
+          first.replace(/\s+/g, " ").includes(header),
+          "the first page's header gives the inputs, the plan and the date",
+          first.slice(0, 300),
+        );
+      });
+      await t.test(`${paper.name}: at most three pages`, () => {
+        check(pages <= 3, "the whole page prints on at most three pages", `${pages} pages`);
+      });
+    }
+  },
+);
 
 test("no console message in the whole session", (t) => {
   t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
