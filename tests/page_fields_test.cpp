@@ -57,7 +57,7 @@ const reading_case cases[] = {
     {"rate", "abc", field_state::invalid, 0, letter_a},
     {"loan", "5%", field_state::invalid, 0, "Leave out the % sign."},
     {"loan", "1,5", field_state::invalid, 0,
-     "In \u201c1,5\u201d the comma groups thousands here, as in 1,000: write 1.5 for a decimal."},
+     "In \u201c1,5\u201d the comma groups thousands: for a decimal, write 1.5."},
     {"payment", "5e", field_state::invalid, 0, "Add digits after the e, as in 1e3, or leave out the e."},
     {"payment", "1e400", field_state::invalid, 0, "Too large: the largest that works is about 1.8 \u00d7 10^308."},
     {"rate", "-1", field_state::invalid, 0, "The interest rate cannot be negative: enter 0 or more."},

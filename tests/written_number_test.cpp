@@ -52,12 +52,11 @@ constexpr auto rate = number_unit::percent;
 constexpr auto plain = number_unit::none;
 
 // How each locale writes numbers, as the messages about misplaced marks end.
-const std::string en_us_way = "a point marks decimals here, as in 4.5, and a comma groups thousands, as in 1,000.";
-const std::string de_de_way = "a comma marks decimals here, as in 4,5, and a point groups thousands, as in 1.000.";
-const std::string fr_fr_way = "a comma marks decimals here, as in 4,5, and a space groups thousands, as in 1\u202f000.";
-const std::string en_in_way = "a point marks decimals here, as in 4.5, and a comma groups digits, as in 1,00,000.";
-const std::string de_ch_way =
-    "a point marks decimals here, as in 4.5, and an apostrophe groups thousands, as in 1\u2019000.";
+const std::string en_us_way = "write 4.5 or 1,000.";
+const std::string de_de_way = "write 4,5 or 1.000.";
+const std::string fr_fr_way = "write 4,5 or 1\u202f000.";
+const std::string en_in_way = "write 4.5 or 1,00,000.";
+const std::string de_ch_way = "write 4.5 or 1\u2019000.";
 
 struct written_case {
     locale place;
@@ -215,18 +214,13 @@ const written_case cases[] = {
     {en_us, amount, "$$abc", true, "$$abc"},
 
     // Grouping the locale does not write.
-    {en_us, amount, "1,5", false,
-     "In \u201c1,5\u201d the comma groups thousands here, as in 1,000: write 1.5 for a decimal."},
+    {en_us, amount, "1,5", false, "In \u201c1,5\u201d the comma groups thousands: for a decimal, write 1.5."},
     {en_us, amount, "-$12,3456", false,
-     "In \u201c-12,3456\u201d the comma groups thousands here, as in 1,000: write -12.3456 for a decimal."},
-    {en_us, amount, "0,500", false,
-     "In \u201c0,500\u201d the comma groups thousands here, as in 1,000: write 0.500 for a decimal."},
-    {en_us, amount, "1,5e3", false,
-     "In \u201c1,5e3\u201d the comma groups thousands here, as in 1,000: write 1.5e3 for a decimal."},
-    {en_in, amount, "4,5", false,
-     "In \u201c4,5\u201d the comma groups digits here, as in 1,00,000: write 4.5 for a decimal."},
-    {de_de, amount, "0.500", false,
-     "In \u201c0.500\u201d the point groups thousands here, as in 1.000: write 0,500 for a decimal."},
+     "In \u201c-12,3456\u201d the comma groups thousands: for a decimal, write -12.3456."},
+    {en_us, amount, "0,500", false, "In \u201c0,500\u201d the comma groups thousands: for a decimal, write 0.500."},
+    {en_us, amount, "1,5e3", false, "In \u201c1,5e3\u201d the comma groups thousands: for a decimal, write 1.5e3."},
+    {en_in, amount, "4,5", false, "In \u201c4,5\u201d the comma groups digits: for a decimal, write 4.5."},
+    {de_de, amount, "0.500", false, "In \u201c0.500\u201d the point groups thousands: for a decimal, write 0,500."},
     {en_us, amount, "1,00,000", false, "In \u201c1,00,000\u201d group the digits in threes, as in 100,000."},
     {en_us, amount, "12,34,567", false, "In \u201c12,34,567\u201d group the digits in threes, as in 1,234,567."},
     {en_us, amount, "1,000,00", false, "In \u201c1,000,00\u201d group the digits in threes, as in 100,000."},
@@ -252,8 +246,7 @@ const written_case cases[] = {
     {en_in, amount, "12\u202f34\u202f567", false,
      "In \u201c12\u202f34\u202f567\u201d group the digits in threes, as in 1\u202f234\u202f567."},
     {en_us, amount, "1,234,567,890,123,456,789,012,345,678,901,234,567,890,1", false,
-     "In \u201c1,234,567,890,123,456,789,012,34...\u201d group the digits in threes, as in "
-     "12,345,678,901,234,567,890,123,4...."},
+     "In \u201c1,234,567,890,12...\u201d group the digits in threes, as in 12,345,678,901,2...."},
     // Grouping with an exponent.
     {en_us, amount, "1,000e3", false, "In \u201c1,000e3\u201d leave out the grouping before the e: write 1000e3."},
     {de_de, amount, "1.000,5E3", false,

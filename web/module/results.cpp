@@ -588,7 +588,11 @@ std::string periods_csv(const field_readings& read, int study_years)
     put_plan_headers(csv);
     csv.put("Study years");
     csv.put("Part");
-    for (const schedule_column& column : schedule_columns) csv.put(column.csv_header);
+    // The first column numbers study years, then the plan's periods.
+    for (const schedule_column& column : schedule_columns) {
+        const bool monthly_number = &column == schedule_columns.data() && r->plan.per_year == 12;
+        csv.put(monthly_number ? "Year or month" : column.csv_header);
+    }
     csv.end_line();
     const auto put_line = [&](std::string_view part, const schedule_line& line) {
         put_plan_fields(csv, read);

@@ -496,12 +496,13 @@ std::string joined(std::initializer_list<std::string_view> pieces)
     return text;
 }
 
-// A text to quote, shortened after 32 bytes (at a character's start) when
-// longer than 40, as the scanner shortens the tokens it quotes.
+// A text to quote, shortened after 16 bytes (at a character's start) when
+// longer than 20: a message with it still fits four lines of a field on a
+// phone.
 std::string shortened(std::string_view text)
 {
-    if (text.size() <= 40) return std::string(text);
-    std::size_t cut = 32;
+    if (text.size() <= 20) return std::string(text);
+    std::size_t cut = 16;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return joined({text.substr(0, cut), "..."});
 }
@@ -526,13 +527,6 @@ std::string name_of(std::string_view text)
     return quoted(text);
 }
 
-// The name with its article: "a comma", "an apostrophe", "“·”".
-std::string with_article(std::string_view text)
-{
-    if (kind_of(text) == group_kind::other) return quoted(text);
-    return (kind_of(text) == group_kind::apostrophe ? "an " : "a ") + name_of(text);
-}
-
 // Indian grouping is the locale's separator's: spaces and apostrophes group
 // in threes, unless the locale's separator is of their kind.
 bool indian_for(std::string_view separator_text, const locale_marks& marks)
@@ -541,14 +535,13 @@ bool indian_for(std::string_view separator_text, const locale_marks& marks)
 }
 
 // How the locale writes numbers, for the messages about marks in the wrong
-// places.
+// places: a decimal and a grouped number as examples, short enough that a
+// message with it fits three lines of a field on a phone.
 std::string how_written_here(const locale_marks& marks)
 {
     const std::string_view group = marks.group.empty() ? std::string_view(" ") : marks.group;
     const bool indian = indian_for(group, marks);
-    return joined({with_article(marks.decimal), " marks decimals here, as in 4", marks.decimal, "5, and ",
-                   with_article(group), indian ? " groups digits, as in " : " groups thousands, as in ",
-                   grouped(indian ? "100000" : "1000", group, indian)});
+    return joined({"write 4", marks.decimal, "5 or ", grouped(indian ? "100000" : "1000", group, indian)});
 }
 
 // ---- Reading -------------------------------------------------------------
@@ -669,8 +662,8 @@ std::optional<std::string> grouping_fault(const number_parts& parts, std::size_t
     if (!fit && last_group == 1 && !has_decimal && (runs[1].size() != 3 || runs[0][0] == '0') &&
         (used == "," || used == ".")) {
         return joined({"In ", shown, " the ", name_of(used), indian ? " groups digits" : " groups thousands",
-                       " here, as in ", grouped(indian ? "100000" : "1000", used, indian), ": write ",
-                       shortened(joined({sign, runs[0], marks.decimal, runs[1], parts.exponent})), " for a decimal."});
+                       ": for a decimal, write ",
+                       shortened(joined({sign, runs[0], marks.decimal, runs[1], parts.exponent})), "."});
     }
     if (!parts.exponent.empty()) {
         return joined({"In ", shown, " leave out the grouping before the ", parts.exponent.substr(0, 1), ": write ",

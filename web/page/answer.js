@@ -18,8 +18,12 @@ import { answerHeading, answerLabel, answerValues, answerWhy, noAnswer, notRepai
  * @param {PageState} state
  */
 export function setUpAnswer(state) {
-  // The balance still owed last, where it stands only for a debt not repaid.
-  const columns = pageColumns(state).sort((a, b) => Number(a.key === "still_owed") - Number(b.key === "still_owed"));
+  // The balance still owed in the place of the time to repay, which it
+  // stands for where the debt is not repaid (the line below says why), so
+  // that the answer has as many lines whatever the result.
+  const columns = pageColumns(state).filter((c) => c.key !== "still_owed");
+  const still = pageColumns(state).find((c) => c.key === "still_owed");
+  if (still) columns.splice(columns.findIndex((c) => c.key === "payment_years") + 1, 0, still);
   element("answer-figures").innerHTML = columns
     .map(
       (column) =>
@@ -38,7 +42,7 @@ export function setUpAnswer(state) {
       figures.forEach((figure) => {
         setText(/** @type {HTMLElement} */ (figure.firstElementChild), "");
         fillCell(/** @type {HTMLElement} */ (figure.lastElementChild), null);
-        figure.hidden = false;
+        figure.hidden = figure.dataset.figure === dataField("still_owed");
       });
       return;
     }
@@ -55,8 +59,10 @@ export function setUpAnswer(state) {
       setText(/** @type {HTMLElement} */ (figure.firstElementChild), answerLabel(column.key, row, inputs, cap));
       // The labels name the capped years, and the reason stands below.
       fillCell(cell, { ...texts, detail: "" });
-      // The balance still owed only where the debt is not repaid.
-      figure.hidden = column.key === "still_owed" && !notRepaid(row.outcome);
+      // The balance still owed where the debt is not repaid, the time to
+      // repay where it is.
+      const unpaid = notRepaid(row.outcome);
+      figure.hidden = column.key === (unpaid ? "payment_years" : "still_owed");
       const use = cell.querySelector("button.use");
       if (use instanceof HTMLButtonElement) use.dataset.years = String(row.study_years);
       showUse(cell, row, state.style);

@@ -108,10 +108,13 @@ function readOtherwise(written, read, style) {
  */
 export function showMessages(state) {
   const texts = fieldTexts(state.layout);
-  for (const { key, kind } of state.layout.fields) {
+  for (const { key, kind, group } of state.layout.fields) {
     const { message, read } = state.judgement[key];
     const shown = state.messagesShown.has(key) && message !== "";
     const line = element(`${key}-message`);
+    // A plan field's new message opens the plan, where it can be read; one
+    // already shown leaves the plan as the reader set it.
+    if (shown && group === "plan" && !line.classList.contains("wrong")) openPlan();
     const other = read !== undefined && readOtherwise(texts[key], read, state.style);
     setText(
       line,
@@ -124,6 +127,10 @@ export function showMessages(state) {
   }
   const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
   setText(element("plan-line"), planWords(texts, shortest));
+}
+
+function openPlan() {
+  /** @type {HTMLDetailsElement} */ (element("plan")).open = true;
 }
 
 /**
@@ -174,7 +181,7 @@ export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAd
     const [wrong] = waitingFields(state);
     if (!wrong) return;
     const field = fields.find((f) => f.key === wrong);
-    if (field?.group === "plan") /** @type {HTMLDetailsElement} */ (element("plan")).open = true;
+    if (field?.group === "plan") openPlan();
     if (field?.kind === "choice") radios(field)[0]?.focus();
     else input(wrong).focus();
   });

@@ -42,7 +42,10 @@ function rowsMarkup(columns, lines, style, marked) {
 
 /**
  * Columns as wide as their longest text, so that the table is laid out in
- * one pass however many years it has; in ch.
+ * one pass however many years it has; in ch. A figure's digits are 1 ch
+ * each (tabular), its marks less; a heading's letters, in the smaller
+ * heading type, about 0.9 ch; and 1 ch holds the cells' padding, 0.5 ch a
+ * side at most. So the table fits a 360 px phone.
  * @param {ScheduleColumn[]} columns
  * @param {ScheduleRow[]} lines
  * @param {NumberStyle} style
@@ -50,7 +53,7 @@ function rowsMarkup(columns, lines, style, marked) {
 const columnWidths = (columns, lines, style) =>
   columns.map(
     ({ key }) =>
-      Math.max(scheduleHeading(key).length * 1.05, ...lines.map((line) => shownAmount(line[key], style).length)) + 1.2,
+      Math.max(scheduleHeading(key).length * 0.9, ...lines.map((line) => shownAmount(line[key], style).length)) + 1,
   );
 
 /**

@@ -602,7 +602,7 @@ export function repaymentWords(row, texts, cap, style) {
  * @param {number} studyYears
  * @param {boolean} example
  */
-export const answerHeading = (studyYears, example) => `${example ? "Example: w" : "W"}ith ${studyWords(studyYears)}`;
+export const answerHeading = (studyYears, example) => `${example ? "Example: " : "With "}${studyWords(studyYears)}`;
 
 /**
  * The line under the answer's figures: why a debt is not repaid, or what the

@@ -409,13 +409,9 @@ test("wrong fields given in the address: each message in its own field's line, i
   for (const [fields, key, message] of [
     [{ rate: "abc" }, "rate", "“a” cannot be part of a number: use digits, as in 4.5."],
     [{ rate: "%5" }, "rate", "Write the % sign after the number, such as 5%."],
-    [
-      { rate: "5..5" },
-      "rate",
-      "“5..5” has more than one decimal mark: a point marks decimals here, as in 4.5, and a comma groups thousands, as in 1,000.",
-    ],
+    [{ rate: "5..5" }, "rate", "“5..5” has more than one decimal mark: write 4.5 or 1,000."],
     [{ rate: "-1" }, "rate", "The interest rate cannot be negative: enter 0 or more."],
-    [{ loan: "1,00" }, "loan", "In “1,00” the comma groups thousands here, as in 1,000: write 1.00 for a decimal."],
+    [{ loan: "1,00" }, "loan", "In “1,00” the comma groups thousands: for a decimal, write 1.00."],
     [{ loan: "1000 500" }, "loan", "Enter one number only."],
     [{ payment: "5e" }, "payment", "Add digits after the e, as in 1e3, or leave out the e."],
     [{ payment: "1e400" }, "payment", "Too large: the largest that works is about 1.8 × 10^308."],
@@ -423,7 +419,7 @@ test("wrong fields given in the address: each message in its own field's line, i
     [
       { payment: "1.000,5" },
       "payment",
-      "In “1.000,5” group only the digits before the decimal mark: a point marks decimals here, as in 4.5, and a comma groups thousands, as in 1,000.",
+      "In “1.000,5” group only the digits before the decimal mark: write 4.5 or 1,000.",
     ],
     [{ within: "0" }, "within", "Enter 1 to 100 years: the count stops at 100."],
     [{ within: "2.5" }, "within", "Enter whole years, such as 10."],
@@ -771,7 +767,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       const grace = Number(plan.grace ?? "0");
       const expected =
         [
-          "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Part,Year,Balance,Loan,Payment,Interest",
+          "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Part,Year or month,Balance,Loan,Payment,Interest",
           ...row.years
             .slice(0, years)
             .map((y) => [...planColumns, "study year", y.year, y.balance, y.loan, y.payment, y.interest].join(",")),

@@ -438,7 +438,7 @@ test("a first visit shows an example, said to be one, that any edit replaces", p
   check(
     (await text("#result-for")) ===
       `An example, for 5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlanWords}: change any field for your own.` &&
-      answer.heading === "Example: with 4 years of study" &&
+      answer.heading === "Example: 4 years of study" &&
       (await text("#table")) === consoleTable(fields.slice(0, 3)),
     "the example's result, said to be one",
     `${await text("#result-for")} / ${answer.heading}`,
