@@ -54,20 +54,26 @@ export function showScrollCue(frameId, cueId, words) {
 }
 
 /**
- * A table's columns `widths` wide, in ch, and the table as wide as they are
- * together, so that it is laid out in one pass (table-layout: fixed). Set
- * through the style's object model: the page's policy refuses style
- * attributes written in markup.
+ * A table's columns `widths` wide, in ch, each with the style's `padding`
+ * (a length, such as a custom property) added where one is given, and the
+ * table as wide as they are together, so that it is laid out in one pass
+ * (table-layout: fixed). Set through the style's object model: the page's
+ * policy refuses style attributes written in markup.
  * @param {HTMLTableElement} table
  * @param {HTMLElement} columns the table's colgroup
  * @param {number[]} widths
+ * @param {string} [padding]
  */
-export function setColumnWidths(table, columns, widths) {
+export function setColumnWidths(table, columns, widths, padding) {
   if (columns.children.length !== widths.length) {
     columns.replaceChildren(...widths.map(() => document.createElement("col")));
   }
-  widths.forEach((w, i) => /** @type {HTMLElement} */ (columns.children[i]).style.setProperty("width", `${w}ch`));
-  table.style.width = `${widths.reduce((a, b) => a + b, 0)}ch`;
+  const width = (/** @type {number} */ w, count = 1) => (padding ? `calc(${w}ch + ${count} * ${padding})` : `${w}ch`);
+  widths.forEach((w, i) => /** @type {HTMLElement} */ (columns.children[i]).style.setProperty("width", width(w)));
+  table.style.width = width(
+    widths.reduce((a, b) => a + b, 0),
+    widths.length,
+  );
 }
 
 /**

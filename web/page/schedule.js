@@ -41,19 +41,25 @@ function rowsMarkup(columns, lines, style, marked) {
 }
 
 /**
+ * A text's width in ch, in the schedule's type: a digit is 1 ch (tabular),
+ * a mark between digits (a separator, a sign) half of one, as wide as they
+ * are in the common fonts.
+ * @param {string} text
+ */
+const figureWidth = (text) => text.replace(/[^0-9]/g, "").length + 0.5 * text.replace(/[0-9]/g, "").length;
+
+/**
  * Columns as wide as their longest text, so that the table is laid out in
- * one pass however many years it has; in ch. A figure's digits are 1 ch
- * each (tabular), its marks less; a heading's letters, in the smaller
- * heading type, about 0.9 ch; and 1 ch holds the cells' padding, 0.5 ch a
- * side at most. So the table fits a 360 px phone.
+ * one pass however many years it has; in ch, without the cells' padding,
+ * which the style adds (--cell-padding). A heading's letters, in the
+ * heading's regular weight, about 1 ch each.
  * @param {ScheduleColumn[]} columns
  * @param {ScheduleRow[]} lines
  * @param {NumberStyle} style
  */
 const columnWidths = (columns, lines, style) =>
-  columns.map(
-    ({ key }) =>
-      Math.max(scheduleHeading(key).length * 0.9, ...lines.map((line) => shownAmount(line[key], style).length)) + 1,
+  columns.map(({ key }) =>
+    Math.max(scheduleHeading(key).length, ...lines.map((line) => figureWidth(shownAmount(line[key], style)))),
   );
 
 /**
@@ -78,7 +84,12 @@ function show(state, onScreen) {
   setText(element("schedule-caption"), rowWords(row, inputs, cap));
   const firstPayment = schedule.rows.findIndex((line) => line.payment !== "");
   replaceIfChanged(body, rowsMarkup(columns, schedule.rows, style, firstPayment));
-  setColumnWidths(table, element("schedule-columns"), columnWidths(columns, schedule.rows, style));
+  setColumnWidths(
+    table,
+    element("schedule-columns"),
+    columnWidths(columns, schedule.rows, style),
+    "var(--cell-padding)",
+  );
   replaceIfChanged(
     element("totals"),
     totals(schedule, cap, style)

@@ -19,7 +19,7 @@ import { loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
-  amountsShort,
+  checkPrintout,
   answerDiffers,
   answerShown,
   chartDrawn,
@@ -27,8 +27,6 @@ import {
   commandOptions,
   consoleTables,
   firstDifference,
-  pdfPages,
-  pdfText,
   planReference,
   resultCells,
   rowsDiffer,
@@ -304,31 +302,8 @@ test(
       const pdf = await page.pdf({ width, height });
       const file = `${options.work}/${paper.replace(" ", "-")}-comparison.pdf`;
       writeFileSync(file, pdf);
-      const pages = pdfPages(pdf);
-      const first = pdfText(pdf, 1);
-      t.diagnostic(`${paper}: ${pages} pages, ${file}`);
-      await t.test(`${paper}: every amount of the table whole`, () => {
-        const whole = amountsShort(pdfText(pdf), amounts);
-        check(whole.length === 0, "every amount of the table is whole in the PDF's text", whole.join("; "));
-      });
-      await t.test(`${paper}: the results table on the first page`, () => {
-        const onFirst = amountsShort(first, amounts);
-        check(onFirst.length === 0, "the results table's amounts are all on the first page", onFirst.join("; "));
-      });
-      await t.test(`${paper}: the header`, () => {
-        check(
-          first.replace(/\s+/g, " ").includes(header),
-          "the first page's header gives the inputs, the plan and the date",
-          first.slice(0, 300),
-        );
-      });
-      await t.test(`${paper}: at most three pages`, () => {
-        check(
-          pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
-          "the whole page prints on at most three pages",
-          `${pages} pages`,
-        );
-      });
+      t.diagnostic(file);
+      await checkPrintout(t, paper, pdf, amounts, header);
     }
   },
 );

@@ -349,6 +349,39 @@ export function amountsShort(text, { figures, before }) {
   return short;
 }
 
+// A printout judged as a student reads it, each a subtest of `t` named
+// after its paper: every amount of the results table whole (`amounts`, from
+// tableAmounts), all of them on the first page with the header, and the
+// whole page on at most three pages.
+export async function checkPrintout(t, paper, pdf, amounts, header) {
+  const pages = pdfPages(pdf);
+  const first = pdfText(pdf, 1);
+  t.diagnostic(`${paper}: ${pages} pages`);
+  await t.test(`${paper}: every amount of the table whole`, () => {
+    const whole = amountsShort(pdfText(pdf), amounts);
+    check(whole.length === 0, "every amount of the table is whole in the PDF's text", whole.join("; "));
+  });
+  await t.test(`${paper}: the results table on the first page`, () => {
+    const onFirst = amountsShort(first, amounts);
+    check(onFirst.length === 0, "the results table's amounts are all on the first page", onFirst.join("; "));
+  });
+  await t.test(`${paper}: the header`, () => {
+    check(
+      // NFKC: a PDF may set "fi" as its ligature.
+      first.normalize("NFKC").replace(/\s+/g, " ").includes(header),
+      "the first page's header gives the inputs, the plan and the date",
+      first.slice(0, 300),
+    );
+  });
+  await t.test(`${paper}: at most three pages`, () => {
+    check(
+      pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
+      "the whole page prints on at most three pages",
+      `${pages} pages`,
+    );
+  });
+}
+
 // The plan reference's rows (planReference) as the page must show them, for
 // the default cap of 100 years: the results table's cells, the schedule,
 // its totals and the answer.
@@ -455,9 +488,11 @@ export function answerDiffers(answer, reference, perYear) {
     }
   }
   const time = answer.figures["payment-years"];
+  // In the answer's short words; where the debt is not repaid the balance
+  // still owed stands in its place.
   const timeText = repaid
     ? repaymentTime(reference.periods, perYear) + (perYear === "12" ? "" : ` year${reference.periods === 1 ? "" : "s"}`)
-    : cells["payment-years"].text;
+    : ({ nothing_owed: "nothing owed", infinite: "never" }[reference.outcome] ?? "not repaid");
   if (time?.value !== cells["payment-years"].value || time.text !== timeText) {
     found.push(`payment-years: ${JSON.stringify(time)} where ${cells["payment-years"].value}, ${timeText}`);
   }
@@ -470,8 +505,8 @@ export function answerDiffers(answer, reference, perYear) {
   const why = {
     repaid: `The last payment, ${groupedAmount(reference.last_payment ?? "")}, is only what was still owed.`,
     nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}.`,
-    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years.`,
+    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}. The totals are those ${cap} years’.`,
+    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years. The totals are those ${cap} years’.`,
     infinite: "The balance passes the largest amount the arithmetic holds.",
   }[reference.outcome];
   if (answer.why !== why) found.push(`the line under the answer: ${JSON.stringify(answer.why)} where ${why}`);

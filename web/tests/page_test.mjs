@@ -24,7 +24,7 @@ import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
-  amountsShort,
+  checkPrintout,
   answerDiffers,
   answerShown,
   axeViolations,
@@ -35,8 +35,6 @@ import {
   consoleTables,
   firstDifference,
   groupedAmount,
-  pdfPages,
-  pdfText,
   planReference,
   resultCells,
   rowsDiffer,
@@ -1349,10 +1347,11 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
     printed = await json(`(() => {
       const shown = (s) => [...document.querySelectorAll(s)].some((e) => e.getClientRects().length > 0);
       return {controls: ["button", "select", "input[type=radio]", "summary"].filter(shown),
-        inputs: shown("#rate") && shown("#loan") && shown("#payment") && shown("#within"),
+        inputs: shown("#print-header") && !shown("#rate"),
         answer: shown("#answer-figures dd[data-value]"), results: shown("#projection td[data-value]"),
         chart: shown("#chart"), legend: shown("#legend li"), schedule: shown("#schedule tbody tr"),
-        keptTogether: getComputedStyle(document.querySelector(".printed-together")).breakInside};
+        keptTogether: [document.getElementById("answer"), document.querySelector("#projection tbody tr")]
+          .map((e) => getComputedStyle(e).breakInside).join()};
     })()`);
     amounts = await json(tableAmounts);
     for (const [paper, width, height] of [
@@ -1372,36 +1371,14 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
       printed.chart &&
       printed.legend &&
       printed.schedule &&
-      printed.keptTogether === "avoid",
-    "print shows the inputs, answer, results, chart, legend and schedule without the controls",
+      printed.keptTogether === "avoid,avoid",
+    "print shows the inputs in its header (not the fields), the answer, results, chart, legend and schedule without the controls",
     JSON.stringify(printed),
   );
   check(!(await shown("print-header")), "the printed header shows on paper only");
   const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
   const header = `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlan}; repaid within 10 years. Printed ${date}.`;
-  for (const [paper, pdf] of pdfs) {
-    const pages = pdfPages(pdf);
-    const first = pdfText(pdf, 1);
-    t.diagnostic(`${paper}: ${pages} pages`);
-    await t.test(`${paper}: the results table whole on the first page`, () => {
-      const short = amountsShort(first, amounts);
-      check(short.length === 0, "every amount of the results table is whole on the first page", short.join("; "));
-    });
-    await t.test(`${paper}: the header`, () => {
-      check(
-        first.replace(/\s+/g, " ").includes(header),
-        "the first page's header gives the inputs, the plan and the date",
-        first.slice(0, 300),
-      );
-    });
-    await t.test(`${paper}: at most three pages`, () => {
-      check(
-        pdf.toString("latin1").startsWith("%PDF") && pages <= 3,
-        "it prints on at most three pages",
-        `${pages} pages`,
-      );
-    });
-  }
+  for (const [paper, pdf] of pdfs) await checkPrintout(t, paper, pdf, amounts, header);
 });
 
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {

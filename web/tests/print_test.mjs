@@ -1,7 +1,7 @@
 // The page printed, on A4 and on US Letter, for a typical result and for the
 // longest amounts (1e304's and 1e25's, 1e308's +INF): everything but the
-// controls is printed (the header with the inputs, the plan and the date, the
-// fields, the answer, the summary, the results table and its notes, the chart
+// controls is printed (the header with the inputs, the plan and the date in
+// place of the fields, the answer, the summary, the results table and its notes, the chart
 // and its legend, the schedule and its totals, the introduction), nothing is
 // wider than the paper nor clipped, and nothing but the page's content is
 // painted (no scroll shadow, no gradient). Measured in print media at the
@@ -15,7 +15,7 @@
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { amountsShort, check, commandOptions, pdfPages, pdfText, tableAmounts } from "./helpers.mjs";
+import { check, checkPrintout, commandOptions, pdfPages, tableAmounts } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
@@ -68,7 +68,7 @@ const printed = (width) => `(() => {
     if ([...range.getClientRects()].some((r) => r.right > ${width} + 0.5)) wide.push("text " + node.textContent.trim().slice(0, 30));
   }
   return {
-    content: {fields: shown("#rate") && shown("#loan") && shown("#payment") && shown("#within"),
+    content: {header: filled("#print-header"),
       answer: filled("#answer-figures"), summary: filled("#summary"), results: shown("#projection td[data-value]"),
       chart: shown("#chart .series"), legend: shown("#legend li"), schedule: shown("#schedule tbody tr"),
       totals: filled("#totals"), notes: shown("#notes"), intro: filled("#intro")},
@@ -92,7 +92,7 @@ test("printed on A4 and US Letter: everything but the controls, within the paper
             .map(([what]) => what);
           check(
             missing.length === 0,
-            "the fields, answer, summary, results, notes, chart, legend, schedule, totals and introduction are printed",
+            "the header with the inputs, answer, summary, results, notes, chart, legend, schedule, totals and introduction are printed",
             missing.join(", "),
           );
           check(seen.controls.length === 0, "no control is printed", seen.controls.join(", "));
@@ -140,32 +140,15 @@ test(
       }
       const file = `${options.work}/${paper.name.replace(" ", "-")}-comparison.pdf`;
       writeFileSync(file, pdf);
-      const pages = pdfPages(pdf);
-      const first = pdfText(pdf, 1);
-      t.diagnostic(`${paper.name}: ${pages} pages, ${file}`);
-      await t.test(`${paper.name}: every amount of the table whole`, () => {
+      t.diagnostic(file);
+      await t.test(`${paper.name}: the comparison's amounts and changes`, () => {
         check(
           amounts.figures.length >= 40,
           "the comparison's table shows its amounts and their changes",
           JSON.stringify(amounts),
         );
-        const whole = amountsShort(pdfText(pdf), amounts);
-        check(whole.length === 0, "every amount of the table is whole in the PDF's text", whole.join("; "));
       });
-      await t.test(`${paper.name}: the results table on the first page`, () => {
-        const onFirst = amountsShort(first, amounts);
-        check(onFirst.length === 0, "the results table's amounts are all on the first page", onFirst.join("; "));
-      });
-      await t.test(`${paper.name}: the header`, () => {
-        check(
-          first.replace(/\s+/g, " ").includes(header),
-          "the first page's header gives the inputs, the plan and the date",
-          first.slice(0, 300),
-        );
-      });
-      await t.test(`${paper.name}: at most three pages`, () => {
-        check(pages <= 3, "the whole page prints on at most three pages", `${pages} pages`);
-      });
+      await checkPrintout(t, paper.name, pdf, amounts, header);
     }
   },
 );

@@ -253,8 +253,9 @@ test("the results table and the answer: the reference's rows, the console's, cap
       const why = {
         repaid: `The last payment, ${grouped(row.last_payment ?? "")}, is only what was still owed.`,
         nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}.`,
-        not_repaid: "Not repaid within 100 years: it falls too slowly to be repaid in 100 years.",
+        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}. The totals are those 100 years’.`,
+        not_repaid:
+          "Not repaid within 100 years: it falls too slowly to be repaid in 100 years. The totals are those 100 years’.",
         infinite: "The balance passes the largest amount the arithmetic holds.",
       }[row.outcome];
       const years = answer.figures["payment-years"];
