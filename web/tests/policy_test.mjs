@@ -106,7 +106,7 @@ test("used from loading to download: no request but the page itself, no violatio
   await sleep(200);
   const widths = await json(`[...document.querySelectorAll("#schedule col")].map((c) => c.style.width)`);
   check(
-    widths.length === 5 && widths.every((w) => w.endsWith("ch")),
+    widths.length === 5 && widths.every((w) => /^calc\(\d+(\.\d+)?ch \+ 1 \* var\(--cell-padding\)\)$/.test(w)),
     "the schedule's columns are sized through the style's object model",
     JSON.stringify(widths),
   );
