@@ -54,6 +54,9 @@ function afterFirstPaint(state, showRest) {
   setTimeout(showRest, 500);
 }
 
+/** A promise kept in a task of its own, after what is waiting to run. */
+const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+
 /**
  * The answer brought into view and marked a moment, after Use.
  * @param {string} said
@@ -150,19 +153,21 @@ async function start() {
 
   // The first result in pieces, each a task of its own, so that none holds
   // the page up long: the fields and the answer first, shown at once rather
-  // than moving in as they are made; the results table, whose rows keep
-  // their room, a task later; the chart and the schedule once painted.
+  // than moving in as they are made; the summary and the console's table,
+  // the results table (whose rows keep their room) and the model each a
+  // task later; the chart and the schedule once painted.
   showMessages(state);
   showPicker();
   showAnswer();
+  document.documentElement.classList.add("shown");
+  await nextTask();
   showTable();
   summary.now();
-  document.documentElement.classList.add("shown");
-  setTimeout(() => {
-    showResults();
-    showModel();
-    showPrintHeader();
-  });
+  await nextTask();
+  showResults();
+  await nextTask();
+  showModel();
+  showPrintHeader();
   afterFirstPaint(state, () => {
     if (state.shownInFull) return;
     state.shownInFull = true;
