@@ -349,6 +349,23 @@ export function amountsShort(text, { figures, before }) {
   return short;
 }
 
+// The results' CSV: its header, and a reference row's figures as its
+// columns after the inputs and the plan's options.
+export const resultsCsvHeader =
+  "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
+  "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
+  "Repaid within (years),Payment needed,Repayment periods with it";
+export const resultsCsvFigures = (row) => [
+  row.study_years,
+  row.graduation_debt,
+  row.periods,
+  row.outcome,
+  row.total_borrowed,
+  row.total_paid,
+  row.total_interest,
+  row.still_owed,
+];
+
 // A printout judged as a student reads it, each a subtest of `t` named
 // after its paper: every amount of the results table whole (`amounts`, from
 // tableAmounts), all of them on the first page with the header, and the

@@ -25,6 +25,8 @@ import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
   checkPrintout,
+  resultsCsvFigures,
+  resultsCsvHeader,
   answerDiffers,
   answerShown,
   axeViolations,
@@ -941,31 +943,12 @@ test("copy and download", part, async () => {
   await page.tap("#download-results");
   const results = (await downloaded("loan-projection-results.csv")).split("\r\n");
   const needed = (await json(resultCells)).map((row) => row.cells["payment-needed"].value);
-  const head =
-    "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
-    "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
-    "Repaid within (years),Payment needed,Repayment periods with it";
   const rowsWanted = references.typical.map((row, i) =>
-    [
-      "5",
-      "1000.00",
-      "500.00",
-      ...plan,
-      row.study_years,
-      row.graduation_debt,
-      row.periods,
-      row.outcome,
-      row.total_borrowed,
-      row.total_paid,
-      row.total_interest,
-      row.still_owed,
-      "10",
-      needed[i],
-    ].join(","),
+    ["5", "1000.00", "500.00", ...plan, ...resultsCsvFigures(row), "10", needed[i]].join(","),
   );
   const differing = rowsWanted.filter((wanted, i) => !results[i + 1]?.startsWith(`${wanted},`));
   check(
-    results[0] === head && results.length === 9 && results[8] === "" && differing.length === 0,
+    results[0] === resultsCsvHeader && results.length === 9 && results[8] === "" && differing.length === 0,
     "Results CSV gives the inputs, the plan's options and each row's figures, the reference's, and its payment needed",
     `${results.slice(0, 3).join("\n    ")}\n    wanted ${differing.join("\n    ")}`,
   );

@@ -24,7 +24,16 @@ import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions, consoleRows, consoleTables, scrollResultsSideways, timeEdits } from "./helpers.mjs";
+import {
+  check,
+  commandOptions,
+  consoleRows,
+  consoleTables,
+  resultsCsvFigures,
+  resultsCsvHeader,
+  scrollResultsSideways,
+  timeEdits,
+} from "./helpers.mjs";
 import {
   changeText,
   grouped,
@@ -661,10 +670,6 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
   }
 });
 
-const csvHeader =
-  "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
-  "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
-  "Repaid within (years),Payment needed,Repayment periods with it";
 // The results' CSV as it must be, from the plan reference's figures and its
 // word on the payments the page offers.
 function expectedResultsCsv(fields, plan, within, payments) {
@@ -677,20 +682,13 @@ function expectedResultsCsv(fields, plan, within, payments) {
       amount(loan),
       amount(payment),
       ...planArgs(plan),
-      row.study_years,
-      row.graduation_debt,
-      row.periods,
-      row.outcome,
-      row.total_borrowed,
-      row.total_paid,
-      row.total_interest,
-      row.still_owed,
+      ...resultsCsvFigures(row),
       within,
       payments[i] === "-" ? (row.owed ? "no_payment" : "nothing_owed") : payments[i],
       payments[i] === "-" ? "" : row.with,
     ].join(","),
   );
-  return [csvHeader, ...lines].join("\r\n") + "\r\n";
+  return [resultsCsvHeader, ...lines].join("\r\n") + "\r\n";
 }
 
 test("the results' CSV: the inputs and plan, each row's figures and the payment needed, RFC 4180", part, async (t) => {
