@@ -9,6 +9,7 @@
 // bytes, the pinned ones after the first scenario's.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -99,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const loan::page::result_content content =
         loan::page::compute_result(read, pinned ? &pinned_read : nullptr, chosen);
-    require(json::accept(content.text));
+    if (!json::accept(content.text)) {
+        std::fwrite(content.text.data(), 1, content.text.size(), stderr);  // the text at fault, for the report
+        require(false);
+    }
     const json result = json::parse(content.text);
     check_result(result, read, content.balances.size(), chosen);
     if (pinned) {

@@ -155,6 +155,12 @@ field_reading read_field(std::string_view written_text, const field_definition& 
     const auto message = [&](int after, bool number_first, const scan_result& scan) {
         return unreadable_message(field, limits, scan, after, number_first, separators);
     };
+    // The console's input ends at the end-of-file mark, and the scanner's
+    // reader with it; a field has no such end, so there the mark is a byte
+    // that is not part of a number rather than the end of what was typed.
+    if (text.find(end_of_file_mark) != std::string_view::npos) {
+        return invalid(message(end_of_file_mark, false, {scan_status::not_a_number, 0, end_of_file_mark, {}}));
+    }
     std::size_t offset = 0;
     byte_reader reader([text, &offset](std::span<char> block) {
         const std::size_t n = std::min(block.size(), text.size() - offset);
