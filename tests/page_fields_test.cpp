@@ -70,10 +70,10 @@ const reading_case cases[] = {
     {"payment", "+.", field_state::invalid, 0, "Add digits: \u201c+.\u201d alone is not a number."},
     {"payment", "\x01", field_state::invalid, 0, "Use only digits, as in 4.5."},
     {"payment", "5\x7f", field_state::invalid, 0, "Use only digits, as in 4.5."},
-    // The console's end-of-file mark ends nothing in a field: what follows
-    // it is not dropped unread.
-    {"loan", "5\x1a" "15", field_state::invalid, 0, "Use only digits, as in 4.5."},
-    {"loan", "\x1a", field_state::invalid, 0, "Use only digits, as in 4.5."},
+    // The console's end-of-file mark (octal 032) ends nothing in a field:
+    // what follows it is not dropped unread.
+    {"loan", "5\03215", field_state::invalid, 0, "Use only digits, as in 4.5."},
+    {"loan", "\032", field_state::invalid, 0, "Use only digits, as in 4.5."},
     // The years to repay within: whole, from 1 to the cap.
     {"within", "0", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
     {"within", "101", field_state::invalid, 0, "Enter 1 to 100 years: the count stops at 100."},
