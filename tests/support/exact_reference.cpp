@@ -1,9 +1,12 @@
 #include "exact_reference.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -16,22 +19,73 @@ namespace {
 using loan::extended;
 using loan::extended_class;
 
+// Base-2^32 words, least significant first; the first few kept in place. The
+// tests ask the reference millions of times, and with a heap allocation for
+// every intermediate number most of their time went to the allocator. A
+// number longer than the words kept in place (far-apart exponents, the
+// decimal texts' powers) moves to the heap whole.
+class words {
+public:
+    words() = default;
+    words(std::size_t count, std::uint32_t value)
+    {
+        for (std::size_t i = 0; i < count; ++i) push_back(value);
+    }
+    words(std::initializer_list<std::uint32_t> list)
+    {
+        for (const std::uint32_t w : list) push_back(w);
+    }
+
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    std::uint32_t& operator[](std::size_t i) { return data()[i]; }
+    std::uint32_t operator[](std::size_t i) const { return data()[i]; }
+    [[nodiscard]] std::uint32_t back() const { return data()[size_ - 1]; }
+    [[nodiscard]] const std::uint32_t* begin() const { return data(); }
+    [[nodiscard]] const std::uint32_t* end() const { return data() + size_; }
+
+    void push_back(std::uint32_t w)
+    {
+        if (heap_.empty() && size_ < in_place_.size()) {
+            in_place_[size_++] = w;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(in_place_.begin(), in_place_.end());
+        heap_.push_back(w);
+        ++size_;
+    }
+    void pop_back()
+    {
+        if (!heap_.empty()) heap_.pop_back();
+        --size_;
+    }
+
+private:
+    // Where the words are: on the heap exactly while heap_ holds them all.
+    [[nodiscard]] std::uint32_t* data() { return heap_.empty() ? in_place_.data() : heap_.data(); }
+    [[nodiscard]] const std::uint32_t* data() const { return heap_.empty() ? in_place_.data() : heap_.data(); }
+
+    std::array<std::uint32_t, 8> in_place_{};
+    std::vector<std::uint32_t> heap_;
+    std::size_t size_ = 0;
+};
+
 // magnitude * 2^exponent, with the sign apart; magnitude in base-2^32 words,
 // least significant first.
 struct exact {
     bool negative = false;
-    std::vector<std::uint32_t> magnitude;
+    words magnitude;
     std::int64_t exponent = 0;
 };
 
-void trim(std::vector<std::uint32_t>& m)
+void trim(words& m)
 {
     while (!m.empty() && m.back() == 0) m.pop_back();
 }
 
 bool is_zero(const exact& x) { return x.magnitude.empty(); }
 
-std::int64_t bit_length(const std::vector<std::uint32_t>& m)
+std::int64_t bit_length(const words& m)
 {
     if (m.empty()) return 0;
     std::int64_t bits = 32 * static_cast<std::int64_t>(m.size() - 1);
@@ -39,22 +93,22 @@ std::int64_t bit_length(const std::vector<std::uint32_t>& m)
     return bits;
 }
 
-bool bit_at(const std::vector<std::uint32_t>& m, std::int64_t i)
+bool bit_at(const words& m, std::int64_t i)
 {
     const auto word = static_cast<std::size_t>(i / 32);
     return word < m.size() && ((m[word] >> (i % 32)) & 1) != 0;
 }
 
-std::vector<std::uint32_t> from_u64(std::uint64_t v)
+words from_u64(std::uint64_t v)
 {
-    std::vector<std::uint32_t> m{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+    words m{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
     trim(m);
     return m;
 }
 
-std::vector<std::uint32_t> shifted_left(const std::vector<std::uint32_t>& m, std::int64_t bits)
+words shifted_left(const words& m, std::int64_t bits)
 {
-    std::vector<std::uint32_t> r(static_cast<std::size_t>(bits / 32), 0U);
+    words r(static_cast<std::size_t>(bits / 32), 0U);
     const int s = static_cast<int>(bits % 32);
     std::uint32_t carry = 0;
     for (const std::uint32_t w : m) {
@@ -68,13 +122,13 @@ std::vector<std::uint32_t> shifted_left(const std::vector<std::uint32_t>& m, std
 
 // The bits from position `from` up: whole words dropped, then each kept word
 // joined with the low bits of the one above it.
-std::vector<std::uint32_t> shifted_right(const std::vector<std::uint32_t>& m, std::int64_t from)
+words shifted_right(const words& m, std::int64_t from)
 {
     assert(from >= 0);
-    const auto words = static_cast<std::size_t>(from / 32);
+    const auto whole_words = static_cast<std::size_t>(from / 32);
     const auto bits = static_cast<int>(from % 32);
-    std::vector<std::uint32_t> r;
-    for (std::size_t i = words; i < m.size(); ++i) {
+    words r;
+    for (std::size_t i = whole_words; i < m.size(); ++i) {
         std::uint64_t w = m[i] >> bits;
         if (bits != 0 && i + 1 < m.size()) w |= std::uint64_t{m[i + 1]} << (32 - bits);
         r.push_back(static_cast<std::uint32_t>(w));
@@ -84,17 +138,17 @@ std::vector<std::uint32_t> shifted_right(const std::vector<std::uint32_t>& m, st
 }
 
 // Whether any of the bits below position `end` is set.
-bool any_bit_below(const std::vector<std::uint32_t>& m, std::int64_t end)
+bool any_bit_below(const words& m, std::int64_t end)
 {
-    const auto words = static_cast<std::size_t>(std::max<std::int64_t>(end, 0) / 32);
-    for (std::size_t i = 0; i < words && i < m.size(); ++i) {
+    const auto whole_words = static_cast<std::size_t>(std::max<std::int64_t>(end, 0) / 32);
+    for (std::size_t i = 0; i < whole_words && i < m.size(); ++i) {
         if (m[i] != 0) return true;
     }
     const auto bits = static_cast<int>(std::max<std::int64_t>(end, 0) % 32);
-    return bits != 0 && words < m.size() && (m[words] & ((std::uint32_t{1} << bits) - 1)) != 0;
+    return bits != 0 && whole_words < m.size() && (m[whole_words] & ((std::uint32_t{1} << bits) - 1)) != 0;
 }
 
-int compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+int compare(const words& a, const words& b)
 {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     for (std::size_t i = a.size(); i-- > 0;) {
@@ -103,9 +157,9 @@ int compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t
     return 0;
 }
 
-std::vector<std::uint32_t> sum(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+words sum(const words& a, const words& b)
 {
-    std::vector<std::uint32_t> r;
+    words r;
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         carry += std::uint64_t{i < a.size() ? a[i] : 0U} + (i < b.size() ? b[i] : 0U);
@@ -118,9 +172,9 @@ std::vector<std::uint32_t> sum(const std::vector<std::uint32_t>& a, const std::v
 }
 
 // a - b for a >= b.
-std::vector<std::uint32_t> difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+words difference(const words& a, const words& b)
 {
-    std::vector<std::uint32_t> r;
+    words r;
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         std::int64_t d = std::int64_t{a[i]} - (i < b.size() ? b[i] : 0U) - borrow;
@@ -132,9 +186,9 @@ std::vector<std::uint32_t> difference(const std::vector<std::uint32_t>& a, const
     return r;
 }
 
-std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+words product(const words& a, const words& b)
 {
-    std::vector<std::uint32_t> r(a.size() + b.size() + 1, 0);
+    words r(a.size() + b.size() + 1, 0);
     for (std::size_t i = 0; i < a.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < b.size(); ++j) {
@@ -149,7 +203,7 @@ std::vector<std::uint32_t> product(const std::vector<std::uint32_t>& a, const st
 }
 
 // value / divisor, returning the remainder.
-std::uint32_t divide_in_place(std::vector<std::uint32_t>& value, std::uint32_t divisor)
+std::uint32_t divide_in_place(words& value, std::uint32_t divisor)
 {
     std::uint64_t rest = 0;
     for (std::size_t i = value.size(); i-- > 0;) {
@@ -183,7 +237,7 @@ exact rounded(const exact& x, std::int64_t precision, std::int64_t lowest_unit)
     const std::int64_t unit = std::max(x.exponent + length - precision, lowest_unit);
     if (unit <= x.exponent) return x;
     const std::int64_t drop = unit - x.exponent;  // bits below the kept ones
-    std::vector<std::uint32_t> kept = shifted_right(x.magnitude, drop);
+    words kept = shifted_right(x.magnitude, drop);
     const bool half_bit = bit_at(x.magnitude, drop - 1);
     const bool below_half = any_bit_below(x.magnitude, drop - 1);
     const bool odd = bit_at(kept, 0);
@@ -255,9 +309,9 @@ extended reference_divide(const extended& a, std::uint32_t divisor)
     // the 65 that rounding reads, so one bit appended below it, set when the
     // remainder is not zero, says all that rounding needs of the fraction.
     constexpr std::int64_t scale = 96;
-    std::vector<std::uint32_t> quotient = shifted_left(from_u64(a.significand), scale);
+    words quotient = shifted_left(from_u64(a.significand), scale);
     const std::uint32_t remainder = divide_in_place(quotient, divisor);
-    const std::vector<std::uint32_t> with_sticky = sum(shifted_left(quotient, 1), {remainder != 0 ? 1U : 0U});
+    const words with_sticky = sum(shifted_left(quotient, 1), {remainder != 0 ? 1U : 0U});
     return extended_of({a.negative, with_sticky, std::int64_t{a.exponent} - 63 - scale - 1});
 }
 
@@ -344,7 +398,7 @@ exact exact_of_double(double value)
     return {value < 0, from_u64(significand), std::int64_t{exponent} - 53};
 }
 
-std::string decimal_of(std::vector<std::uint32_t> value)
+std::string decimal_of(words value)
 {
     // Nine digits at a time, lowest first, then turned round; a chunk below
     // the top one keeps its leading zeros.
@@ -420,7 +474,7 @@ std::string reference_amount_text(const std::vector<signed_term>& terms)
     std::int64_t trailing = 0;
     while (total.magnitude[static_cast<std::size_t>(trailing / 32)] == 0) trailing += 32;
     while (!bit_at(total.magnitude, trailing)) ++trailing;
-    std::vector<std::uint32_t> scaled = shifted_right(total.magnitude, trailing);
+    words scaled = shifted_right(total.magnitude, trailing);
     const std::int64_t lowest = total.exponent + trailing;
     if (lowest > 0) scaled = shifted_left(scaled, lowest);
     const std::int64_t s = lowest < 0 ? -lowest : 0;
@@ -447,7 +501,7 @@ std::string reference_amount_text(const std::vector<signed_term>& terms)
     // The decimal exponent of the value's leading power of two, by counting
     // the digits of that power.
     const std::int64_t binary_exponent = bit_length(total.magnitude) - 1 + total.exponent;
-    std::vector<std::uint32_t> power = shifted_left({1}, binary_exponent);
+    words power = shifted_left({1}, binary_exponent);
     const auto decimal_exponent = static_cast<std::int64_t>(decimal_of(power).size()) - 1;
     const auto zeros_after = static_cast<std::size_t>(decimal_exponent - 18);
     const std::string significant = rounded_digits(integer + fraction, integer.size() - zeros_after);

@@ -7,10 +7,13 @@
 
 namespace loan_test {
 
+// The environment is read once: tests call this in their loops' conditions.
 inline long scaled_count(long count)
 {
-    const char* scale = std::getenv("LOAN_PROJECTION_TEST_SCALE");
-    const long factor = scale == nullptr ? 1 : std::strtol(scale, nullptr, 10);
+    static const long factor = [] {
+        const char* scale = std::getenv("LOAN_PROJECTION_TEST_SCALE");
+        return scale == nullptr ? 1 : std::strtol(scale, nullptr, 10);
+    }();
     return factor > 0 ? count * factor : count;
 }
 
