@@ -41,7 +41,10 @@ export function setUpAnswer(state) {
       setText(element("answer-why"), "");
       figures.forEach((figure) => {
         setText(/** @type {HTMLElement} */ (figure.firstElementChild), "");
-        fillCell(/** @type {HTMLElement} */ (figure.lastElementChild), null);
+        const cell = /** @type {HTMLElement} */ (figure.lastElementChild);
+        fillCell(cell, null);
+        // No Use where there is no payment to use; its room stays.
+        showUse(cell, null, state.style);
         figure.hidden = figure.dataset.figure === dataField("still_owed");
       });
       return;
