@@ -9,6 +9,7 @@
 // each row is a card (the style's), still one table to a screen reader.
 import { cellOf } from "./cells.js";
 import { element, escapeXml, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { setFigure } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
 import { resultIsCurrent } from "./state.js";
 import {
@@ -77,12 +78,16 @@ export const cellMarkup = ({ key }, tag, use) =>
  */
 export function fillCell(cell, texts) {
   const [value, detail, change] = /** @type {HTMLElement[]} */ ([...cell.querySelectorAll(":scope > span")]);
-  setText(value, texts?.value ?? "");
-  // Amounts of 10^19 and more may break on paper rather than run off it.
-  value.classList.toggle("long", (texts?.value.length ?? 0) > 26);
-  setText(detail, texts?.detail ?? "");
+  setFigure(value, texts?.value ?? "");
+  // Amounts of 10^19 and more may break on paper rather than run off it;
+  // from 24 characters an amount is too wide for the answer's bold type at
+  // a phone's narrowest.
+  const length = texts?.value.length ?? 0;
+  value.classList.toggle("long", length > 26);
+  value.classList.toggle("wide", length > 23);
+  setFigure(detail, texts?.detail ?? "");
   change.hidden = texts?.change === undefined;
-  setText(change, texts?.change ?? "");
+  setFigure(change, texts?.change ?? "");
   if (texts && texts.dataValue !== "") cell.dataset.value = texts.dataValue;
   else delete cell.dataset.value;
 }

@@ -7,6 +7,7 @@
 // its scroll cue only then.
 import { periodsText } from "./core.js";
 import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { figureMarkup } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
 import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
 
@@ -35,18 +36,22 @@ function rowsMarkup(columns, lines, style, marked) {
     const mark = index === marked && index > 0 ? ` class="first-repayment"` : "";
     rows +=
       `<tr${mark}><th scope="row">${escapeXml(line[first.key])}</th>` +
-      `${rest.map(({ key }) => `<td>${escapeXml(shownAmount(line[key], style))}</td>`).join("")}</tr>`;
+      `${rest.map(({ key }) => `<td>${figureMarkup(shownAmount(line[key], style))}</td>`).join("")}</tr>`;
   });
   return rows;
 }
 
 /**
  * A text's width in ch, in the schedule's type: a digit is 1 ch (tabular),
- * a mark between digits (a separator, a sign) half of one, as wide as they
- * are in the common fonts.
+ * a separator or a point half of one, any other character (a sign, the
+ * exponent's "e+", "INF") one and a half, no narrower than they are in the
+ * common fonts.
  * @param {string} text
  */
-const figureWidth = (text) => text.replace(/[^0-9]/g, "").length + 0.5 * text.replace(/[0-9]/g, "").length;
+const figureWidth = (text) =>
+  text.replace(/[^0-9]/g, "").length +
+  0.5 * text.replace(/[^.,'’\s]/g, "").length +
+  1.5 * text.replace(/[0-9.,'’\s]/g, "").length;
 
 /**
  * Columns as wide as their longest text, so that the table is laid out in
@@ -93,7 +98,7 @@ function show(state, onScreen) {
   replaceIfChanged(
     element("totals"),
     totals(schedule, cap, style)
-      .map(([name, value]) => `<dt>${escapeXml(name)}</dt><dd>${escapeXml(value)}</dd>`)
+      .map(([name, value]) => `<div><dt>${escapeXml(name)}</dt><dd>${figureMarkup(value)}</dd></div>`)
       .join(""),
   );
   // Measured only while on screen: off screen the schedule is not laid out,
