@@ -54,6 +54,18 @@ export function showScrollCue(frameId, cueId, words) {
 }
 
 /**
+ * `show` run whenever one of `targets` changes size (the window resized, a
+ * phone turned, a table written afresh), after the layout that changed it:
+ * a frame's scroll cue kept true without measuring it while typing.
+ * @param {Element[]} targets
+ * @param {() => void} show
+ */
+export function onResize(targets, show) {
+  const observer = new ResizeObserver(() => show());
+  for (const target of targets) observer.observe(target);
+}
+
+/**
  * A table's columns `widths` wide, in ch, each with the style's `padding`
  * (a length, such as a custom property) added where one is given, and the
  * table as wide as they are together, so that it is laid out in one pass

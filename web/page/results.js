@@ -8,7 +8,7 @@
 // that nothing below moves as the fields are typed in; on a phone's width
 // each row is a card (the style's), still one table to a screen reader.
 import { cellOf } from "./cells.js";
-import { element, escapeXml, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { element, escapeXml, onResize, sayDone, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { setFigure } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
 import { resultIsCurrent } from "./state.js";
@@ -223,11 +223,12 @@ export function setUpResults(state, actions) {
     sayDone(actionWords.unpinned);
     element("compare").focus();
   });
+  const showCue = () => showScrollCue("results", "results-scroll-cue", state.result.ready ? wideTableCue : "");
+  // Again whenever the frame changes size: a window resized, a phone turned.
+  onResize([element("results")], showCue);
   return () => {
     show(state);
     cancelAnimationFrame(cueFrame);
-    cueFrame = requestAnimationFrame(() =>
-      showScrollCue("results", "results-scroll-cue", state.result.ready ? wideTableCue : ""),
-    );
+    cueFrame = requestAnimationFrame(showCue);
   };
 }

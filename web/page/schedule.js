@@ -4,9 +4,9 @@
 // under a disclosure, asked of the core when opened; and the picker of the
 // length, beside the fields. Its columns are the layout's. Laid out only
 // when on screen (content-visibility in the style), so it is measured for
-// its scroll cue only then.
+// its scroll cue only then, and again whenever its frame changes size.
 import { periodsText } from "./core.js";
-import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
+import { element, escapeXml, onResize, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { figureMarkup } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
 import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
@@ -168,6 +168,7 @@ export function setUpSchedule(state, picked) {
     picked();
   });
   element("periods").addEventListener("toggle", () => showPeriods(state));
+  onResize([element("schedule-frame"), element("schedule")], () => showCue(state));
   let onScreen = false;
   element("schedule-section").addEventListener("contentvisibilityautostatechange", (event) => {
     onScreen = !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped);

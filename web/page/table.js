@@ -2,8 +2,8 @@
 // The console's table, byte for byte, under its disclosure, and the
 // sentences under the results; the line that says the table scrolls is set
 // after the next layout, which the browser makes anyway to paint the table,
-// and when the disclosure opens.
-import { element, escapeXml, replaceIfChanged, setText, showScrollCue } from "./dom.js";
+// when the disclosure opens and when its frame changes size.
+import { element, escapeXml, onResize, replaceIfChanged, setText, showScrollCue } from "./dom.js";
 import { consolePlanNote, notes, scrollCue } from "./words.js";
 
 /** @typedef {import("./state").PageState} PageState */
@@ -13,6 +13,7 @@ export function setUpTable(state) {
   let cueFrame = 0;
   const showCue = () => showScrollCue("table-frame", "scroll-cue", state.result.ready ? scrollCue("table") : "");
   element("console-table").addEventListener("toggle", showCue);
+  onResize([element("table-frame")], showCue);
   return function showTable() {
     const { result } = state;
     setText(element("table"), result.ready ? result.table : "");
