@@ -2,14 +2,16 @@
 // The schedule of the chosen length of study, year by year, with its
 // totals; for a monthly plan, the same period by period after graduation
 // under a disclosure, asked of the core when opened; and the picker of the
-// length, beside the fields. Its columns are the layout's. Laid out only
-// when on screen (content-visibility in the style), so it is measured for
-// its scroll cue only then, and again whenever its frame changes size.
+// length, beside the fields. Its columns are the layout's, but for those
+// empty in every line shown (the loans after graduation, the payments where
+// nothing is owed). Laid out only when on screen (content-visibility in the
+// style), so it is measured for its scroll cue only then, and again
+// whenever its frame changes size.
 import { periodsText } from "./core.js";
 import { element, escapeXml, onResize, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { figureMarkup } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
-import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
+import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals, wideTableCue } from "./words.js";
 
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
 /** @typedef {import("./contract").ScheduleColumn} ScheduleColumn */
@@ -21,6 +23,33 @@ import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, total
 function showCue(state) {
   showScrollCue("schedule-frame", "schedule-scroll-cue", state.result.ready ? scrollCue("schedule") : "");
 }
+
+/** @param {PageState} state */
+function showPeriodsCue(state) {
+  const periods = /** @type {HTMLDetailsElement} */ (element("periods"));
+  showScrollCue("periods-frame", "periods-scroll-cue", state.result.ready && periods.open ? wideTableCue : "");
+}
+
+/**
+ * The columns that have a figure in one of the lines at least, and the
+ * first (the year or the month) always.
+ * @param {ScheduleColumn[]} columns
+ * @param {ScheduleRow[]} lines
+ */
+const filledColumns = (columns, lines) =>
+  columns.filter(({ key }, i) => i === 0 || lines.some((line) => line[key] !== ""));
+
+/**
+ * A table's headings, for its columns shown.
+ * @param {HTMLElement} row the heading's row
+ * @param {ScheduleColumn[]} columns
+ * @param {"year" | "month"} line
+ */
+const showHeadings = (row, columns, line) =>
+  replaceIfChanged(
+    row,
+    columns.map(({ key }) => `<th scope="col">${escapeXml(scheduleHeading(key, line))}</th>`).join(""),
+  );
 
 /**
  * The lines of a schedule, each figure in the reader's style.
@@ -88,13 +117,10 @@ function show(state, onScreen) {
   const cap = layout.max_payment_years;
   setText(element("schedule-caption"), rowWords(row, inputs, cap));
   const firstPayment = schedule.rows.findIndex((line) => line.payment !== "");
-  replaceIfChanged(body, rowsMarkup(columns, schedule.rows, style, firstPayment));
-  setColumnWidths(
-    table,
-    element("schedule-columns"),
-    columnWidths(columns, schedule.rows, style),
-    "var(--cell-padding)",
-  );
+  const shown = filledColumns(columns, schedule.rows);
+  showHeadings(element("schedule-heading-row"), shown, "year");
+  replaceIfChanged(body, rowsMarkup(shown, schedule.rows, style, firstPayment));
+  setColumnWidths(table, element("schedule-columns"), columnWidths(shown, schedule.rows, style), "var(--cell-padding)");
   replaceIfChanged(
     element("totals"),
     totals(schedule, cap, style)
@@ -128,7 +154,9 @@ function showPeriods(state) {
   );
   const lines = "rows" in answer ? answer.rows : [];
   setText(element("periods-caption"), periodsCaption(result.schedule.study_years));
-  replaceIfChanged(body, rowsMarkup(layout.tables.schedule, lines, style, -1));
+  const shown = filledColumns(layout.tables.schedule, lines);
+  showHeadings(element("periods-heading-row"), shown, "month");
+  replaceIfChanged(body, rowsMarkup(shown, lines, style, -1));
 }
 
 /**
@@ -155,12 +183,8 @@ function fillPicker(state) {
  * @param {() => void} picked
  */
 export function setUpSchedule(state, picked) {
-  const headings = (/** @type {"year" | "month"} */ line) =>
-    state.layout.tables.schedule
-      .map(({ key }) => `<th scope="col">${escapeXml(scheduleHeading(key, line))}</th>`)
-      .join("");
-  element("schedule-heading-row").innerHTML = headings("year");
-  element("periods-heading-row").innerHTML = headings("month");
+  showHeadings(element("schedule-heading-row"), state.layout.tables.schedule, "year");
+  showHeadings(element("periods-heading-row"), state.layout.tables.schedule, "month");
   const picker = /** @type {HTMLSelectElement} */ (element("years"));
   picker.addEventListener("change", () => {
     state.studyYears = Number(picker.value);
@@ -169,6 +193,7 @@ export function setUpSchedule(state, picked) {
   });
   element("periods").addEventListener("toggle", () => showPeriods(state));
   onResize([element("schedule-frame"), element("schedule")], () => showCue(state));
+  onResize([element("periods-frame"), element("periods-table")], () => showPeriodsCue(state));
   let onScreen = false;
   element("schedule-section").addEventListener("contentvisibilityautostatechange", (event) => {
     onScreen = !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped);

@@ -31,6 +31,7 @@ import {
   resultCells,
   rowsDiffer,
   scheduleWanted,
+  withoutEmptyColumns,
   tableAmounts,
   timeEdits,
   totalsWanted,
@@ -130,7 +131,7 @@ test(
     const rows = await json(
       `[...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
     );
-    const wanted = scheduleWanted(row.years);
+    const wanted = withoutEmptyColumns(scheduleWanted(row.years));
     const at = firstDifference(rows, wanted);
     check(
       at === -1,

@@ -472,6 +472,13 @@ export const scheduleWanted = (rows) =>
     y.payment ? groupedAmount(y.payment) : "",
     groupedAmount(y.interest),
   ]);
+// A table's rows (each a list of its cells' texts) without the columns that
+// are empty in every row, which the page does not show; the first column,
+// the year or the month, always kept.
+export const withoutEmptyColumns = (rows) => {
+  const filled = (rows[0] ?? []).map((_, c) => c === 0 || rows.some((row) => row[c] !== ""));
+  return rows.map((row) => row.filter((_, c) => filled[c]));
+};
 export const firstDifference = (found, wanted) =>
   found.length === wanted.length
     ? found.findIndex((row, i) => JSON.stringify(row) !== JSON.stringify(wanted[i]))

@@ -41,6 +41,7 @@ import {
   resultCells,
   rowsDiffer,
   scheduleWanted,
+  withoutEmptyColumns,
   smallTargets,
   smallText,
   tableAmounts,
@@ -627,7 +628,7 @@ test("schedules: each study length's years, totals and answer are the plan refer
       await page.open(query(tableScenarios[name], `&years=${years}`));
       const reference = references[name].find((row) => row.study_years === years);
       const rows = await scheduleRows();
-      const wanted = scheduleWanted(reference.years);
+      const wanted = withoutEmptyColumns(scheduleWanted(reference.years));
       const differs = firstDifference(rows, wanted);
       check(
         differs === -1,
@@ -723,7 +724,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
       const row = reference.find((r) => r.study_years === years);
       const rows = await scheduleRows();
-      const wanted = scheduleWanted(row.years);
+      const wanted = withoutEmptyColumns(scheduleWanted(row.years));
       const at = firstDifference(rows, wanted);
       check(
         at === -1,
@@ -752,7 +753,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       const periods = await json(
         `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
       );
-      const periodsWanted = scheduleWanted(row.period_rows);
+      const periodsWanted = withoutEmptyColumns(scheduleWanted(row.period_rows));
       const first = firstDifference(periods, periodsWanted);
       check(
         first === -1 && (await text("#periods-heading-row th")) === "Month",

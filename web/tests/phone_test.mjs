@@ -17,7 +17,7 @@
 import { chmodSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
+import { check, commandOptions, withoutEmptyColumns } from "./helpers.mjs";
 import {
   grouped,
   localeStyles,
@@ -459,13 +459,15 @@ test(
           await json(`({years: [...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
         totals: [...document.querySelectorAll("#totals dd")].map((dd) => dd.textContent)})`);
         const amount = (figure) => (figure === "" ? "" : grouped(figure));
-        const wantedYears = row.years.map((y) => [
-          String(y.year),
-          amount(y.balance),
-          amount(y.loan),
-          amount(y.payment),
-          amount(y.interest),
-        ]);
+        const wantedYears = withoutEmptyColumns(
+          row.years.map((y) => [
+            String(y.year),
+            amount(y.balance),
+            amount(y.loan),
+            amount(y.payment),
+            amount(y.interest),
+          ]),
+        );
         check(
           JSON.stringify(schedule.years) === JSON.stringify(wantedYears),
           "the schedule's years are the reference's",
@@ -491,13 +493,16 @@ test(
           const periods = await json(
             `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
           );
-          const wanted = row.period_rows.map((p) => [
-            String(p.period),
-            amount(p.balance),
-            "",
-            amount(p.payment),
-            amount(p.interest),
-          ]);
+          // No loan after graduation: the months show no such column.
+          const wanted = withoutEmptyColumns(
+            row.period_rows.map((p) => [
+              String(p.period),
+              amount(p.balance),
+              "",
+              amount(p.payment),
+              amount(p.interest),
+            ]),
+          );
           check(
             JSON.stringify(periods) === JSON.stringify(wanted),
             "each month after graduation is the reference's",
