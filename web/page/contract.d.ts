@@ -144,8 +144,11 @@ export interface Model {
   repayment?: { interest: string; with_interest: string; paid: string; balance: string };
 }
 
-// A row's schedule period by period after graduation.
-export type Periods = { study_years: number; rows: ScheduleRow[] } | Record<string, never>;
+// A row's schedule period by period after graduation, and the exact totals
+// of its summed columns (empty where no period has a figure in one).
+export type Periods =
+  | { study_years: number; rows: ScheduleRow[]; totals: Partial<ScheduleRow> }
+  | Record<string, never>;
 
 interface Judged {
   fields: Record<Keys.FieldKey, FieldJudgement>;
