@@ -396,6 +396,12 @@ void write_row(json_text& json, const row_results& r, const scenario* pinned)
     json.field("outcome", outcome_name(row.outcome));
     if (row.periods > 0 && std::isfinite(row.repayment_start))
         amount_field(json, "first_interest", r.figures.first_interest);
+    // Whether the last payment, only what was owed, was a whole payment all
+    // the same (at a rate of 0, say), which the page's words then say.
+    if (row.outcome == plan_outcome::repaid) {
+        json.key("whole_last_payment");
+        json.boolean_value(row.last_payment == r.read->inputs->payment_amount);
+    }
     json.key("cells");
     json.open('{');
     for (const results_column& column : results_columns) {

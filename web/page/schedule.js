@@ -8,7 +8,7 @@
 import { periodsText } from "./core.js";
 import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { shownAmount } from "./number_style.js";
-import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
+import { noSchedule, periodsCaption, periodsTotal, rowWords, scheduleHeading, scrollCue, totals } from "./words.js";
 
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
 /** @typedef {import("./contract").ScheduleColumn} ScheduleColumn */
@@ -113,8 +113,10 @@ function showPeriods(state) {
   const monthly = result.ready && result.inputs.per_year === "12";
   periods.hidden = !monthly;
   const body = /** @type {HTMLTableElement} */ (element("periods-table")).tBodies[0];
+  const totalsRow = element("periods-totals");
   if (!monthly || !periods.open) {
     replaceIfChanged(body, "");
+    replaceIfChanged(totalsRow, "");
     return;
   }
   /** @type {Periods} */
@@ -124,6 +126,16 @@ function showPeriods(state) {
   const lines = "rows" in answer ? answer.rows : [];
   setText(element("periods-caption"), periodsCaption(result.schedule.study_years));
   replaceIfChanged(body, rowsMarkup(layout.tables.schedule, lines, style, -1));
+  // The months' exact totals, each column's that has them.
+  const sums = "totals" in answer ? answer.totals : {};
+  replaceIfChanged(
+    totalsRow,
+    `<th scope="row">${escapeXml(periodsTotal)}</th>` +
+      layout.tables.schedule
+        .slice(1)
+        .map(({ key }) => `<td>${escapeXml(shownAmount(sums[key] ?? "", style))}</td>`)
+        .join(""),
+  );
 }
 
 /**
