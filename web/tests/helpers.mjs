@@ -239,6 +239,14 @@ export const resultCells = `[...document.querySelectorAll("#projection tbody tr[
     detail: cell.querySelector(".detail")?.textContent ?? "",
     change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}]))}))`;
 
+// The results table as the page shows it, an expression for the driver's
+// json: the headings, then each row shown, its study years and each cell's
+// figure as shown (not the line below it, nor the change under it), as Copy
+// results must give them.
+export const resultsShownAsCells = `[[...document.querySelectorAll("#projection-heading th")].map((th) => th.textContent),
+  ...[...document.querySelectorAll("#projection tbody tr:not([hidden])")].map((tr) => [tr.dataset.years,
+    ...[...tr.querySelectorAll("td[data-field]")].map((td) => td.querySelector(".value").textContent)])]`;
+
 // The answer as shown, an expression for the driver's json: its heading,
 // the study length chosen, each figure by its data-field (its label, exact
 // text, text shown, change, and whether it shows), the line under them and

@@ -30,6 +30,7 @@ import {
   expectedCells,
   resultsCsvFigures,
   resultsCsvHeader,
+  resultsShownAsCells,
   answerDiffers,
   answerShown,
   axeViolations,
@@ -939,13 +940,6 @@ async function downloaded(name) {
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   return existsSync(path) ? readFileSync(path, "utf8") : "";
 }
-
-// The results table as the page shows it, an expression for the driver's
-// json: the headings, then each row shown, its study years and each cell's
-// figure as shown (not the change under it), as Copy results must give them.
-const resultsShownAsCells = `[[...document.querySelectorAll("#projection-heading th")].map((th) => th.textContent),
-  ...[...document.querySelectorAll("#projection tbody tr:not([hidden])")].map((tr) => [tr.dataset.years,
-    ...[...tr.querySelectorAll("td[data-field]")].map((td) => td.querySelector(".value").textContent)])]`;
 
 test("copy and download", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
