@@ -1,10 +1,10 @@
 // @ts-check
 // The schedule of the chosen length of study, year by year, with its
 // totals; for a monthly plan, the same period by period after graduation
-// under a disclosure, asked of the core when opened; and the picker of the
-// length, beside the fields. Its columns are the layout's. Laid out only
-// when on screen (content-visibility in the style), so it is measured for
-// its scroll cue only then.
+// under a disclosure, asked of the core when opened, with the periods' exact
+// totals below them; and the picker of the length, beside the fields. Its
+// columns are the layout's. Laid out only when on screen (content-visibility
+// in the style), so it is measured for its scroll cue only then.
 import { periodsText } from "./core.js";
 import { element, escapeXml, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { shownAmount } from "./number_style.js";
