@@ -46,6 +46,21 @@ std::string difference_text(const std::vector<signed_term>& a, const std::vector
     return std::string(loan::amount_text(difference).view());
 }
 
+// The text of one sum plus another.
+std::string sum_text(const std::vector<signed_term>& a, const std::vector<signed_term>& b)
+{
+    loan::exact_sum sum = sum_of(a);
+    loan::add(sum, sum_of(b));
+    return std::string(loan::amount_text(sum).view());
+}
+
+// The terms with their signs turned: a + negated(b) is a - b.
+std::vector<signed_term> negated(std::vector<signed_term> terms)
+{
+    for (signed_term& term : terms) term.subtract = !term.subtract;
+    return terms;
+}
+
 std::string describe(const std::vector<signed_term>& terms)
 {
     std::string text;
@@ -159,7 +174,7 @@ TEST(exact_sum, sums_match_the_decimal_reference)
     }
 }
 
-TEST(exact_sum, one_sum_less_another)
+TEST(exact_sum, one_sum_less_or_plus_another)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -198,6 +213,7 @@ TEST(exact_sum, one_sum_less_another)
     for (const row& r : rows) {
         const std::vector<signed_term> terms = loan_test::difference_terms(r.a, r.b);
         EXPECT_EQ(difference_text(r.a, r.b), r.text) << describe(r.a) << " less" << describe(r.b);
+        EXPECT_EQ(sum_text(r.a, negated(r.b)), r.text) << describe(r.a) << " plus" << describe(negated(r.b));
         EXPECT_EQ(loan_test::reference_amount_text(terms), r.text) << "reference:" << describe(terms);
     }
     std::mt19937_64 random(64);
@@ -219,6 +235,10 @@ TEST(exact_sum, one_sum_less_another)
         ASSERT_EQ(difference_text(sums[0], sums[1]),
                   loan_test::reference_amount_text(loan_test::difference_terms(sums[0], sums[1])))
             << describe(sums[0]) << " less" << describe(sums[1]);
+        std::vector<signed_term> both = sums[0];
+        both.insert(both.end(), sums[1].begin(), sums[1].end());
+        ASSERT_EQ(sum_text(sums[0], sums[1]), loan_test::reference_amount_text(both))
+            << describe(sums[0]) << " plus" << describe(sums[1]);
     }
 }
 

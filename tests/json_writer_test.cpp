@@ -1,5 +1,6 @@
 // The page module's JSON and CSV writers: the exact text each writes, escapes
-// and nesting, quoting by RFC 4180; and the JSON read back by an independent
+// and nesting, quoting by RFC 4180, infinities in words and no field a
+// spreadsheet takes for a formula; and the JSON read back by an independent
 // parser (nlohmann's) gives every string as it was written.
 #include <gtest/gtest.h>
 
@@ -90,9 +91,32 @@ const csv_case csv_fields[] = {
     {"line\nfeed", "\"line\nfeed\""},
     {"return\r", "\"return\r\""},
     {"monthly, interest from graduation", "\"monthly, interest from graduation\""},
+    // Infinities and NaN, as the amount text writes them, in words.
+    {"+INF", "infinite"},
+    {"-INF", "negative infinite"},
+    {"+NAN", "not a number"},
+    {"-NAN", "not a number"},
+    {"INF", "INF"},
+    // Numbers begin with a sign as they like; anything else that begins as a
+    // formula does follows an apostrophe.
+    {"-4525.63", "-4525.63"},
+    {"+5", "+5"},
+    {"-.5", "-.5"},
+    {"+5.", "+5."},
+    {"-1e308", "-1e308"},
+    {"+2.5E-3", "+2.5E-3"},
+    {"=1+1", "'=1+1"},
+    {"@SUM(A1)", "'@SUM(A1)"},
+    {"+", "'+"},
+    {"-.", "'-."},
+    {"-1e", "'-1e"},
+    {"+5%", "'+5%"},
+    {"-1-1", "'-1-1"},
+    {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+    {"a=b", "a=b"},
 };
 
-TEST(csv_writer, quotes_a_field_that_needs_it)
+TEST(csv_writer, quotes_a_field_that_needs_it_and_writes_no_formula)
 {
     for (const csv_case& c : csv_fields) {
         csv_text csv;

@@ -79,13 +79,8 @@ void add_value(exact_sum& sum, bool negate, double value)
     add_signed(sum, negative, bits & ~double_format::sign_bit);
 }
 
-}  // namespace
-
-void add(exact_sum& sum, double value) { add_value(sum, false, value); }
-
-void subtract(exact_sum& sum, double value) { add_value(sum, true, value); }
-
-void subtract(exact_sum& sum, const exact_sum& other)
+// sum += other, or sum -= other when `negate`.
+void add_sum(exact_sum& sum, const exact_sum& other, bool negate)
 {
     switch (other.kind) {
     case sum_class::not_a_number:
@@ -93,18 +88,29 @@ void subtract(exact_sum& sum, const exact_sum& other)
         return;
     case sum_class::positive_infinity:
     case sum_class::negative_infinity:
-        add_infinity(sum, other.kind == sum_class::positive_infinity);
+        add_infinity(sum, (other.kind == sum_class::negative_infinity) != negate);
         return;
     case sum_class::finite:
         break;
     }
-    // Two's complement subtracts as unsigned words do; each sum lies below
-    // 2^2174 in magnitude, so their difference keeps its sign bit.
-    std::uint64_t borrow = 0;
+    // Two's complement adds and subtracts as unsigned words do; each sum lies
+    // below 2^2174 in magnitude, so their sum or difference keeps its sign bit.
+    std::uint64_t carry = 0;
     for (std::size_t i = 0; i < exact_sum::word_count; ++i) {
-        sum.units[i] = subtract_word(sum.units[i], other.units[i], borrow);
+        sum.units[i] =
+            negate ? subtract_word(sum.units[i], other.units[i], carry) : add_word(sum.units[i], other.units[i], carry);
     }
 }
+
+}  // namespace
+
+void add(exact_sum& sum, double value) { add_value(sum, false, value); }
+
+void subtract(exact_sum& sum, double value) { add_value(sum, true, value); }
+
+void add(exact_sum& sum, const exact_sum& other) { add_sum(sum, other, false); }
+
+void subtract(exact_sum& sum, const exact_sum& other) { add_sum(sum, other, true); }
 
 amount_chars amount_text(const exact_sum& sum)
 {

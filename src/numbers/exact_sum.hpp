@@ -27,8 +27,10 @@ struct exact_sum {
 void add(exact_sum& sum, double value);
 void subtract(exact_sum& sum, double value);
 
-// sum - other, for the difference of two figures: exact while neither sum
-// holds 2^76 terms; infinities and NaN as the IEEE subtraction of two doubles.
+// sum + other and sum - other, for a column's total and the difference of
+// two figures: exact while neither sum holds 2^76 terms; infinities and NaN
+// as the IEEE addition and subtraction of two doubles.
+void add(exact_sum& sum, const exact_sum& other);
 void subtract(exact_sum& sum, const exact_sum& other);
 
 // The exact value rounded to cents, written as amount_text writes a double

@@ -227,6 +227,8 @@ plan_row reference_plan_row(const plan_options& options, const plan_inputs& inpu
         start = end;
     }
 
+    if (!after.empty())
+        row.period_interest = text_of(interest_terms(after.back().balance, course.graduation_debt, {}, paid));
     start = course.graduation_debt;
     for (std::size_t k = 0; k < after.size(); ++k) {
         const double end = after[k].balance;

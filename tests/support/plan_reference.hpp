@@ -95,6 +95,9 @@ struct plan_row {
     std::optional<std::string> last_payment;    // where the course is paid off
     std::vector<plan_year_text> years;          // nothing-owed rows: the study years alone
     std::vector<plan_period_text> periods;      // after graduation; none for a nothing-owed row
+    // All the periods' interest after graduation: the last period's balance
+    // less the graduation debt, plus what was paid ("" without periods).
+    std::string period_interest;
 
     // The totals paid and of interest, and the balance still owed, as the
     // exact sums whose texts are above: two rows' difference is exact.

@@ -23,8 +23,10 @@
 //                      [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]
 //     The page's payment plan (tests/support/plan_reference.hpp): for each
 //     study length FROM..10, how the row ends, its repayment periods, its
-//     figures and its years; with --periods=S also the periods after
-//     graduation of the row of S study years; with --within=N, for each row
+//     figures and its years, the figures the page's model tells of it and
+//     whether its last payment is a whole one; with --periods=S also the
+//     periods after graduation of the row of S study years and their exact
+//     totals; with --within=N, for each row
 //     whether anything is owed at the start of repayment and whether it or
 //     the first period's interest is infinite, and for a payment given (not
 //     "-") the repayment periods with it and with the payment one step below
@@ -204,6 +206,43 @@ std::string difference_json(char** first, char** second)
     return json + "]";
 }
 
+// The figures the page's model tells of a row, and how its last payment
+// stands to the payment: the first step that charges interest (the balance
+// it finds and its interest: the first loan's first period where interest
+// runs from the loan, else the first period after graduation that charges
+// any), the balance where repayment starts, the first repayment period's
+// balance with its interest and at its end, and whether the last payment of
+// a course paid off is a whole payment.
+std::string model_json(const loan_test::plan_row& row, const loan_test::plan_options& options,
+                       const loan_test::plan_inputs& inputs)
+{
+    const loan_test::plan_course& course = row.course;
+    const auto amount = [](double value) { return text_of({{false, value}}); };
+    std::optional<std::pair<double, double>> step;  // the balance found, and with its interest
+    if (options.interest_from == loan_test::interest_start::loan) {
+        step = {{inputs.loan, course.study.front().front()}};
+    } else if (course.graduation_debt > 0 && !course.repayment.empty()) {
+        const bool in_grace = options.interest_from == loan_test::interest_start::graduation && !course.grace.empty();
+        step = {{course.graduation_debt, in_grace ? course.grace.front() : course.repayment.front().with_interest}};
+    }
+    std::string json;
+    if (step) {
+        json += ",\"first_step\":{\"balance\":" + amount(step->first) +
+                ",\"interest\":" + text_of({{false, step->second}, {true, step->first}}) + "}";
+    }
+    if (course.graduation_debt > 0) json += ",\"repayment_start\":" + amount(course.repayment_start);
+    if (!course.repayment.empty()) {
+        const bool paid_at_once = course.paid_off && course.repayment.size() == 1;
+        json += ",\"first_with_interest\":" + amount(course.repayment.front().with_interest);
+        json += ",\"first_balance\":" + amount(paid_at_once ? 0.0 : course.repayment.front().balance);
+    }
+    if (course.outcome == loan_test::plan_outcome::repaid) {
+        const bool whole = course.repayment.back().with_interest == inputs.payment;
+        json += std::string(",\"whole_last_payment\":") + (whole ? "true" : "false");
+    }
+    return json;
+}
+
 // A row of the plan as a JSON object, left open for what the caller adds.
 std::string plan_row_json(const loan_test::plan_row& row, bool with_periods)
 {
@@ -242,6 +281,9 @@ std::string plan_row_json(const loan_test::plan_row& row, bool with_periods)
             json += "}";
         }
         json += "]";
+        // The periods' totals, exactly: every payment, and their interest.
+        json += ",\"period_totals\":{\"payment\":" + quoted(row.total_paid) +
+                ",\"interest\":" + quoted(row.period_interest) + "}";
     }
     return json;
 }
@@ -313,6 +355,7 @@ std::string plan_json(const plan_request& request)
         const loan_test::plan_row row = loan_test::reference_plan_row(request.options, request.inputs, study_years);
         if (study_years > request.options.from) json += ",\n";
         json += plan_row_json(row, study_years == request.periods_of);
+        json += model_json(row, request.options, request.inputs);
         if (request.within > 0) {
             const loan_test::plan_course& course = row.course;
             const bool owed = course.repayment_start > 0;

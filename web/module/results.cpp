@@ -156,14 +156,35 @@ const std::array schedule_column_list = {
     schedule_column{
         .key = "loan",
         .csv_header = "Loan",
-        .text = [](const schedule_line& line) { return line.study ? text_of(line.figures.loan) : std::string(); }},
+        .text = [](const schedule_line& line) { return line.study ? text_of(line.figures.loan) : std::string(); },
+        .summed = true},
     schedule_column{
         .key = "payment",
         .csv_header = "Payment",
-        .text = [](const schedule_line& line) { return line.paid ? text_of(line.figures.payment) : std::string(); }},
+        .text = [](const schedule_line& line) { return line.paid ? text_of(line.figures.payment) : std::string(); },
+        .summed = true},
     schedule_column{.key = "interest",
                     .csv_header = "Interest",
-                    .text = [](const schedule_line& line) { return text_of(line.figures.interest); }},
+                    .text = [](const schedule_line& line) { return text_of(line.figures.interest); },
+                    .summed = true},
+};
+
+// The exact totals of a schedule's lines, as a line of its own whose
+// figures are the sums: a loan or a payment shows where any line had one.
+struct line_totals {
+    schedule_line sums{0, 0.0, false, false, {}};
+
+    void add_line(const schedule_line& line)
+    {
+        sums.study = sums.study || line.study;
+        sums.paid = sums.paid || line.paid;
+        add(sums.figures.loan, line.figures.loan);
+        add(sums.figures.payment, line.figures.payment);
+        add(sums.figures.interest, line.figures.interest);
+    }
+
+    // A column's total, or nothing for a column not summed.
+    std::string text(const schedule_column& column) const { return column.summed ? column.text(sums) : std::string(); }
 };
 
 }  // namespace
@@ -375,6 +396,12 @@ void write_row(json_text& json, const row_results& r, const scenario* pinned)
     json.field("outcome", outcome_name(row.outcome));
     if (row.periods > 0 && std::isfinite(row.repayment_start))
         amount_field(json, "first_interest", r.figures.first_interest);
+    // Whether the last payment, only what was owed, was a whole payment all
+    // the same (at a rate of 0, say), which the page's words then say.
+    if (row.outcome == plan_outcome::repaid) {
+        json.key("whole_last_payment");
+        json.boolean_value(row.last_payment == r.read->inputs->payment_amount);
+    }
     json.key("cells");
     json.open('{');
     for (const results_column& column : results_columns) {
@@ -478,18 +505,22 @@ void write_schedule(json_text& json, const row_results& r, const projection_inpu
     json.close('}');
 }
 
-// Each field's CSV column, for every line of a CSV.
-void put_plan_fields(csv_text& csv, const field_readings& read)
+// The fields a schedule depends on: the loan's and the plan's, not the
+// question asked besides.
+bool schedule_input(const field_definition& field) { return field.group != "question"; }
+
+// Each such field's CSV column, for every line of a schedule's CSV.
+void put_input_fields(csv_text& csv, const field_readings& read)
 {
     for (std::size_t i = 0; i < field_count; ++i) {
-        if (page_fields[i].group == "plan") csv.put(field_text(read[i], page_fields[i]));
+        if (schedule_input(page_fields[i])) csv.put(field_text(read[i], page_fields[i]));
     }
 }
 
-void put_plan_headers(csv_text& csv)
+void put_input_headers(csv_text& csv)
 {
     for (const field_definition& field : page_fields) {
-        if (field.group == "plan") csv.put(field.csv_header);
+        if (schedule_input(field)) csv.put(field.csv_header);
     }
 }
 
@@ -561,14 +592,14 @@ std::string schedules_csv(const field_readings& read)
     if (!read.inputs) return csv.text;
     const projection_inputs& inputs = *read.inputs;
     const scenario s = scenario_of(read, payments::left_out);
-    put_plan_headers(csv);
+    put_input_headers(csv);
     csv.put("Study years");
     for (const schedule_column& column : schedule_columns) csv.put(column.csv_header);
     csv.end_line();
     for (const row_results& r : s.rows) {
         const std::string study_years = whole_text(r.row.study_years);
         for_each_year(r, inputs, [&](const schedule_line& line) {
-            put_plan_fields(csv, read);
+            put_input_fields(csv, read);
             csv.put(study_years);
             for (const schedule_column& column : schedule_columns) csv.put(column.text(line));
             csv.end_line();
@@ -585,7 +616,7 @@ std::string periods_csv(const field_readings& read, int study_years)
     const scenario s = scenario_of(read, payments::left_out);
     const row_results* r = row_for(s, study_years);
     if (!r) return csv.text;
-    put_plan_headers(csv);
+    put_input_headers(csv);
     csv.put("Study years");
     csv.put("Part");
     // The first column numbers study years, then the plan's periods.
@@ -594,17 +625,26 @@ std::string periods_csv(const field_readings& read, int study_years)
         csv.put(monthly_number ? "Year or month" : column.csv_header);
     }
     csv.end_line();
-    const auto put_line = [&](std::string_view part, const schedule_line& line) {
-        put_plan_fields(csv, read);
+    const auto put_start = [&](std::string_view part) {
+        put_input_fields(csv, read);
         csv.put(whole_text(study_years));
         csv.put(part);
+    };
+    line_totals totals;
+    const auto put_line = [&](std::string_view part, const schedule_line& line) {
+        put_start(part);
         for (const schedule_column& column : schedule_columns) csv.put(column.text(line));
         csv.end_line();
+        totals.add_line(line);
     };
     for_each_year(*r, inputs, [&](const schedule_line& line) {
         if (line.study) put_line("study year", line);
     });
     for_each_period(*r, inputs, [&](const schedule_line& line) { put_line(line.paid ? "repayment" : "grace", line); });
+    // Each line is rounded to the cent; the totals are the lines' exact sums.
+    put_start("exact total");
+    for (const schedule_column& column : schedule_columns) csv.put(totals.text(column));
+    csv.end_line();
     return csv.text;
 }
 
@@ -618,8 +658,18 @@ std::string periods_json(const field_readings& read, int study_years)
             json.field("study_years", study_years);
             json.key("rows");
             json.open('[');
-            for_each_period(*r, *read.inputs, [&json](const schedule_line& line) { write_line(json, line); });
+            line_totals totals;
+            for_each_period(*r, *read.inputs, [&](const schedule_line& line) {
+                write_line(json, line);
+                totals.add_line(line);
+            });
             json.close(']');
+            json.key("totals");
+            json.open('{');
+            for (const schedule_column& column : schedule_columns) {
+                if (column.summed) json.field(column.key, totals.text(column));
+            }
+            json.close('}');
         }
     }
     json.close('}');

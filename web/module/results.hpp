@@ -80,12 +80,14 @@ struct schedule_line {
 };
 
 // A column of a schedule: its key (the line's field in the result), its CSV
-// header and its text for a line. The schedules' CSV begins with the study
-// years.
+// header, its text for a line, and whether a schedule's totals sum it (the
+// amounts of a line, not its number or balance). The schedules' CSV begins
+// with the study years.
 struct schedule_column {
     std::string_view key;
     std::string_view csv_header;
     std::string (*text)(const schedule_line& line);
+    bool summed = false;
 };
 
 extern const std::span<const schedule_column> schedule_columns;
@@ -101,17 +103,20 @@ struct result_content {
 result_content compute_result(const field_readings& read, const field_readings* pinned, int chosen_study_years);
 
 // Every row's schedule year by year as CSV (RFC 4180, CR LF line ends, a
-// header line, the plan's options on every line); empty when a field does
-// not hold a number.
+// header line, the inputs and the plan's options on every line); empty when
+// a field does not hold a number.
 std::string schedules_csv(const field_readings& read);
 
 // The schedule of `study_years` period by period after graduation, the study
-// years first, as CSV, the same way; empty when a field does not hold a
-// number or no row has those study years.
+// years first, as CSV, the same way, and a last line of the exact totals of
+// its lines; empty when a field does not hold a number or no row has those
+// study years.
 std::string periods_csv(const field_readings& read, int study_years);
 
-// The same periods as JSON: {"study_years":..,"rows":[{"year":..,...}]} where
-// "year" names the period; {} when there is no such row.
+// The same periods as JSON: {"study_years":..,"rows":[{"year":..,...}],
+// "totals":{...}} where "year" names the period and the totals are the exact
+// sums of the periods' summed columns (a column's total is empty where no
+// period has a figure in it); {} when there is no such row.
 std::string periods_json(const field_readings& read, int study_years);
 
 // The results table as CSV, the same way: each row's every column.

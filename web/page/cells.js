@@ -50,7 +50,13 @@ export function cellOf(column, row, { cap, texts, comparing, style }) {
   const change = comparing ? row.change : undefined;
   const exact = row.cells[column.key];
   const difference = change?.cells[column.key];
-  const neither = change !== undefined && notRepaid(row.outcome) && notRepaid(change.pinned_outcome);
+  // Totals of two debts not repaid are the capped years' and say little
+  // side by side; the debt at graduation is owed before any repayment.
+  const neither =
+    change !== undefined &&
+    column.key !== "graduation_debt" &&
+    notRepaid(row.outcome) &&
+    notRepaid(change.pinned_outcome);
   const nothingOwed = row.outcome === "nothing_owed";
   switch (column.kind) {
     case "periods": {

@@ -1,10 +1,12 @@
 // @ts-check
 // The chart on the page: drawn from the current result at the frame's width
 // and the chosen scale, redrawn when either changes; the point nearest the
-// pointer, or the one the arrow keys move to, shown in a tip with its year's
-// figures from the row's schedule, and read out when the keys chose it. Its
-// own state (the plan drawn, the point shown, the other row's schedule held
-// for the tip) stays here.
+// pointer (a mouse over it, a finger or pen that taps it or drags along it),
+// or the one the arrow keys move to, shown in a tip with its year's figures
+// from the row's schedule, and read out when the keys chose it. A finger
+// dragged up or down scrolls the page (the style's touch-action), and a tap
+// leaves the tip shown until the next. Its own state (the plan drawn, the
+// point shown, the other row's schedule held for the tip) stays here.
 import { compute } from "./core.js";
 import { chartMarkup, legendMarkup } from "./chart_markup.js";
 import { chartHeight, chartPlan } from "./chart_plan.js";
@@ -63,7 +65,7 @@ function draw(state, chart) {
     outcome: row.outcome,
     balances: row.balances,
   }));
-  chart.plan = chartPlan(rows, width, height, chart.scale);
+  chart.plan = chartPlan(rows, width, height, chart.scale, state.style);
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   replaceIfChanged(svg, chartMarkup(chart.plan));
   const cap = state.layout.max_payment_years;
@@ -236,13 +238,21 @@ export function setUpChart(state) {
     });
   }
   const svg = element("chart");
-  svg.addEventListener("pointermove", (/** @type {PointerEvent} */ event) => {
+  const showNearest = (/** @type {PointerEvent} */ event) => {
     if (!chart.plan) return;
     const near = nearestPoint(chart.plan, event);
     if (near) showPoint(state, chart, near.row, near.year, false);
     else hide();
+  };
+  // A tap has no movement before it: the point is the one pressed.
+  svg.addEventListener("pointerdown", showNearest);
+  svg.addEventListener("pointermove", showNearest);
+  // A finger lifted leaves, but its point stays shown to be read.
+  svg.addEventListener("pointerleave", (/** @type {PointerEvent} */ event) => {
+    if (event.pointerType !== "touch") hide();
   });
-  svg.addEventListener("pointerleave", hide);
+  // The page scrolls under the finger instead.
+  svg.addEventListener("pointercancel", hide);
   const frame = element("chart-frame");
   frame.addEventListener("keydown", (/** @type {KeyboardEvent} */ event) => {
     if (!chart.plan) return;
@@ -255,8 +265,10 @@ export function setUpChart(state) {
     event.preventDefault();
     showPoint(state, chart, next.row, next.year, true);
   });
+  // Reached by the keys, the frame shows their point; pressed with a finger
+  // or the mouse (not :focus-visible), the point pressed stays.
   frame.addEventListener("focus", () => {
-    if (chart.plan) showPoint(state, chart, chart.focusRow, chart.focusYear, true);
+    if (chart.plan && frame.matches(":focus-visible")) showPoint(state, chart, chart.focusRow, chart.focusYear, true);
   });
   frame.addEventListener("blur", hide);
   // The frame's width arrives before the first paint, without a layout

@@ -2,9 +2,11 @@
 // The chart's geometry, apart from the document so that the Node.js tests can
 // hold it to its promises at every magnitude: every coordinate finite, no
 // label over another or over a mark, ticks as far apart as their labels
-// need and no further out than what is drawn, tick labels exact decimals. No
-// figure of the projection is formatted here: the ticks are round decimals
-// built from whole numbers, and balances are only placed, never written.
+// need and no further out than what is drawn, tick labels exact decimals in
+// the reader's style. No figure of the projection is formatted here: the
+// ticks are round decimals built from whole numbers, their digits grouped
+// and their point written as the reader writes them, and balances are only
+// placed, never written.
 //
 // Scaling never overflows: values are divided by a power of two near the
 // largest of the range (exact), and tick values are placed through their
@@ -13,7 +15,10 @@
 // chartPlan takes five steps: the range of values, the ticks of both axes,
 // each row's line clipped to the chart, the marks at the rows' ends, and the
 // labels placed clear of one another and of the marks.
+import { groupedDigits } from "./number_style.js";
 import { chartWords, compact, infinityText, yearsText } from "./words.js";
+
+/** @typedef {import("./number_style").NumberStyle} NumberStyle */
 
 const chartFontSize = 12;
 // A conservative width of one character of the chart's text, in em.
@@ -40,33 +45,34 @@ function textWidth(text) {
   return text.length * characterWidth * chartFontSize;
 }
 
-// A whole number with a comma every three digits.
-function groupedDigits(digits) {
-  return digits.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
-}
-
 function superscript(number) {
   return String(number)
     .replace("-", "⁻")
     .replace(/\d/g, (d) => superscripts[d]);
 }
 
-// The text of integer * 10^exponent, exactly: grouped digits and a decimal
-// part, or d.dd × 10ⁿ when `scientific`.
-export function decimalText(integer, exponent, scientific) {
+/**
+ * The text of integer * 10^exponent, exactly, in the reader's `style`:
+ * grouped digits and a decimal part, or d.dd × 10ⁿ when `scientific`.
+ * @param {number} integer
+ * @param {number} exponent
+ * @param {boolean} scientific
+ * @param {NumberStyle} style
+ */
+export function decimalText(integer, exponent, scientific, style) {
   if (integer === 0) return "0";
   const sign = integer < 0 ? "−" : "";
   let digits = String(Math.abs(integer));
   if (scientific) {
     const power = exponent + digits.length - 1;
     const rest = digits.slice(1).replace(/0+$/, "");
-    return `${sign}${digits[0]}${rest ? "." + rest : ""} × 10${superscript(power)}`;
+    return `${sign}${digits[0]}${rest ? style.decimal + rest : ""} × 10${superscript(power)}`;
   }
-  if (exponent >= 0) return sign + groupedDigits(digits + "0".repeat(exponent));
+  if (exponent >= 0) return sign + groupedDigits(digits + "0".repeat(exponent), style);
   digits = digits.padStart(1 - exponent, "0");
   const point = digits.length + exponent;
   const fraction = digits.slice(point).replace(/0+$/, "");
-  return sign + groupedDigits(digits.slice(0, point)) + (fraction ? "." + fraction : "");
+  return sign + groupedDigits(digits.slice(0, point), style) + (fraction ? style.decimal + fraction : "");
 }
 
 export function boxesOverlap(a, b) {
@@ -158,7 +164,7 @@ function logTicks(lowExponent, highExponent, maxIntervals) {
 
 // A linear axis over zero and the range's values: its ticks, their labels,
 // and `place`, a value's position from 0 (bottom) to 1 (top), unbounded.
-function linearAxis(values, maxIntervals) {
+function linearAxis(values, maxIntervals, style) {
   let low = Math.min(0, ...values);
   let high = Math.max(0, ...values);
   const largest = Math.max(Math.abs(low), Math.abs(high));
@@ -179,13 +185,13 @@ function linearAxis(values, maxIntervals) {
     ticks,
     band: 0,
     place: (value) => finiteOr((value / unit - bottomValue) / span, value > 0 ? 1e9 : -1e9),
-    label: (t) => decimalText(t.integer, t.exponent, scientific),
+    label: (t) => decimalText(t.integer, t.exponent, scientific, style),
   };
 }
 
 // A logarithmic axis by decades over the range's values, above the band of
 // zero or less (`band`, as a share of the plot's height).
-function logAxis(values, maxIntervals, band) {
+function logAxis(values, maxIntervals, band, style) {
   const lowExponent = values.length ? Math.floor(Math.log10(Math.min(...values))) : 0;
   let highExponent = values.length ? Math.ceil(Math.log10(Math.max(...values))) : 1;
   if (highExponent <= lowExponent) highExponent = lowExponent + 1;
@@ -197,7 +203,7 @@ function logAxis(values, maxIntervals, band) {
     ticks,
     band,
     place: (value) => (value > 0 ? band + ((1 - band) * (finiteOr(Math.log10(value), 1e9) - first)) / span : 0),
-    label: (t) => (scientific ? `10${superscript(t.exponent)}` : decimalText(1, t.exponent, false)),
+    label: (t) => (scientific ? `10${superscript(t.exponent)}` : decimalText(1, t.exponent, false, style)),
     bandLabel: chartWords.zeroOrLess,
   };
 }
@@ -544,9 +550,10 @@ export const chartHeight = (width) => Math.round(Math.min(420, Math.max(260, wid
  * @param {number} width
  * @param {number} height
  * @param {"linear" | "log"} scale
+ * @param {NumberStyle} style how the reader writes numbers, for the tick labels
  * @returns {ChartPlan}
  */
-export function chartPlan(rows, width, height, scale) {
+export function chartPlan(rows, width, height, scale, style) {
   const log = scale === "log";
   const top = topRoom;
   const bottom = height - bottomRoom;
@@ -559,8 +566,9 @@ export function chartPlan(rows, width, height, scale) {
         values,
         Math.min(maxYIntervals, Math.floor((plotHeight - zeroBand) / yTickSpacing)),
         zeroBand / plotHeight,
+        style,
       )
-    : linearAxis(values, Math.min(maxYIntervals, Math.floor(plotHeight / yTickSpacing)));
+    : linearAxis(values, Math.min(maxYIntervals, Math.floor(plotHeight / yTickSpacing)), style);
   const yLabels = tickLabels(axis);
   const left = Math.ceil(Math.max(...yLabels.map((l) => textWidth(l.text)))) + 12;
   const right = width - rightRoom;

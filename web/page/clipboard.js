@@ -1,20 +1,25 @@
 // @ts-check
-// The buttons under the summary: copy the table, copy the link, download
-// every schedule or the results table as CSV, all of the result shown (kept
-// while a field does not hold a number). Each says what it did in the line
-// beside them.
+// The buttons under the summary: copy the results table, copy the link,
+// download every schedule or the results table as CSV; under the console's
+// table, copy that table; beside the months, download them. All of the
+// result shown (kept while a field does not hold a number). Each says what
+// it did in the line beside it. A file's name says which inputs it is for.
 import { csvText, periodsText } from "./core.js";
+import { cellOf } from "./cells.js";
 import { element, sayDone } from "./dom.js";
-import { actionWords } from "./words.js";
+import { plainNumber } from "./number_style.js";
+import { pageColumns } from "./results.js";
+import { actionWords, columnWords, consoleCopied, resultsLine, studyYearsHeading } from "./words.js";
 import { linkAddress } from "./address.js";
 
 /** @typedef {import("./state").PageState} PageState */
+/** @typedef {import("./contract").ReadyResult} ReadyResult */
 
 /**
  * The clipboard's own interface where the browser allows it, else a
  * selection copied the old way (pages opened from disk may not have it).
  * @param {string} text
- * @param {string} done
+ * @param {() => void} done
  */
 async function copyText(text, done) {
   try {
@@ -27,7 +32,44 @@ async function copyText(text, done) {
     document.execCommand("copy");
     area.remove();
   }
-  sayDone(done);
+  done();
+}
+
+/**
+ * The results table as the page shows it, for a spreadsheet or a message:
+ * a line of the inputs and the plan, the headings, and each length of
+ * study's figures in the reader's style, without a comparison's changes;
+ * cells apart by tabs, lines by line feeds.
+ * @param {PageState} state
+ * @param {ReadyResult} result
+ */
+export function resultsCopy(state, result) {
+  const { layout, style } = state;
+  const columns = pageColumns(state);
+  const { inputs } = result;
+  const shortest = layout.fields.find((f) => f.key === "from")?.default ?? "";
+  const context = { cap: layout.max_payment_years, texts: inputs, comparing: false, style };
+  const lines = [
+    [resultsLine(result, style, shortest)],
+    [studyYearsHeading, ...columns.map(({ key }) => columnWords[key].heading(inputs))],
+    ...result.rows.map((row) => [String(row.study_years), ...columns.map((c) => cellOf(c, row, context).value)]),
+  ];
+  return lines.map((cells) => cells.join("\t")).join("\n");
+}
+
+/**
+ * A download's file name: what it holds, then the rate, the loan and the
+ * payment in the link's plain form, "monthly" for a monthly plan, and any
+ * words `more` (loan-projection-schedules-5-1000-500-monthly.csv).
+ * @param {ReadyResult} result
+ * @param {string} what
+ * @param {string[]} more
+ */
+function fileName(result, what, ...more) {
+  const { fields, inputs } = result;
+  const plain = [fields.rate, fields.loan, fields.payment].map((field) => plainNumber(field.read ?? ""));
+  const monthly = inputs.per_year === "12" ? ["monthly"] : [];
+  return `${["loan-projection", what, ...plain, ...monthly, ...more].join("-")}.csv`;
 }
 
 /**
@@ -52,26 +94,48 @@ function download(csv, name, done) {
 
 /** @param {PageState} state */
 export function setUpActions(state) {
-  element("copy-table").addEventListener("click", () => {
+  element("copy-results").addEventListener("click", () => {
     const { result } = state;
-    if (result.ready) copyText(result.table, actionWords.copiedTable);
+    if (result.ready) copyText(resultsCopy(state, result), () => sayDone(actionWords.copiedResults));
     else sayDone(actionWords.noTable);
   });
-  element("copy-link").addEventListener("click", () => copyText(linkAddress(state), actionWords.copiedLink));
+  element("copy-console-table").addEventListener("click", () => {
+    const { result, layout } = state;
+    const status = element("console-status");
+    // Written every time, so that a second copy is read out again.
+    if (!result.ready) {
+      status.textContent = actionWords.noTable;
+      return;
+    }
+    const shortest = layout.fields.find((f) => f.key === "from")?.default ?? "";
+    copyText(result.table, () => {
+      status.textContent = consoleCopied(result, state.style, shortest, layout.last_study_years);
+    });
+  });
+  element("copy-link").addEventListener("click", () =>
+    copyText(linkAddress(state), () => sayDone(actionWords.copiedLink)),
+  );
   /** @param {"schedules" | "results"} which */
-  const csv = (which) =>
-    state.result.ready ? csvText(state.core, state.layout, state.resultTexts, which, state.style) : "";
-  element("download").addEventListener("click", () =>
-    download(csv("schedules"), "loan-projection.csv", actionWords.downloaded),
-  );
-  element("download-results").addEventListener("click", () =>
-    download(csv("results"), "loan-projection-results.csv", actionWords.downloadedResults),
-  );
+  const csv = (which) => csvText(state.core, state.layout, state.resultTexts, which, state.style);
+  /**
+   * @param {"schedules" | "results"} which
+   * @param {string} done
+   */
+  const downloadCsv = (which, done) => {
+    const { result } = state;
+    if (result.ready) download(csv(which), fileName(result, which), done);
+    else sayDone(actionWords.noCsv);
+  };
+  element("download").addEventListener("click", () => downloadCsv("schedules", actionWords.downloaded));
+  element("download-results").addEventListener("click", () => downloadCsv("results", actionWords.downloadedResults));
   element("download-periods").addEventListener("click", () => {
     const { result } = state;
-    const periods = result.ready
-      ? periodsText(state.core, state.layout, state.resultTexts, result.schedule.study_years, "csv", state.style)
-      : "";
-    download(periods, "loan-projection-months.csv", actionWords.downloadedPeriods);
+    if (!result.ready) {
+      sayDone(actionWords.noCsv);
+      return;
+    }
+    const years = result.schedule.study_years;
+    const periods = periodsText(state.core, state.layout, state.resultTexts, years, "csv", state.style);
+    download(periods, fileName(result, "months", String(years), "years"), actionWords.downloadedPeriods);
   });
 }

@@ -114,6 +114,9 @@ export interface RowJson {
   outcome: Keys.Outcome;
   // The first repayment period's interest, where one ran from a finite balance.
   first_interest?: string;
+  // Where the row is repaid: whether its last payment, only what was owed,
+  // is a whole payment all the same.
+  whole_last_payment?: boolean;
   // The page's columns by their keys: the exact text of each cell.
   cells: Record<Keys.PageColumnKey, string>;
   needed: Needed;
@@ -144,8 +147,10 @@ export interface Model {
   repayment?: { interest: string; with_interest: string; paid: string; balance: string };
 }
 
-// A row's schedule period by period after graduation.
-export type Periods = { study_years: number; rows: ScheduleRow[] } | Record<string, never>;
+// A row's schedule period by period after graduation, and the exact totals
+// of its summed columns (empty where no period has a figure in one).
+export type Periods =
+  { study_years: number; rows: ScheduleRow[]; totals: Partial<ScheduleRow> } | Record<string, never>;
 
 interface Judged {
   fields: Record<Keys.FieldKey, FieldJudgement>;

@@ -5,8 +5,9 @@
 // by them (it is given them with every computation) and the page shows every
 // amount by them, by inserting them into the core's own text: no amount
 // passes through a JavaScript number. Amounts of 10^19 and more, and
-// infinities, stay as the core writes them; the CSVs, data-value and the
-// console's text are never grouped.
+// infinities, stay as the core writes them; the CSVs, data-value, the
+// console's text and the plain form of the links and file names are never
+// grouped.
 
 /**
  * @typedef {object} NumberStyle
@@ -80,4 +81,18 @@ export function shownNumber(read, style) {
   if (!parts || parts[2].length > 19) return read;
   const [, sign, whole, fraction] = parts;
   return `${sign}${groupedDigits(whole, style)}${fraction === undefined ? "" : `${style.decimal}${fraction}`}`;
+}
+
+/**
+ * A number as the core read it ("1000.00", "4.50", "1.0e5") in its plain
+ * form, as a link or a file name carries it: without trailing zeros after
+ * the point ("1000", "4.5", "1e5").
+ * @param {string} read
+ */
+export function plainNumber(read) {
+  const exponent = read.search(/[eE]/);
+  const [mantissa, rest] = exponent < 0 ? [read, ""] : [read.slice(0, exponent), read.slice(exponent)];
+  const trimmed = mantissa.includes(".") ? mantissa.replace(/0+$/, "").replace(/\.$/, "") : mantissa;
+  // ".0" leaves no digit: it is 0.
+  return `${/\d/.test(trimmed) ? trimmed : `${trimmed}0`}${rest}`;
 }

@@ -1,17 +1,26 @@
 // @ts-check
 // The schedule of the chosen length of study, year by year, with its
 // totals; for a monthly plan, the same period by period after graduation
-// under a disclosure, asked of the core when opened; and the picker of the
-// length, beside the fields. Its columns are the layout's, but for those
-// empty in every line shown (the loans after graduation, the payments where
-// nothing is owed). Laid out only when on screen (content-visibility in the
-// style), so it is measured for its scroll cue only then, and again
-// whenever its frame changes size.
+// under a disclosure, asked of the core when opened, with the periods' exact
+// totals below them; and the picker of the length, beside the fields. Its
+// columns are the layout's, but for those empty in every line shown (the
+// loans after graduation, the payments where nothing is owed). Laid out only
+// when on screen (content-visibility in the style), so it is measured for
+// its scroll cue only then, and again whenever its frame changes size.
 import { periodsText } from "./core.js";
 import { element, escapeXml, onResize, replaceIfChanged, setColumnWidths, setText, showScrollCue } from "./dom.js";
 import { figureMarkup } from "./figure_markup.js";
 import { shownAmount } from "./number_style.js";
-import { noSchedule, periodsCaption, rowWords, scheduleHeading, scrollCue, totals, wideTableCue } from "./words.js";
+import {
+  noSchedule,
+  periodsCaption,
+  periodsTotal,
+  rowWords,
+  scheduleHeading,
+  scrollCue,
+  totals,
+  wideTableCue,
+} from "./words.js";
 
 /** @typedef {import("./contract").ScheduleRow} ScheduleRow */
 /** @typedef {import("./contract").ScheduleColumn} ScheduleColumn */
@@ -144,8 +153,10 @@ function showPeriods(state) {
   const monthly = result.ready && result.inputs.per_year === "12";
   periods.hidden = !monthly;
   const body = /** @type {HTMLTableElement} */ (element("periods-table")).tBodies[0];
+  const totalsRow = element("periods-totals");
   if (!monthly || !periods.open) {
     replaceIfChanged(body, "");
+    replaceIfChanged(totalsRow, "");
     return;
   }
   /** @type {Periods} */
@@ -157,6 +168,16 @@ function showPeriods(state) {
   const shown = filledColumns(layout.tables.schedule, lines);
   showHeadings(element("periods-heading-row"), shown, "month");
   replaceIfChanged(body, rowsMarkup(shown, lines, style, -1));
+  // The months' exact totals, each shown column's that has them.
+  const sums = "totals" in answer ? answer.totals : {};
+  replaceIfChanged(
+    totalsRow,
+    `<th scope="row">${escapeXml(periodsTotal)}</th>` +
+      shown
+        .slice(1)
+        .map(({ key }) => `<td>${figureMarkup(shownAmount(sums[key] ?? "", style))}</td>`)
+        .join(""),
+  );
 }
 
 /**

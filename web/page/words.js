@@ -12,7 +12,7 @@
 // amount, difference and count is the core's text or number, only placed in
 // words, each amount shown in the reader's style. Keys are the layout's
 // (contract.d.ts), so a key spelt wrong fails the type check.
-import { shownAmount } from "./number_style.js";
+import { shownAmount, shownNumber } from "./number_style.js";
 
 /** @typedef {import("./contract").FieldKey} FieldKey */
 /** @typedef {import("./contract").FieldTexts} FieldTexts */
@@ -270,7 +270,7 @@ export function notes(result, cap, style) {
   if (infinite.length) {
     sentences.push(
       `With ${studyOf(infinite)} the balance passes the largest amount the arithmetic ` +
-        "holds, about 1.8 × 10^308, and the table writes it as +INF or -INF.",
+        `holds, about ${shownNumber("1.8", style)} × 10^308, and the table writes it as +INF or -INF.`,
     );
   }
   return sentences;
@@ -472,7 +472,7 @@ export function pointWords(studyYears, year, off, plan, style) {
 
 // What the buttons say they did.
 export const actionWords = {
-  copiedTable: "Copied the table.",
+  copiedResults: "Copied the results table, as shown, its cells apart by tabs.",
   noTable: "There is no table to copy yet.",
   copiedLink: "Copied the link.",
   downloaded: "Downloaded every schedule as CSV.",
@@ -490,8 +490,27 @@ export const actionWords = {
  * @param {string} shortest the default shortest study
  */
 export const inputsWords = ({ inputs }, style, shortest) =>
-  `${inputs.rate} % a year, a loan of ${shownAmount(inputs.loan, style)} and a payment of ` +
+  `${shownNumber(inputs.rate, style)} % a year, a loan of ${shownAmount(inputs.loan, style)} and a payment of ` +
   `${shownAmount(inputs.payment, style)}, ${planWords(inputs, shortest)}`;
+
+/**
+ * What the console's table copied is for: the same rate, loan and payment,
+ * on the console's own plan, which may not be the results', and its study
+ * lengths, `shortest` (the default shortest study) to `last`.
+ * @param {InputsJson} named
+ * @param {NumberStyle} style
+ * @param {string} shortest
+ * @param {number} last
+ */
+export function consoleCopied(named, style, shortest, last) {
+  const { inputs } = named;
+  const same = named.console_plan ? "the plan of the results above" : "not the plan of the results above";
+  return (
+    `Copied the console’s table for ${shownNumber(inputs.rate, style)} % a year, a loan of ` +
+    `${shownAmount(inputs.loan, style)} and a payment of ${shownAmount(inputs.payment, style)} a year: ` +
+    `yearly, interest from the first loan, no grace, ${shortest} to ${last} years of study, ${same}.`
+  );
+}
 
 /**
  * @param {InputsJson} named
@@ -529,6 +548,16 @@ export function resultFor(result, { example, kept, style, shortest }) {
 }
 
 /**
+ * The inputs, the plan and the years to repay within, in a line: the
+ * printed header's, and the first line of the results copied.
+ * @param {ReadyResult} result
+ * @param {NumberStyle} style
+ * @param {string} shortest
+ */
+export const resultsLine = (result, style, shortest) =>
+  `${inputsWords(result, style, shortest)}; repaid within ${yearsOf(result.inputs.within)}`;
+
+/**
  * The printed page's header: the inputs, the plan, the years to repay within
  * and the date.
  * @param {ReadyResult} result
@@ -537,7 +566,10 @@ export function resultFor(result, { example, kept, style, shortest }) {
  * @param {string} shortest
  */
 export const printHeader = (result, date, style, shortest) =>
-  `${inputsWords(result, style, shortest)}; repaid within ${yearsOf(result.inputs.within)}. Printed ${date}.`;
+  `${resultsLine(result, style, shortest)}. Printed ${date}.`;
+
+// The first cell of the months' totals, the exact sums of their columns.
+export const periodsTotal = "Total";
 
 /**
  * The schedule period by period's caption.
@@ -615,12 +647,14 @@ export const answerHeading = (studyYears, example) => `${example ? "Example: " :
  */
 export function answerWhy(row, texts, cap, style, lastPayment) {
   const { why } = repaymentWords(row, texts, cap, style);
-  if (why) return `Not repaid within ${cap} years: ${why}. The totals are those ${cap} years’.`;
+  if (why) return `Not repaid within ${cap} years: ${why}. The totals cover ${cap} years.`;
   if (row.outcome === "nothing_owed") return "Nothing is owed at graduation, so nothing is repaid.";
   if (row.outcome === "infinite") return "The balance passes the largest amount the arithmetic holds.";
-  return lastPayment === undefined
-    ? ""
-    : `The last payment, ${shownAmount(lastPayment, style)}, is only what was still owed.`;
+  if (lastPayment === undefined) return "";
+  const last = shownAmount(lastPayment, style);
+  return row.whole_last_payment
+    ? `The last payment, ${last}, is a whole one, exactly what was still owed.`
+    : `The last payment, ${last}, is only what was still owed.`;
 }
 
 /**
@@ -727,7 +761,9 @@ export function modelWords(result, cap, style) {
   const { model, inputs } = result;
   const n = model.study_years;
   const row = result.rows.find((r) => r.study_years === n) ?? result.rows[0];
-  const { rate, loan, grace } = inputs;
+  const { loan, grace } = inputs;
+  const rate = shownNumber(inputs.rate, style);
+  const hundredth = shownNumber("0.01", style);
   const period = periodName(inputs);
   const first = model.first_period;
   const firstInterest = first
@@ -735,16 +771,23 @@ export function modelWords(result, cap, style) {
     : "";
   const factor = monthly(inputs)
     ? `${rate} % a year is ${rate}/12 % a month: each month the balance is multiplied by 1 + ${rate}/1200, ` +
-      `worked as 0.01 × ${rate}, divided by 12, plus 1, each step exact to 64 bits${firstInterest}`
-    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked as 0.01 × ${rate} ` +
-      `plus 1, each step exact to 64 bits${firstInterest}`;
+      `worked as ${hundredth} × ${rate}, divided by 12, plus 1, each step rounded to 64 bits${firstInterest}`
+    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked as ${hundredth} × ${rate} ` +
+      `plus 1, each step rounded to 64 bits${firstInterest}`;
+  // The study years after the first, which go as the first does.
+  const later =
+    n === 1
+      ? "That year is the only one"
+      : n === 2
+        ? "Year 2 goes the same way, adding the loan and then a year’s interest"
+        : `Years 2 to ${n} go the same way, each adding the loan and then a year’s interest`;
   /** @type {string[]} */
   const sentences = [];
   if (inputs.interest_from === "loan") {
     sentences.push(
       `With ${studyWords(n)}. ${factor}. Year 1: you borrow ${amount(loan)}; with the year’s interest, ` +
-        `${amount(model.interest)}, you owe ${amount(model.balance)} at its end. Years 2 to ${n} go the same way, ` +
-        `each adding the loan and then a year’s interest: at graduation you owe ${amount(model.graduation_debt)}.`,
+        `${amount(model.interest)}, you owe ${amount(model.balance)} at its end. ${later}: at graduation you owe ` +
+        `${amount(model.graduation_debt)}.`,
     );
   } else {
     sentences.push(

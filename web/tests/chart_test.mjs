@@ -3,15 +3,16 @@
 // the widths of a phone and a desktop: every coordinate finite, every label
 // inside the chart and clear of every other label and of every mark, year
 // labels apart, the vertical ticks covering what is drawn and no more than
-// that, the ticks exact, the x-axis ending at the last year drawn, and rows
-// that repay readable beside rows that never do.
+// that, the ticks exact and written as each locale writes numbers, the
+// x-axis ending at the last year drawn, and rows that repay readable beside
+// rows that never do.
 // Usage: node chart_test.mjs --module=PAGE_WASM_GZ
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { chartMarkup } from "../page/chart_markup.js";
 import { boxesOverlap, chartHeight, chartPlan, decimalText, labelBox } from "../page/chart_plan.js";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
-import { check, commandOptions } from "./helpers.mjs";
+import { check, commandOptions, localeSeparators } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
 const core = await unpackCore(readFileSync(options.module));
@@ -22,6 +23,7 @@ const layout = moduleLayout(core);
 const phone = 336;
 const desktop = 736;
 const widths = [300, phone, 640, desktop, 760];
+const enUS = localeSeparators["en-US"];
 
 // The chart's rows for the fields' texts [rate, loan, payment].
 function chartRows([rate, loan, payment]) {
@@ -205,7 +207,7 @@ test("the chart's geometry at every magnitude, both scales and five widths", asy
       const rows = chartRows(texts);
       for (const width of widths) {
         for (const scale of ["linear", "log"]) {
-          checkPlan(chartPlan(rows, width, chartHeight(width), scale), rows.length, `${width} px, ${scale}`);
+          checkPlan(chartPlan(rows, width, chartHeight(width), scale, enUS), rows.length, `${width} px, ${scale}`);
         }
       }
     });
@@ -215,7 +217,7 @@ test("the chart's geometry at every magnitude, both scales and five widths", asy
 // With 5 %, 1000 and 500 the four repaying rows span most of the linear
 // chart's height.
 test("rows that repay are readable beside rows that never do", () => {
-  const plan = chartPlan(chartRows(["5", "1000", "500"]), 640, 400, "linear");
+  const plan = chartPlan(chartRows(["5", "1000", "500"]), 640, 400, "linear", enUS);
   const heights = plan.lines.slice(0, 4).map((line) => {
     const ys = line.points.map((p) => p.y);
     return (Math.max(...ys) - Math.min(...ys)) / (plan.bottom - plan.top);
@@ -243,7 +245,7 @@ test("marks labelled on the chart, and the vertical range, at a phone's width an
     await t.test(`${texts.join(" / ")}, ${scale}`, () => {
       const rows = chartRows(texts);
       for (const width of [phone, desktop]) {
-        const plan = chartPlan(rows, width, chartHeight(width), scale);
+        const plan = chartPlan(rows, width, chartHeight(width), scale, enUS);
         check(!plan.labelsInLegend, `${width} px: the marks are labelled on the chart`);
         const ticks = plan.labels.filter((l) => l.kind === "tick" && l.anchor === "end").map((l) => l.text);
         const found = `${ticks[0]} .. ${ticks[ticks.length - 1]}`;
@@ -254,21 +256,41 @@ test("marks labelled on the chart, and the vertical range, at a phone's width an
   }
 });
 
-test("tick labels are exact decimals of whole numbers and powers of ten", async (t) => {
-  for (const [integer, exponent, scientific, text] of [
-    [0, 5, false, "0"],
-    [15, 3, false, "15,000"],
-    [25, -1, false, "2.5"],
-    [-5, 2, false, "−500"],
-    [1, -2, false, "0.01"],
-    [12, 307, true, "1.2 × 10³⁰⁸"],
-    [25, -311, true, "2.5 × 10⁻³¹⁰"],
-    [2, 6, true, "2 × 10⁶"],
-    [123, 4, false, "1,230,000"],
+test("tick labels are exact decimals of whole numbers and powers of ten, in each locale's way", async (t) => {
+  const narrow = "\u202f";
+  for (const [integer, exponent, scientific, text, de, fr, inWords] of [
+    [0, 5, false, "0", "0", "0", "0"],
+    [15, 3, false, "15,000", "15.000", `15${narrow}000`, "15,000"],
+    [25, -1, false, "2.5", "2,5", "2,5", "2.5"],
+    [-5, 2, false, "−500", "−500", "−500", "−500"],
+    [1, -2, false, "0.01", "0,01", "0,01", "0.01"],
+    [12, 307, true, "1.2 × 10³⁰⁸", "1,2 × 10³⁰⁸", "1,2 × 10³⁰⁸", "1.2 × 10³⁰⁸"],
+    [25, -311, true, "2.5 × 10⁻³¹⁰", "2,5 × 10⁻³¹⁰", "2,5 × 10⁻³¹⁰", "2.5 × 10⁻³¹⁰"],
+    [2, 6, true, "2 × 10⁶", "2 × 10⁶", "2 × 10⁶", "2 × 10⁶"],
+    [123, 4, false, "1,230,000", "1.230.000", `1${narrow}230${narrow}000`, "12,30,000"],
+    [-125, 3, false, "−125,000", "−125.000", `−125${narrow}000`, "−1,25,000"],
   ]) {
     await t.test(`${integer} × 10^${exponent}${scientific ? ", scientific" : ""}`, () => {
-      const written = decimalText(integer, exponent, scientific);
-      check(written === text, `written ${text}`, written);
+      for (const [locale, wanted] of Object.entries({ "en-US": text, "de-DE": de, "fr-FR": fr, "en-IN": inWords })) {
+        const written = decimalText(integer, exponent, scientific, localeSeparators[locale]);
+        check(written === wanted, `written ${wanted} in ${locale}`, written);
+      }
     });
   }
+});
+
+test("the vertical axis in a German reader's way", () => {
+  const plan = chartPlan(
+    chartRows(["5", "1000", "500"]),
+    phone,
+    chartHeight(phone),
+    "linear",
+    localeSeparators["de-DE"],
+  );
+  const ticks = plan.labels.filter((l) => l.kind === "tick" && l.anchor === "end").map((l) => l.text);
+  check(
+    JSON.stringify(ticks) === JSON.stringify(["0", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000", "14.000"]),
+    "the ticks from 0 to 14.000, each grouped by a full stop",
+    JSON.stringify(ticks),
+  );
 });

@@ -5,7 +5,8 @@
 // and for a monthly plan with grace, typing key by key with the last result
 // kept while a field is wrong, the chart drawn, 360 px with Firefox's real
 // scrollbars (the answer on the first screen, each row a card, nothing wider
-// than the page), numbers as a reader in de-DE writes them, the comparison
+// than the page), numbers as a reader in de-DE writes them, the chart's axis
+// as that reader writes numbers and its points read by a tap, the comparison
 // printed on A4 and US Letter (its table whole on the first page, the header,
 // three pages at most); no violation of the page's Content-Security-Policy,
 // no console message and no uncaught exception. Firefox takes its colour
@@ -20,6 +21,7 @@ import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
   checkPrintout,
+  groupedAmount,
   answerDiffers,
   answerShown,
   chartDrawn,
@@ -282,6 +284,48 @@ test(
     );
   },
 );
+
+// The chart in de-DE: its axis grouped by full stops, and a finger's tap on
+// a point (puppeteer's touchscreen, as WebDriver BiDi's touch actions) read
+// back, twice, as the reference's year.
+test("the chart in Firefox started in de-DE: its axis in the reader's style, a point read by a tap", part, async () => {
+  await darkPage.setUp({ width: 1280, height: 900, scheme: "dark" });
+  await open(darkPage, query(scenarios.typical));
+  await darkPage.evaluate("document.getElementById('chart').scrollIntoView({block: 'center'})");
+  await darkPage.sleep(200);
+  const ticks = await darkPage.json(
+    `[...document.querySelectorAll("#chart text.label-tick[text-anchor=end]")].map((t) => t.textContent)`,
+  );
+  // The fifth corner of the first row's line is its year 4.
+  const point = await darkPage.json(`(() => {
+    const path = document.querySelector("#chart path.series");
+    const [x, y] = path.getAttribute("d").match(/-?[\\d.]+/g).map(Number).slice(8, 10);
+    const m = path.getScreenCTM();
+    return {x: m.a * x + m.e, y: m.d * y + m.f};
+  })()`);
+  const year = references.typical[0].years[3];
+  const wanted =
+    `4 years of study, year 4\nBalance ${groupedAmount(year.balance, "de-DE")}\nLoan ` +
+    `${groupedAmount(year.loan, "de-DE")}\nInterest ${groupedAmount(year.interest, "de-DE")}\n` +
+    "yearly, interest from the first loan, no grace";
+  const taps = [];
+  for (let i = 0; i < 2; ++i) {
+    await darkPage.page.touchscreen.tap(point.x, point.y);
+    await darkPage.sleep(100);
+    taps.push(
+      await darkPage.evaluate(
+        "document.getElementById('chart-tip').hidden ? '' : document.getElementById('chart-tip').textContent",
+      ),
+    );
+  }
+  check(
+    JSON.stringify(ticks.slice(0, 8)) ===
+      JSON.stringify(["0", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000", "14.000"]) &&
+      taps.every((shown) => shown === wanted),
+    "the axis from 0 to 14.000, and each tap shows the point under the finger",
+    `${JSON.stringify(ticks)}\n    ${JSON.stringify(taps)}`,
+  );
+});
 
 // The comparison a student prints: 5 %, 1000 and 600 against a pinned 500.
 test(

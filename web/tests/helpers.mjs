@@ -239,6 +239,14 @@ export const resultCells = `[...document.querySelectorAll("#projection tbody tr[
     detail: cell.querySelector(".detail")?.textContent ?? "",
     change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}]))}))`;
 
+// The results table as the page shows it, an expression for the driver's
+// json: the headings, then each row shown, its study years and each cell's
+// figure as shown (not the line below it, nor the change under it), as Copy
+// results must give them.
+export const resultsShownAsCells = `[[...document.querySelectorAll("#projection-heading th")].map((th) => th.textContent),
+  ...[...document.querySelectorAll("#projection tbody tr:not([hidden])")].map((tr) => [tr.dataset.years,
+    ...[...tr.querySelectorAll("td[data-field]")].map((td) => td.querySelector(".value").textContent)])]`;
+
 // The answer as shown, an expression for the driver's json: its heading,
 // the study length chosen, each figure by its data-field (its label, exact
 // text, text shown, change, and whether it shows), the line under them and
@@ -349,10 +357,20 @@ export function amountsShort(text, { figures, before }) {
   return short;
 }
 
+// A download's file name: what it holds, the rate, loan and payment in the
+// link's plain form (`fields`, written so by the test), "monthly" for a
+// monthly plan, and any words `more`.
+export const csvFileName = (what, fields, perYear = "1", ...more) =>
+  `${["loan-projection", what, ...fields, ...(String(perYear) === "12" ? ["monthly"] : []), ...more].join("-")}.csv`;
+
+// An amount's text as the CSVs write it: an infinity in words, which a
+// spreadsheet does not take for a formula.
+export const csvWords = (text) => ({ "+INF": "infinite", "-INF": "negative infinite" })[text] ?? text;
+
 // The results' CSV: its header, and a reference row's figures as its
 // columns after the inputs and the plan's options.
 export const resultsCsvHeader =
-  "Interest rate (%),Loan,Payment,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
+  "Interest rate (%),Loan amount,Payment amount,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
   "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
   "Repaid within (years),Payment needed,Repayment periods with it";
 export const resultsCsvFigures = (row) => [
@@ -527,10 +545,10 @@ export function answerDiffers(answer, reference, perYear) {
   }
   const period = perYear === "12" ? "month" : "year";
   const why = {
-    repaid: `The last payment, ${groupedAmount(reference.last_payment ?? "")}, is only what was still owed.`,
+    repaid: `The last payment, ${groupedAmount(reference.last_payment ?? "")}, is ${reference.whole_last_payment ? "a whole one, exactly" : "only"} what was still owed.`,
     nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}. The totals are those ${cap} years’.`,
-    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years. The totals are those ${cap} years’.`,
+    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}. The totals cover ${cap} years.`,
+    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years. The totals cover ${cap} years.`,
     infinite: "The balance passes the largest amount the arithmetic holds.",
   }[reference.outcome];
   if (answer.why !== why) found.push(`the line under the answer: ${JSON.stringify(answer.why)} where ${why}`);

@@ -25,8 +25,12 @@ import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
 import {
   checkPrintout,
+  csvFileName,
+  csvWords,
+  expectedCells,
   resultsCsvFigures,
   resultsCsvHeader,
+  resultsShownAsCells,
   answerDiffers,
   answerShown,
   axeViolations,
@@ -704,7 +708,6 @@ const plans = [
     line: "monthly, interest from the first loan, 1 month’s grace, study from 2 years",
   },
 ];
-const monthsCsv = `${options.work}/downloads/loan-projection-months.csv`;
 
 test("plans: rows, schedule, totals, answer and months against the plan reference", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
@@ -760,15 +763,40 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
         "opened, the schedule month by month is the reference's, period by period",
         `row ${first}: page ${JSON.stringify(periods[first])} reference ${JSON.stringify(periodsWanted[first])}`,
       );
+      // Below the months, their exact totals, and a line on the cents.
+      const sums = row.period_totals;
+      const totalsRow = await json(`[...document.querySelectorAll("#periods-totals > *")].map((c) => c.textContent)`);
+      check(
+        JSON.stringify(totalsRow) ===
+          JSON.stringify(["Total", "", "", groupedAmount(sums.payment), groupedAmount(sums.interest)]) &&
+          (await text("#periods-note")).replace(/\s+/g, " ").trim() ===
+            "Each month is rounded to the cent, so a column’s months may add up to a few cents more or less than " +
+              "its total, which is exact.",
+        "the months end with their exact totals, every payment and all their interest, the reference's",
+        `${JSON.stringify(totalsRow)} where ${JSON.stringify(sums)}`,
+      );
+      // The file named by the inputs, as the link writes them.
+      const monthsCsv = `${options.work}/downloads/${csvFileName("months", fields, perYear, String(years), "years")}`;
       rmSync(monthsCsv, { force: true });
       await page.tap("#download-periods");
       for (let i = 0; i < 100 && !existsSync(monthsCsv); ++i) await sleep(50);
       const csv = existsSync(monthsCsv) ? readFileSync(monthsCsv, "utf8") : "";
-      const planColumns = [perYear, plan.interest_from ?? "loan", plan.grace ?? "0", plan.from ?? "4", years];
+      // The rate as typed, the loan and payment as amounts (the first
+      // payment, a whole one, in these plans).
+      const inputs = [fields[0], row.years[0].loan, row.period_rows.find((p) => p.payment !== "").payment];
+      const planColumns = [
+        ...inputs,
+        perYear,
+        plan.interest_from ?? "loan",
+        plan.grace ?? "0",
+        plan.from ?? "4",
+        years,
+      ];
       const grace = Number(plan.grace ?? "0");
       const expected =
         [
-          "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Part,Year or month,Balance,Loan,Payment,Interest",
+          "Interest rate (%),Loan amount,Payment amount,Payments a year,Interest from,Grace periods,Study lengths from," +
+            "Study years,Part,Year or month,Balance,Loan,Payment,Interest",
           ...row.years
             .slice(0, years)
             .map((y) => [...planColumns, "study year", y.year, y.balance, y.loan, y.payment, y.interest].join(",")),
@@ -783,10 +811,12 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
               p.interest,
             ].join(","),
           ),
+          [...planColumns, "exact total", "", "", row.total_borrowed, row.total_paid, row.total_interest].join(","),
         ].join("\r\n") + "\r\n";
       check(
         csv === expected && (await text("#action-status")) === "Downloaded the schedule month by month as CSV.",
-        "Months CSV gives the study years and every month after graduation, the reference's, with the plan's options",
+        "Months CSV gives the study years, every month after graduation and their exact totals, the reference's, " +
+          "with the inputs and the plan's options",
         csv.slice(0, 300),
       );
     });
@@ -912,46 +942,108 @@ async function downloaded(name) {
   return existsSync(path) ? readFileSync(path, "utf8") : "";
 }
 
-test("copy and download", part, async () => {
+test("copy and download", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   await page.allowClipboard();
   await page.open(query(tableScenarios.typical, "&years=5"));
-  await page.tap("#copy-table");
-  await sleep(200);
-  check((await evaluate("navigator.clipboard.readText()")) === tables.typical, "Copy table copies the console's table");
-  check((await text("#action-status")) === "Copied the table.", "Copy table says so");
+  const clipboard = () => evaluate("navigator.clipboard.readText()");
+  await t.test("Copy results: the inputs, the headings and each row's figures as shown, apart by tabs", async () => {
+    await page.tap("#copy-results");
+    await sleep(200);
+    const [first, ...copied] = (await clipboard()).split("\n");
+    const table = await json(resultsShownAsCells);
+    // The figures shown are the reference's, and the copy is what is shown.
+    const cells = references.typical.map((row) => expectedCells(row, "1"));
+    const fromReference = table.slice(1).map(([years, debt, time, paid, interest, still]) => {
+      const wanted = cells[Number(years) - 4];
+      return [debt, time, paid, interest, still].join() ===
+        ["graduation-debt", "payment-years", "total-paid", "total-interest", "still-owed"]
+          .map((field) => wanted[field].text)
+          .join()
+        ? ""
+        : years;
+    });
+    check(
+      first ===
+        "5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the first loan, " +
+          "no grace; repaid within 10 years" &&
+        JSON.stringify(copied.map((line) => line.split("\t"))) === JSON.stringify(table) &&
+        table.length === 8 &&
+        fromReference.join("") === "",
+      "a line of the inputs and the plan, then the table's headings and rows as shown, the reference's figures",
+      `${first}\n    ${copied.join("\n    ")}\n    shown ${JSON.stringify(table)}`,
+    );
+    check(
+      (await text("#action-status")) === "Copied the results table, as shown, its cells apart by tabs.",
+      "Copy results says so",
+      await text("#action-status"),
+    );
+  });
+  await t.test("the console's table, copied from its disclosure, says which plan it is for", async () => {
+    await page.tap("#console-table > summary");
+    await page.tap("#copy-console-table");
+    await sleep(200);
+    check(
+      (await clipboard()) === tables.typical &&
+        (await text("#console-status")) ===
+          "Copied the console’s table for 5 % a year, a loan of 1,000.00 and a payment of 500.00 a year: yearly, " +
+            "interest from the first loan, no grace, 4 to 10 years of study, the plan of the results above.",
+      "the button under the console's table copies it, byte for byte, and says for which inputs and plan",
+      await text("#console-status"),
+    );
+    await page.tap("#console-table > summary");
+  });
   await page.tap("#copy-link");
   await sleep(200);
   check(
-    (await evaluate("navigator.clipboard.readText()")) === `${page.pageUrl}?rate=5&loan=1000&payment=500&years=5`,
+    (await clipboard()) === `${page.pageUrl}?rate=5&loan=1000&payment=500&years=5`,
     "Copy link copies the address of this result",
   );
   await page.tap("#download");
-  const csv = await downloaded("loan-projection.csv");
+  const csv = await downloaded(csvFileName("schedules", tableScenarios.typical));
   const plan = ["1", "loan", "0", "4"];
+  const inputs = ["5", "1000.00", "500.00"];
   const expected =
     [
-      "Payments a year,Interest from,Grace periods,Study lengths from,Study years,Year,Balance,Loan,Payment,Interest",
+      "Interest rate (%),Loan amount,Payment amount,Payments a year,Interest from,Grace periods,Study lengths from," +
+        "Study years,Year,Balance,Loan,Payment,Interest",
       ...references.typical.flatMap((row) =>
-        row.years.map((y) => [...plan, row.study_years, y.year, y.balance, y.loan, y.payment, y.interest].join(",")),
+        row.years.map((y) =>
+          [...inputs, ...plan, row.study_years, y.year, y.balance, y.loan, y.payment, y.interest].join(","),
+        ),
       ),
     ].join("\r\n") + "\r\n";
   check(
     csv === expected,
-    "Schedules CSV gives every study length's schedule with the plan's options, RFC 4180, the reference's",
+    "Schedules CSV gives every study length's schedule with the inputs and the plan's options, RFC 4180, " +
+      "the reference's, in a file named by the inputs",
     csv.slice(0, 300),
   );
   await page.tap("#download-results");
-  const results = (await downloaded("loan-projection-results.csv")).split("\r\n");
+  const results = (await downloaded(csvFileName("results", tableScenarios.typical))).split("\r\n");
   const needed = (await json(resultCells)).map((row) => row.cells["payment-needed"].value);
   const rowsWanted = references.typical.map((row, i) =>
-    ["5", "1000.00", "500.00", ...plan, ...resultsCsvFigures(row), "10", needed[i]].join(","),
+    [...inputs, ...plan, ...resultsCsvFigures(row), "10", needed[i]].join(","),
   );
   const differing = rowsWanted.filter((wanted, i) => !results[i + 1]?.startsWith(`${wanted},`));
   check(
     results[0] === resultsCsvHeader && results.length === 9 && results[8] === "" && differing.length === 0,
     "Results CSV gives the inputs, the plan's options and each row's figures, the reference's, and its payment needed",
     `${results.slice(0, 3).join("\n    ")}\n    wanted ${differing.join("\n    ")}`,
+  );
+  // Infinities in words, where a spreadsheet would take +INF for a formula.
+  await page.open(query(tableScenarios.infinite_debts));
+  await page.tap("#download-results");
+  const infinite = (await downloaded(csvFileName("results", tableScenarios.infinite_debts))).split("\r\n")[1];
+  const row = references.infinite_debts[0];
+  check(
+    infinite?.startsWith(
+      ["5", row.years[0].loan, "100.00", ...plan, ...resultsCsvFigures(row).map(csvWords)].join(","),
+    ) &&
+      infinite.includes(",infinite,") &&
+      !/(^|,)[-+=@][^,]*[^\d.,]/.test(infinite),
+    'an infinite debt is written "infinite", and no cell begins as a formula',
+    infinite,
   );
 });
 

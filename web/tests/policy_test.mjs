@@ -123,17 +123,21 @@ test("used from loading to download: no request but the page itself, no violatio
       (await evaluate("document.getElementById('chart-tip').style.left")) !== "",
     "the tip shows, placed through its style",
   );
-  await page.tap("#copy-table");
+  await page.tap("#copy-results");
   await sleep(200);
-  check((await evaluate("navigator.clipboard.readText()")).includes("Study Years"), "Copy table still copies");
+  check((await evaluate("navigator.clipboard.readText()")).includes("\tDebt at graduation\t"), "Copy results copies");
+  await evaluate("document.getElementById('console-table').open = true");
+  await page.tap("#copy-console-table");
+  await sleep(200);
+  check((await evaluate("navigator.clipboard.readText()")).includes("Study Years"), "the console's table copies");
   await page.tap("#download");
   check(
-    (await downloaded("loan-projection.csv")).startsWith("Payments a year,Interest from,Grace periods"),
+    (await downloaded("loan-projection-schedules-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
     "Schedules CSV still downloads",
   );
   await page.tap("#download-results");
   check(
-    (await downloaded("loan-projection-results.csv")).startsWith("Interest rate (%),Loan,Payment"),
+    (await downloaded("loan-projection-results-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
     "Results CSV downloads",
   );
 
@@ -178,8 +182,11 @@ test("used from loading to download: no request but the page itself, no violatio
     "the schedule month by month shows once opened",
   );
   await page.tap("#download-periods");
+  const years = await evaluate("document.getElementById('years').value");
   check(
-    (await downloaded("loan-projection-months.csv")).startsWith("Payments a year,Interest from,Grace periods"),
+    (await downloaded(`loan-projection-months-5-1000-100-monthly-${years}-years.csv`)).startsWith(
+      "Interest rate (%),Loan amount,",
+    ),
     "Months CSV downloads",
   );
   await sleep(200);

@@ -29,6 +29,8 @@ import {
   commandOptions,
   consoleRows,
   consoleTables,
+  csvFileName,
+  csvWords,
   resultsCsvFigures,
   resultsCsvHeader,
   scrollResultsSideways,
@@ -260,11 +262,11 @@ test("the results table and the answer: the reference's rows, the console's, cap
         .map(([field, figure]) => `${field}: ${figure.data}, the table's ${rows[0][field].data}`);
       check(figureFaults.length === 0, "the answer's figures are the first row's", figureFaults.join("; "));
       const why = {
-        repaid: `The last payment, ${grouped(row.last_payment ?? "")}, is only what was still owed.`,
+        repaid: `The last payment, ${grouped(row.last_payment ?? "")}, is ${row.whole_last_payment ? "a whole one, exactly" : "only"} what was still owed.`,
         nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}. The totals are those 100 years’.`,
+        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}. The totals cover 100 years.`,
         not_repaid:
-          "Not repaid within 100 years: it falls too slowly to be repaid in 100 years. The totals are those 100 years’.",
+          "Not repaid within 100 years: it falls too slowly to be repaid in 100 years. The totals cover 100 years.",
         infinite: "The balance passes the largest amount the arithmetic holds.",
       }[row.outcome];
       const years = answer.figures["payment-years"];
@@ -626,8 +628,11 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
         const expected = {
           "payment-years": timeChangeText(now[i], currentPlan, before[i], pinnedPlan),
         };
+        // The debt at graduation is owed before any repayment: its change
+        // is counted whether or not the debt is repaid.
         for (const key of ["graduation_debt", "total_paid", "total_interest", "still_owed"]) {
-          expected[key.replace("_", "-")] = neither ? "not repaid either way" : changeText(differences[i][key]);
+          expected[key.replace("_", "-")] =
+            neither && key !== "graduation_debt" ? "not repaid either way" : changeText(differences[i][key]);
         }
         const [a, b] = [offered(row), offered(pinnedRows[i])];
         expected["payment-needed"] =
@@ -686,7 +691,9 @@ function expectedResultsCsv(fields, plan, within, payments) {
       within,
       payments[i] === "-" ? (row.owed ? "no_payment" : "nothing_owed") : payments[i],
       payments[i] === "-" ? "" : row.with,
-    ].join(","),
+    ]
+      .map(csvWords)
+      .join(","),
   );
   return [resultsCsvHeader, ...lines].join("\r\n") + "\r\n";
 }
@@ -704,7 +711,7 @@ test("the results' CSV: the inputs and plan, each row's figures and the payment 
     await t.test(`${fields.join(" ")} ${planArgs(plan).join(" ")} within ${within}`, async () => {
       await page.open(planQuery(fields, plan, `&within=${within}`));
       const payments = (await rowsShown()).map(offered);
-      const csv = await download("#download-results", "loan-projection-results.csv");
+      const csv = await download("#download-results", csvFileName("results", fields, plan.per_year));
       const expected = expectedResultsCsv(fields, plan, within, payments);
       check(csv === expected, "the CSV of the results table", `page:\n${csv}\nexpected:\n${expected}`);
     });
@@ -739,18 +746,19 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
     "the summary says so",
     await text("#summary"),
   );
-  await click("#copy-table");
+  await click("#copy-console-table");
   await sleep(200);
-  check((await evaluate("navigator.clipboard.readText()")) === table, "Copy table copies the kept table");
-  const csv = await download("#download-results", "loan-projection-results.csv");
+  check((await evaluate("navigator.clipboard.readText()")) === table, "Copy the console's table copies the kept table");
+  // Named by the kept result's inputs, not the loan typed since.
+  const csv = await download("#download-results", csvFileName("results", scenarios.typical));
   check(
     csv === expectedResultsCsv(scenarios.typical, {}, "10", rows.map(offered)),
     "the results' CSV is the kept result's",
     csv,
   );
-  const schedules = await download("#download", "loan-projection.csv");
+  const schedules = await download("#download", csvFileName("schedules", scenarios.typical));
   check(
-    schedules.split("\r\n")[1] === "1,loan,0,4,4,1,1050.00,1000.00,,50.00",
+    schedules.split("\r\n")[1] === "5,1000.00,500.00,1,loan,0,4,4,1,1050.00,1000.00,,50.00",
     "the schedules' CSV too",
     schedules.slice(0, 200),
   );

@@ -1,15 +1,23 @@
 // The page's words (web/page/words.js) taken alone: study years written as
 // prose and compactly, runs anywhere in the list, and the summary of results
 // the module computes, against sentences written out by hand from the
-// console's tables.
-// Usage: node words_test.mjs --module=PAGE_WASM_GZ
+// console's tables; a number read in the plain form of links and file
+// names; the model told for 1, 2 and 4 years of study with each
+// start of interest, yearly and monthly, in en-US's and de-DE's style, the
+// line under the answer, and a comparison's changes under each figure, each
+// against sentences written out here with the plan reference's figures
+// (schedule_reference --plan).
+// Usage: node words_test.mjs --module=PAGE_WASM_GZ --reference=SCHEDULE_REFERENCE
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
+import { cellOf } from "../page/cells.js";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
-import { plainStyle } from "../page/number_style.js";
+import { plainNumber, plainStyle } from "../page/number_style.js";
 import {
+  answerWhy,
   changeWords,
   compact,
+  modelWords,
   notes,
   summary,
   timeChange,
@@ -18,8 +26,10 @@ import {
   yearsText,
 } from "../page/words.js";
 import { check, commandOptions } from "./helpers.mjs";
+import { changeText, grouped, localeStyles, planArgs, referenceOf } from "./plan_page.mjs";
 
-const options = commandOptions(["module"]);
+const options = commandOptions(["module", "reference"]);
+const reference = referenceOf(options.reference);
 const core = await unpackCore(readFileSync(options.module));
 const layout = moduleLayout(core);
 
@@ -160,4 +170,195 @@ test("the rows that fall too slowly, in one sentence", () => {
     "one sentence names every slow row's balance",
     JSON.stringify(said),
   );
+});
+
+// The model's sentences as a student must read them, written out with the
+// plan reference's row of `n` study years (`row`) for the fields and plan
+// `texts`, in `style`; `later` says how the study years after the first go.
+function modelWanted(texts, row, n, later, style) {
+  const amount = (text) => grouped(text, style);
+  const rate = texts.rate.replace(".", style.decimal);
+  const monthly = texts.per_year === "12";
+  const period = monthly ? "month" : "year";
+  const grace = Number(texts.grace);
+  const counted = (count, one) => `${count} ${one}${count === 1 ? "" : "s"}`;
+  const step = `the first ${period}’s interest on ${amount(row.first_step.balance)} is ${amount(row.first_step.interest)}`;
+  const hundredth = `0${style.decimal}01`;
+  const factor = monthly
+    ? `${rate} % a year is ${rate}/12 % a month: each month the balance is multiplied by 1 + ${rate}/1200, worked ` +
+      `as ${hundredth} × ${rate}, divided by 12, plus 1, each step rounded to 64 bits: ${step}`
+    : `${rate} % a year: each year the balance is multiplied by 1 + ${rate}/100, worked as ${hundredth} × ${rate} ` +
+      `plus 1, each step rounded to 64 bits: ${step}`;
+  const [first] = row.years;
+  const study = `With ${counted(n, "year")} of study.`;
+  const sentences = [
+    texts.interest_from === "loan"
+      ? `${study} ${factor}. Year 1: you borrow ${amount(first.loan)}; with the year’s interest, ` +
+        `${amount(first.interest)}, you owe ${amount(first.balance)} at its end. ${later}: at graduation you owe ` +
+        `${amount(row.graduation_debt)}.`
+      : `${study} Each study year adds the loan, ${amount(first.loan)}, without interest: at graduation you owe ` +
+        `${amount(row.graduation_debt)}. ${factor}.`,
+  ];
+  if (grace > 0) {
+    sentences.push(
+      texts.interest_from === "repayment"
+        ? `Then ${counted(grace, period)} of grace, without interest or payment.`
+        : `Then ${counted(grace, period)} of grace: no payment, and the interest brings the balance to ` +
+            `${amount(row.repayment_start)} by the first payment.`,
+    );
+  }
+  sentences.push(
+    `Repayment ${period} 1: ${amount(row.first_interest)} of interest is added: ${amount(row.first_with_interest)}; ` +
+      `then you pay ${amount(`${texts.payment}.00`)}: you owe ${amount(row.first_balance)}. So on, ${period} by ` +
+      `${period}, until nothing is owed or 100 years have passed; the last payment is only what is owed.`,
+    "The chart and the schedule count the years from the first year of study: with " +
+      `${counted(n, "year")} of study, their last year, year ${row.years.length}, holds the last payment.`,
+  );
+  if (monthly || texts.interest_from !== "loan" || grace > 0) {
+    sentences.push(
+      "Lenders that charge simple interest during study and add it at repayment, or that round each " +
+        `${period}’s interest to cents, will differ from these figures by a few cents.`,
+    );
+  }
+  return sentences;
+}
+
+test("a number read in the plain form a link and a file name carry", async (t) => {
+  for (const [read, plain] of [
+    ["1000.00", "1000"],
+    ["4.50", "4.5"],
+    ["4.05", "4.05"],
+    ["500", "500"],
+    ["100", "100"],
+    ["0.0", "0"],
+    [".0", "0"],
+    ["-0.0", "-0"],
+    [".50", ".5"],
+    ["5.", "5"],
+    ["1.0e5", "1e5"],
+    ["2.50E-3", "2.5E-3"],
+    ["1e300", "1e300"],
+  ]) {
+    await t.test(read, () => check(plainNumber(read) === plain, plain, plainNumber(read)));
+  }
+});
+
+test("the model told for 1, 2 and 4 years of study, each start of interest, yearly and monthly", async (t) => {
+  const plans = [
+    { rate: "4.5", loan: "1000", payment: "500", per_year: "1", grace: "0" },
+    { rate: "4.5", loan: "1000", payment: "500", per_year: "1", grace: "1" },
+    { rate: "4.5", loan: "1000", payment: "40", per_year: "12", grace: "2" },
+  ];
+  for (const plan of plans) {
+    for (const interestFrom of ["loan", "graduation", "repayment"]) {
+      const texts = { ...plan, interest_from: interestFrom, from: "1" };
+      const rows = reference(["--plan", ...planArgs(texts), texts.rate, texts.loan, texts.payment]);
+      for (const [n, later] of [
+        [1, "That year is the only one"],
+        [2, "Year 2 goes the same way, adding the loan and then a year’s interest"],
+        [4, "Years 2 to 4 go the same way, each adding the loan and then a year’s interest"],
+      ]) {
+        const name = `${n} years, ${plan.per_year} a year, ${plan.grace} grace, interest from ${interestFrom}`;
+        await t.test(name, () => {
+          const result = compute(core, layout, texts, n);
+          for (const locale of ["en-US", "de-DE"]) {
+            const style = localeStyles[locale];
+            const said = modelWords(result, layout.max_payment_years, style);
+            const wanted = modelWanted(texts, rows[n - 1], n, later, style);
+            const at = said.findIndex((sentence, i) => sentence !== wanted[i]);
+            check(
+              at === -1 && said.length === wanted.length,
+              `in ${locale}, the model's sentences, with the reference's figures`,
+              `sentence ${at}:\n    ${said[at]}\n    where\n    ${wanted[at]}`,
+            );
+          }
+        });
+      }
+    }
+  }
+});
+
+test("the line under the answer: why a debt is not repaid, or what its last payment is", async (t) => {
+  for (const [name, fields, years, wanted] of [
+    [
+      "a last payment of what was owed",
+      ["5", "1000", "500"],
+      4,
+      (row) => `The last payment, ${row.last_payment}, is only what was still owed.`,
+    ],
+    // At 0 % the last of eight payments of 500.00 is a whole one.
+    [
+      "a last payment that is a whole one",
+      ["0", "1000", "500"],
+      4,
+      (row) => `The last payment, ${row.last_payment}, is a whole one, exactly what was still owed.`,
+    ],
+    [
+      "a debt that never falls",
+      ["5", "1000", "500"],
+      8,
+      (row) =>
+        `Not repaid within 100 years: the payment is no more than the first year’s interest, ${row.first_interest}. ` +
+        "The totals cover 100 years.",
+    ],
+  ]) {
+    await t.test(name, () => {
+      const result = compute(core, layout, { rate: fields[0], loan: fields[1], payment: fields[2] }, years);
+      const row = reference(["--plan", "1", "loan", "0", "4", ...fields])[years - 4];
+      const line = answerWhy(
+        result.rows[years - 4],
+        result.inputs,
+        layout.max_payment_years,
+        plainStyle,
+        result.schedule.totals.last_payment,
+      );
+      check(line === wanted(row), wanted(row), line);
+    });
+  }
+});
+
+test("a comparison's change under each amount: the reference's difference, or words", async (t) => {
+  const columns = layout.tables.results.filter((c) => c.on_page && c.kind === "amount");
+  for (const [name, now, pinned] of [
+    ["a higher payment, every row repaid", ["5", "1000", "900"], ["5", "1000", "800"]],
+    ["a higher payment, rows that never fall either way", ["5", "1000", "505"], ["5", "1000", "500"]],
+    ["a higher rate, rows that never fall either way", ["6", "1000", "500"], ["5", "1000", "500"]],
+  ]) {
+    await t.test(name, () => {
+      const texts = (f) => ({ rate: f[0], loan: f[1], payment: f[2] });
+      const result = compute(core, layout, texts(now), 4, texts(pinned));
+      const differences = reference([
+        "--plan-difference",
+        "1",
+        "loan",
+        "0",
+        "4",
+        ...now,
+        "1",
+        "loan",
+        "0",
+        "4",
+        ...pinned,
+      ]);
+      const outcomes = (f) => reference(["--plan", "1", "loan", "0", "4", ...f]).map((row) => row.outcome);
+      const [a, b] = [outcomes(now), outcomes(pinned)];
+      const unpaid = (outcome) => outcome === "never_falls" || outcome === "not_repaid";
+      const style = localeStyles["en-US"];
+      const context = { cap: layout.max_payment_years, texts: result.inputs, comparing: true, style };
+      const faults = [];
+      result.rows.forEach((row, i) => {
+        for (const column of columns) {
+          // Totals of two debts not repaid are the capped years'; the debt at
+          // graduation is owed before any repayment.
+          const neither = unpaid(a[i]) && unpaid(b[i]) && column.key !== "graduation_debt";
+          const wanted = neither
+            ? "not repaid either way"
+            : changeText(differences[i][column.key], localeStyles["en-US"]);
+          const change = cellOf(column, row, context).change;
+          if (change !== wanted) faults.push(`${row.study_years} years, ${column.key}: ${change} where ${wanted}`);
+        }
+      });
+      check(faults.length === 0, "each change as the reference's difference says it", faults.join("\n    "));
+    });
+  }
 });
