@@ -292,7 +292,7 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
     const totals = await json(`[...document.querySelectorAll("#periods-totals > *")].map((c) => c.textContent)`);
     const sums = rows[0].period_totals;
     check(
-      JSON.stringify(totals) === JSON.stringify(["Total", "", "", de(sums.payment), de(sums.interest)]) &&
+      JSON.stringify(totals) === JSON.stringify(["Total", "", de(sums.payment), de(sums.interest)]) &&
         (await evaluate("document.getElementById('periods-note').checkVisibility()")),
       "every payment and all the months' interest, exactly, as de-DE writes them, and the line on the cents in sight",
       `${JSON.stringify(totals)} where ${JSON.stringify(sums)}`,

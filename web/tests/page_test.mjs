@@ -768,7 +768,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       const totalsRow = await json(`[...document.querySelectorAll("#periods-totals > *")].map((c) => c.textContent)`);
       check(
         JSON.stringify(totalsRow) ===
-          JSON.stringify(["Total", "", "", groupedAmount(sums.payment), groupedAmount(sums.interest)]) &&
+          JSON.stringify(["Total", "", groupedAmount(sums.payment), groupedAmount(sums.interest)]) &&
           (await text("#periods-note")).replace(/\s+/g, " ").trim() ===
             "Each month is rounded to the cent, so a column’s months may add up to a few cents more or less than " +
               "its total, which is exact.",
