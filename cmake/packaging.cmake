@@ -9,7 +9,7 @@ install(TARGETS loan-projection RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Stripped as Debian's packages are: no symbols, no compiler's notes. The
 # program runs the same; it is only smaller.
 if(CMAKE_STRIP)
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment --remove-section=.note
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment --remove-section=.note
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:loan-projection>\"
     COMMAND_ERROR_IS_FATAL ANY)")
 endif()
