@@ -6,7 +6,11 @@
 #   2. processor time, medians of ROUNDS rotating runs of SCENARIOS
 #      scenarios, standard output to /dev/null, and peak resident memory;
 #   3. instructions executed (callgrind) on CALLGRIND_SCENARIOS scenarios,
-#      whole processes, start-up included, and per scenario.
+#      whole processes, start-up included, and per scenario;
+#   4. at the end, the two figures to hold against bench/README.md: the
+#      instructions a scenario, which do not depend on the machine, and the
+#      processor time over the floor's, which does (with the floor's time a
+#      scenario and its share of system time, which say why).
 # MIX (typical or cap-heavy) chooses the scenarios, as for bench/scenarios.sh;
 # PROGRAM measures another build of the program in its place (an earlier
 # version, say), whose output must be the same.
@@ -44,7 +48,7 @@ awk '/^ +[0-9]+ +-?[0-9.]+ +[0-9]+\r$/ { years += $3; capped += ($3 + 0 == 100);
 }' NR_ROWS="$rows" MIX_NAME="${MIX:-typical}" "$work/out"
 echo "outputs identical: $rows rows, $(wc -c < "$work/out") bytes"
 
-"$build/bench/cpu_times" "$work/input" "$rounds" "$program" "$floor $work/pieces" "$peer"
+"$build/bench/cpu_times" "$work/input" "$rounds" "$program" "$floor $work/pieces" "$peer" | tee "$work/times"
 
 if command -v valgrind >/dev/null; then
   "$program" < "$work/small" > "$work/small_out"
@@ -62,6 +66,8 @@ if command -v valgrind >/dev/null; then
     printf "instructions on %d scenarios, whole processes: program %d (%.0f a scenario), floor %d (%.0f), x87 peer %d (%.0f)\n",
            n, a, a / n, f, f / n, b, b / n
     printf "instructions, program over x87 peer: %.3f\n", a / b }'
+  instructions=$(awk -v a="$mine" -v f="$floor_count" -v n="$callgrind_scenarios" 'BEGIN {
+    printf "program %.0f, floor %.0f", a / n, f / n }')
   # Kept for a closer look: callgrind_annotate --inclusive=yes FILE
   for name in program floor peer; do cp "$work/callgrind.$name" "$build/callgrind.${MIX:-typical}.$name"; done
   echo "callgrind's files: $build/callgrind.${MIX:-typical}.{program,floor,peer}"
@@ -76,3 +82,15 @@ if command -v valgrind >/dev/null; then
         sub(/\(.*/, "", name); printf "  %12d instructions, %5.1f a repayment year shown: %s\n", count, count / years, name }'
   done
 fi
+
+# The two figures to compare with bench/README.md: the instruction counts,
+# which are the same on any machine for the same binary, and the processor
+# time over the floor's, which moves with what a system call costs here (the
+# floor's time is mostly its writes).
+ratio=$(grep -oE 'over [^ ]*floor: [0-9.]+' "$work/times" | grep -oE '[0-9.]+$')
+floor_time=$(awk -v floor="$floor" -v n="$scenarios" 'index($0, floor " ") == 1 {
+  cpu = $4; sys = $0; sub(/.*system /, "", sys); sub(/\).*/, "", sys)
+  printf "%.2f µs a scenario, %.0f %% of it system time", 1e6 * cpu / n, 100 * sys / cpu }' "$work/times")
+machine=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
+echo "== ${MIX:-typical}: instructions a scenario (the same on any machine, for this build): ${instructions:-not counted (no valgrind)}"
+echo "== ${MIX:-typical}: processor time, program over floor: $ratio on this machine (${machine:-unknown}, $(nproc) processors), where the floor takes $floor_time"

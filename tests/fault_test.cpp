@@ -113,9 +113,14 @@ program_run run_program(const run_request& request)
             output = open_file("/dev/full", O_WRONLY);
             break;
         case output_target::closed_pipe:
+            // Nobody will ever read it: the read end is closed before the
+            // program starts, so that its first write fails with a broken
+            // pipe however quickly it writes (into a pipe still open for
+            // reading, a short output could all fit before the close).
             unread_pipe = loan_test::open_pipe();
             output.failure = unread_pipe.failure;
             output.fd = std::move(unread_pipe.write_end);
+            unread_pipe.read_end.reset();
             break;
         }
         if (setup_failed(output.failure)) return {};
@@ -127,11 +132,9 @@ program_run run_program(const run_request& request)
     const loan_test::started_program child =
         loan_test::start_program(LOAN_PROJECTION_PROGRAM, request.arguments, streams, request.in_child);
     if (setup_failed(child.failure)) return {};
-    // The program has its own copies of these now. Nobody will ever read the
-    // unread pipe, so the program's first write to it fails with a broken pipe.
+    // The program has its own copies of these now.
     input.fd.reset();
     output.fd.reset();
-    unread_pipe.read_end.reset();
     program_run run;
     run.end = loan_test::wait_for_end(child.id);
     if (request.output < 0 && request.target == output_target::file) run.out = slurp(out_path);

@@ -1,7 +1,8 @@
-# Holds README.md's map of the source and the source's includes to each other:
-# every unit under src/ and web/module/ is in the map, every unit in the map
-# exists, a unit includes exactly the units listed for it, names are unique
-# (includes name a unit alone), and no unit includes one of a higher layer.
+# Holds the map of the source in docs/architecture.md and the source's
+# includes to each other: every unit under src/ and web/module/ is in the map,
+# every unit in the map exists, a unit includes exactly the units listed for
+# it, names are unique (includes name a unit alone), and no unit includes one
+# of a higher layer.
 #   cmake -DROOT=<source tree> -P tests/include_map.cmake
 # The compiler already refuses an include from a lower layer (include
 # directories follow the libraries); this keeps the map from drifting.
@@ -11,7 +12,7 @@ if(NOT ROOT)
 endif()
 set(layers base numbers projection dialogue console module)
 
-file(STRINGS ${ROOT}/README.md rows REGEX "^\\| `[a-z_]+(/[a-z_]+)+` \\|")
+file(STRINGS ${ROOT}/docs/architecture.md rows REGEX "^\\| `[a-z_]+(/[a-z_]+)+` \\|")
 set(failures "")
 set(mapped "")
 foreach(row IN LISTS rows)
@@ -48,7 +49,7 @@ foreach(source IN LISTS sources)
   get_filename_component(unit ${source} NAME_WE)
   if(NOT unit IN_LIST mapped)
     file(RELATIVE_PATH relative ${ROOT} ${source})
-    string(APPEND failures "  ${relative} is not in README.md's map of the source\n")
+    string(APPEND failures "  ${relative} is not in docs/architecture.md's map of the source\n")
   endif()
 endforeach()
 
@@ -69,7 +70,7 @@ foreach(unit IN LISTS mapped)
   if(NOT "${included}" STREQUAL "${uses_of_${unit}}")
     string(REPLACE ";" ", " shown_included "${included}")
     string(REPLACE ";" ", " shown_listed "${uses_of_${unit}}")
-    string(APPEND failures "  ${unit} includes [${shown_included}], README.md lists [${shown_listed}]\n")
+    string(APPEND failures "  ${unit} includes [${shown_included}], docs/architecture.md lists [${shown_listed}]\n")
   endif()
   list(FIND layers ${layer_of_${unit}} own_level)
   foreach(used IN LISTS included)
@@ -83,7 +84,7 @@ foreach(unit IN LISTS mapped)
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "README.md's map of the source and the includes differ:\n${failures}")
+  message(FATAL_ERROR "docs/architecture.md's map of the source and the includes differ:\n${failures}")
 endif()
 list(LENGTH mapped count)
-message(STATUS "${count} units: the includes match README.md's map")
+message(STATUS "${count} units: the includes match docs/architecture.md's map")

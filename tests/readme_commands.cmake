@@ -1,7 +1,8 @@
 # README.md's commands are the ones CI runs: every line of README's ```sh
 # blocks must stand, exactly, in .ci/run or in a script it runs (but the
 # few listed below, with the reason CI cannot run them), and every command
-# .ci/run runs as README's (readme '...') must be one of README's.
+# .ci/run runs as README's (readme '...', which runs it in a fresh Debian 12
+# root) must be one of README's.
 # Variables: SOURCE_DIR
 cmake_minimum_required(VERSION 3.25)
 

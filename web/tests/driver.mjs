@@ -156,7 +156,7 @@ export async function startDriver({
   async function press(key, modifiers = []) {
     for (const modifier of modifiers) await page.keyboard.down(modifier);
     await page.keyboard.press(key);
-    for (const modifier of modifiers.toReversed()) await page.keyboard.up(modifier);
+    for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
   }
   let shownScheme = scheme;
   // The colour scheme and the medium (screen or print), in Chromium, in one
