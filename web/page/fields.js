@@ -147,8 +147,11 @@ export function showMessages(state) {
     if (shown) target.setAttribute("aria-invalid", "true");
     else target.removeAttribute("aria-invalid");
   }
+  // The plan in words names each number of it as read ("24 months" in a
+  // yearly plan is 2 years' grace).
+  const plan = byField(state.layout, ({ key }) => state.judgement[key].read ?? texts[key]);
   const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
-  setText(element("plan-line"), planWords(texts, shortest, state.writtenUnder));
+  setText(element("plan-line"), planWords(plan, shortest, state.writtenUnder));
 }
 
 function openPlan() {

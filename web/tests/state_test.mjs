@@ -357,15 +357,17 @@ test("switching the payments a year counts the grace again where whole, and keep
     await leave(page);
     const found = await page.json(figures);
     const line = await lineOf(page, "grace");
+    const planLine = await page.text("#plan-line");
     await enter(page, "grace", "18 months");
     await leave(page);
     check(
       differences(found, wanted).length === 0 &&
         line === "read as 2" &&
+        planLine.endsWith("2 years’ grace") &&
         (await lineOf(page, "grace")) ===
           "18 months is not a whole number of years: enter 1 or 2, or go back to monthly payments.",
       "24 months where payments are yearly is 2 years; 18 months is refused",
-      `${line}; ${differences(found, wanted).join("; ")}`,
+      `${line}, ${planLine}; ${differences(found, wanted).join("; ")}`,
     );
   });
   await t.test("the payment keeps its number", async () => {
