@@ -182,6 +182,49 @@ TEST(page_fields, a_grace_in_months_where_payments_are_monthly)
     }
 }
 
+// A grace written with its unit after it is counted in that unit, and again
+// in the plan's where that is whole, as the page passes a grace on when the
+// payments a year change under it; what is not whole says what to enter.
+TEST(page_fields, a_grace_written_in_a_unit_of_its_own)
+{
+    for (const auto& [per_year, grace, value, token, message] : {
+             std::tuple{"1", "12 months", 1.0, "1", ""},
+             std::tuple{"1", "24months", 2.0, "2", ""},
+             std::tuple{"1", "0 months", 0.0, "0", ""},
+             std::tuple{"12", "2 years", 24.0, "24", ""},
+             std::tuple{"12", "1 year", 12.0, "12", ""},
+             std::tuple{"12", " 10 years ", 120.0, "120", ""},
+             std::tuple{"12", "6 months", 6.0, "6", ""},
+             std::tuple{"1", "3 years", 3.0, "3", ""},
+             std::tuple{"1", "6 months", 0.0, "",
+                        "6 months is not a whole number of years: enter 0 or 1, or go back to monthly payments."},
+             std::tuple{"1", "1 month", 0.0, "",
+                        "1 month is not a whole number of years: enter 0 or 1, or go back to monthly payments."},
+             std::tuple{"1", "30 months", 0.0, "",
+                        "30 months is not a whole number of years: enter 2 or 3, or go back to monthly payments."},
+             std::tuple{"1", "130 months", 0.0, "", "Enter 0 to 120 months of grace."},
+             std::tuple{"12", "11 years", 0.0, "", "Enter 0 to 10 years of grace."},
+             std::tuple{"1", "6.5 months", 0.0, "", "Enter whole months of grace."},
+             std::tuple{"1", "months", 0.0, "", "\u201cm\u201d cannot be part of a number: use digits, as in 0."},
+         }) {
+        field_texts texts = typical_texts();
+        texts[field_index("per_year")] = per_year;
+        texts[field_index("grace")] = grace;
+        const field_readings read = loan::page::read_fields(texts);
+        const auto& field = read[field_index("grace")];
+        SCOPED_TRACE(std::string(per_year) + " a year, \"" + grace + "\"");
+        EXPECT_EQ(field.message, message);
+        if (std::string_view(message).empty()) {
+            ASSERT_TRUE(read.inputs.has_value());
+            EXPECT_EQ(field.value, value);
+            EXPECT_EQ(field.token, token);
+            EXPECT_EQ(read.inputs->plan.grace, static_cast<int>(value));
+        } else {
+            EXPECT_FALSE(read.inputs.has_value());
+        }
+    }
+}
+
 TEST(page_fields, numbers_read_in_the_readers_way)
 {
     // German: a full stop groups, a comma marks decimals.

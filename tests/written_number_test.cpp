@@ -2,19 +2,25 @@
 // texts in five locales giving the plain text for the scanner or the message
 // the page shows, written out here in the page's words; and random decimals,
 // written grouped with each locale's separators and decorated with a unit,
-// giving back the plain text they came from.
+// giving back the plain text they came from. A plain text's form for links:
+// a table, and the random decimals' in every locale read back as written,
+// the same double (strtod, the C library's own reading).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "written_number.hpp"
 
 namespace {
 
+using loan::page::link_form;
 using loan::page::number_separators;
 using loan::page::number_unit;
 using loan::page::read_written_number;
@@ -433,6 +439,45 @@ TEST(written_number, random_decimals_written_in_each_locale_read_back_plain)
                 ASSERT_TRUE(again.readable);
                 ASSERT_EQ(again.normalized, read.normalized);
             }
+        }
+    }
+}
+
+// A link's form of plain texts: the zeros ending a fraction dropped, and
+// the point with nothing after it; a zero kept where exactly three digits
+// would follow a point between digits, with no exponent after them.
+TEST(written_number, plain_numbers_in_a_links_form)
+{
+    for (const auto& [plain, link] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"5000", "5000"},       {"4.5", "4.5"},
+             {"4.50", "4.5"},        {"5.000", "5"},
+             {"1.0000", "1"},        {"5.", "5"},
+             {"0.0", "0"},           {".0", "0"},
+             {"-0.00", "-0"},        {"+.50", "+.5"},
+             {".125", ".125"},       {"1.234", "1.2340"},
+             {"1.2340", "1.2340"},   {"1234.5670", "1234.5670"},
+             {"4.12500", "4.1250"},  {"12.3400", "12.34"},
+             {"1.234e5", "1.234e5"}, {"1.50e3", "1.5e3"},
+             {"1.0E-3", "1E-3"},     {"007", "007"},
+         }) {
+        EXPECT_EQ(link_form(plain), link) << plain;
+    }
+}
+
+TEST(written_number, a_links_form_reads_the_same_in_every_locale)
+{
+    std::mt19937_64 random(20240530);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string plain =
+            random_written(random, static_cast<locale>(i % locale_names.size()), number_unit::none).plain;
+        const std::string link = link_form(plain);
+        SCOPED_TRACE("\"" + plain + "\" as \"" + link + "\"");
+        ASSERT_EQ(std::strtod(link.c_str(), nullptr), std::strtod(plain.c_str(), nullptr));
+        for (std::size_t place = 0; place < locale_names.size(); ++place) {
+            const written_number read =
+                read_written_number(link, separators_of(static_cast<locale>(place)), number_unit::none);
+            ASSERT_TRUE(read.readable) << locale_names[place];
+            ASSERT_EQ(read.normalized, link) << locale_names[place];
         }
     }
 }

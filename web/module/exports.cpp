@@ -129,6 +129,12 @@ void write_fields(json_text& json)
                 json.field(limit.choice, static_cast<long>(limit.most));
             }
             json.close('}');
+            // The unit a number is counted in under each choice, which may
+            // follow the number.
+            json.key("units");
+            json.open('{');
+            for (const loan::page::choice_limit& limit : field.most_by_choice) json.field(limit.choice, limit.unit);
+            json.close('}');
             json.close('}');
         }
         json.close('}');

@@ -4,6 +4,7 @@
 #include "field_reading.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <numeric>
 #include <span>
@@ -25,11 +26,12 @@ std::string whole_text(double value) { return std::to_string(static_cast<long>(v
 
 // A field's limits where the fields stand: its least and most, the most set
 // by another field's choice where it depends on one, and the unit that
-// choice names.
+// choice names (`choice` its entry, or null).
 struct field_limits {
     double least;
     double most;
     std::string_view unit;
+    const choice_limit* choice = nullptr;
 };
 
 // `text` without the white space around it.
@@ -50,7 +52,7 @@ field_limits limits_of(const field_definition& field, const field_texts& texts)
         const std::span<const choice_limit>::iterator limit =
             std::find_if(field.most_by_choice.begin(), field.most_by_choice.end(),
                          [choice](const choice_limit& l) { return l.choice == choice; });
-        if (limit != field.most_by_choice.end()) return {field.least, limit->most, limit->unit};
+        if (limit != field.most_by_choice.end()) return {field.least, limit->most, limit->unit, &*limit};
     }
     return limits;
 }
@@ -144,11 +146,10 @@ field_reading read_choice(std::string_view text, const field_definition& field, 
     return invalid(with_limits(field.range_message, limits));
 }
 
-field_reading read_field(std::string_view written_text, const field_definition& field, const field_limits& limits,
-                         const number_separators& separators)
+// A number as the student writes it, as the scanner reads it, within `limits`.
+field_reading read_number(std::string_view written_text, const field_definition& field, const field_limits& limits,
+                          const number_separators& separators)
 {
-    if (field.kind == field_kind::choice) return read_choice(written_text, field, limits);
-    // The number as the student writes it, as the scanner reads it.
     const written_number written = read_written_number(written_text, separators, field.unit);
     if (!written.readable) return invalid(written.message);
     const std::string_view text = written.normalized;
@@ -188,6 +189,56 @@ field_reading read_field(std::string_view written_text, const field_definition& 
     }
     if (std::optional<std::string> limit = outside_limits(field, limits, scan.value)) return invalid(std::move(*limit));
     return {field_state::number, scan.value, {}, std::string(trimmed(text))};
+}
+
+// A number written with one of its field's units after it (white space
+// between allowed): that unit's entry, and the text before it; else null and
+// the text.
+struct unit_written {
+    const choice_limit* unit;
+    std::string_view number;
+};
+
+unit_written unit_of(std::string_view text, const field_definition& field)
+{
+    const std::string_view written = trimmed(text);
+    for (const choice_limit& limit : field.most_by_choice) {
+        // The plural first: "months" ends with no singular but its own.
+        for (const std::string_view word : {limit.unit, limit.one}) {
+            if (written.size() > word.size() && written.ends_with(word)) {
+                return {&limit, written.substr(0, written.size() - word.size())};
+            }
+        }
+    }
+    return {nullptr, text};
+}
+
+// `count` of `written`'s unit where the choice counts in `now`'s: the same
+// time as a whole number of `now`'s unit, or what to enter instead.
+field_reading counted_again(long count, const choice_limit& written, const choice_limit& now)
+{
+    assert(count >= 0);
+    const long periods = count * now.per_year;
+    const long whole = periods / written.per_year;
+    if (periods % written.per_year == 0) {
+        return {field_state::number, static_cast<double>(whole), {}, std::to_string(whole)};
+    }
+    return invalid(std::to_string(count) + " " + std::string(count == 1 ? written.one : written.unit) +
+                   " is not a whole number of " + std::string(now.unit) + ": enter " + std::to_string(whole) + " or " +
+                   std::to_string(whole + 1) + ", or go back to " + std::string(written.choice_words) + ".");
+}
+
+field_reading read_field(std::string_view written_text, const field_definition& field, const field_limits& limits,
+                         const number_separators& separators)
+{
+    if (field.kind == field_kind::choice) return read_choice(written_text, field, limits);
+    const unit_written written = unit_of(written_text, field);
+    if (!written.unit) return read_number(written_text, field, limits, separators);
+    // Within the limits of the unit it is written in.
+    const field_limits own{field.least, written.unit->most, written.unit->unit, written.unit};
+    field_reading read = read_number(written.number, field, own, separators);
+    if (read.state != field_state::number || !limits.choice || limits.choice == written.unit) return read;
+    return counted_again(static_cast<long>(read.value), *written.unit, *limits.choice);
 }
 
 }  // namespace

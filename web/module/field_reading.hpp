@@ -2,7 +2,9 @@
 // then as the console reads its input: each must hold exactly one number,
 // white space around it allowed, within its field's limits (page_fields.hpp):
 // the rate not negative, the years to repay within a whole number from 1 to
-// the table's cap; a choice one of its texts. A field that does not says what
+// the table's cap; a choice one of its texts; a count whose unit a choice
+// sets (the grace, in the plan's periods) with that unit or another after it,
+// counted again in the choice's unit only where the count comes out whole. A field that does not says what
 // to do about it, in the page's words. The amounts are not judged further:
 // any double the console takes, infinities of the projection included, goes
 // on to the projection.
@@ -32,7 +34,9 @@ struct field_reading {
     double value = 0;
     std::string message;  // empty for a number
     // For a number, the plain text the scanner read (the choice, for a
-    // choice field): what the address and the results name.
+    // choice field): what the results name; a number written in another
+    // unit than the field's choice names (page_fields.hpp), that number in
+    // the choice's unit.
     std::string token;
 };
 

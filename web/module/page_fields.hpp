@@ -34,12 +34,20 @@ enum class field_display { as_typed, amount, whole };
 
 inline constexpr double no_limit = std::numeric_limits<double>::infinity();
 
-// A whole field's most where a choice field sets it: for that field's
-// choice, the most and the unit its message names.
+// A whole field's most where a choice field sets it, and its unit: for that
+// field's choice, the most, the unit its messages name (and its singular),
+// how many of the unit make a year, and the choice in a message's words. A
+// number may be written with one of the units after it ("6 months"), and is
+// then counted in that unit: where the choice names another, it is counted
+// again in the choice's unit where that makes a whole number. So the page
+// keeps a number's own unit when the choice changes under it.
 struct choice_limit {
     std::string_view choice;
     double most;
     std::string_view unit;
+    std::string_view one;
+    int per_year;
+    std::string_view choice_words;
 };
 
 struct field_definition {
@@ -85,8 +93,9 @@ inline constexpr std::array<std::string_view, 2> payments_a_year = {"1", "12"};
 // In the order of interest_start's values.
 inline constexpr std::array<std::string_view, 3> interest_starts = {"loan", "graduation", "repayment"};
 // Grace lasts up to max_grace_years, counted in the plan's periods.
-inline constexpr std::array<choice_limit, 2> grace_limits = {choice_limit{"1", max_grace_years, "years"},
-                                                             choice_limit{"12", max_grace_years * 12, "months"}};
+inline constexpr std::array<choice_limit, 2> grace_limits = {
+    choice_limit{"1", max_grace_years, "years", "year", 1, "yearly payments"},
+    choice_limit{"12", max_grace_years * 12, "months", "month", 12, "monthly payments"}};
 
 inline constexpr std::array page_fields = {
     field_definition{.key = "rate",

@@ -326,9 +326,12 @@ void write_fields(json_text& json, const field_readings& read)
         json.open('{');
         json.field("state", field_state_names[static_cast<std::size_t>(read[i].state)]);
         json.field("message", read[i].message);
-        // The plain text of a number as the scanner read it, for the address.
-        if (read[i].state == field_state::number && page_fields[i].kind != field_kind::choice) {
-            json.field("read", read[i].token);
+        // The plain text of a number as the scanner read it, and its form
+        // for the address; a choice as it is.
+        if (read[i].state == field_state::number) {
+            const bool choice = page_fields[i].kind == field_kind::choice;
+            if (!choice) json.field("read", read[i].token);
+            json.field("link", choice ? read[i].token : link_form(read[i].token));
         }
         json.close('}');
     }
@@ -554,6 +557,7 @@ result_content compute_result(const field_readings& read, const field_readings* 
     if (pinned) {
         json.key("pinned");
         json.open('{');
+        write_fields(json, *pinned);
         json.key("ready");
         json.boolean_value(pinned->inputs.has_value());
         if (pinned->inputs) {

@@ -740,6 +740,24 @@ reading read_once(std::string_view text, const locale_marks& marks, number_unit 
 
 }  // namespace
 
+std::string link_form(std::string_view plain)
+{
+    const std::size_t exponent = plain.find_first_of("eE");
+    std::string_view mantissa = plain.substr(0, exponent);
+    const std::string_view rest = exponent == std::string_view::npos ? std::string_view() : plain.substr(exponent);
+    const std::size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) return std::string(plain);
+    while (mantissa.back() == '0') mantissa.remove_suffix(1);
+    const std::size_t fraction = mantissa.size() - point - 1;
+    const bool whole_digits = point > 0 && is_digit(mantissa[point - 1]);
+    std::string link(mantissa.substr(0, fraction == 0 ? point : mantissa.size()));
+    // No digit left before the exponent or the end: ".0" is 0.
+    if (std::none_of(link.begin(), link.end(), is_digit)) link += '0';
+    if (fraction == 3 && whole_digits && rest.empty()) link += '0';
+    link += rest;
+    return link;
+}
+
 written_number read_written_number(std::string_view text, const number_separators& separators, number_unit unit)
 {
     const locale_marks marks = marks_of(separators);

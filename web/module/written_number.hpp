@@ -85,4 +85,14 @@ struct written_number {
 // `text`, any bytes, read by the rules above, for a field that takes `unit`.
 written_number read_written_number(std::string_view text, const number_separators& separators, number_unit unit);
 
+// A number the scanner read whole (a sign, digits with at most one point, an
+// exponent), written so that the rules above read it back unchanged in every
+// locale, as a link carries it: the zeros that end its fraction left out, and
+// the point where nothing follows it ("5000", "4.5", "0"), but for one zero
+// kept, or added, where the point would stand between digits and exactly
+// three digits with no exponent after them, which the locales whose full
+// stop groups would read as a group ("1.2340"). The digits are the text's
+// own, so the scanner reads the same double.
+std::string link_form(std::string_view plain);
+
 }  // namespace loan::page

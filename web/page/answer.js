@@ -4,12 +4,28 @@
 // interest, the balance still owed and why where it is not repaid, and the
 // payment that repays it within the years asked, with its Use; with a
 // comparison, each figure's change, as the table shows them. Each figure is
-// a data-field cell with its data-value, as in the table.
+// a data-field cell with its data-value, as in the table. While a field does
+// not hold a number, the answer says itself, in its heading and in the line
+// under its figures (so that nothing moves and it stays in the first
+// screen), that its figures are kept and for which value of that field, and
+// its figures are marked so.
 import { cellOf } from "./cells.js";
 import { element, setText } from "./dom.js";
+import { shownNumber } from "./number_style.js";
 import { cellMarkup, dataField, fillCell, pageColumns, showUse } from "./results.js";
-import { answerHeading, answerLabel, answerValues, answerWhy, noAnswer, notRepaid } from "./words.js";
+import { resultIsCurrent, waitingFields } from "./state.js";
+import {
+  answerHeading,
+  answerLabel,
+  answerValues,
+  answerWhy,
+  keptAnswer,
+  keptHeading,
+  noAnswer,
+  notRepaid,
+} from "./words.js";
 
+/** @typedef {import("./contract").FieldKey} FieldKey */
 /** @typedef {import("./state").PageState} PageState */
 
 /**
@@ -36,6 +52,8 @@ export function setUpAnswer(state) {
     const { result, layout } = state;
     const figures = /** @type {HTMLElement[]} */ ([...element("answer-figures").children]);
     const row = result.ready ? (result.rows.find((r) => r.study_years === state.studyYears) ?? result.rows[0]) : null;
+    const kept = result.ready && !resultIsCurrent(state);
+    element("answer").classList.toggle("kept", kept);
     if (!result.ready || !row) {
       setText(element("answer-heading"), noAnswer);
       setText(element("answer-why"), "");
@@ -53,7 +71,10 @@ export function setUpAnswer(state) {
     const cap = layout.max_payment_years;
     const comparing = Boolean(state.pinned && result.pinned?.ready);
     const context = { cap, texts: inputs, comparing, style: state.style };
-    setText(element("answer-heading"), answerHeading(row.study_years, state.example));
+    setText(
+      element("answer-heading"),
+      kept ? keptHeading(row.study_years) : answerHeading(row.study_years, state.example),
+    );
     columns.forEach((column, i) => {
       const figure = figures[i];
       const cell = /** @type {HTMLElement} */ (figure.lastElementChild);
@@ -72,6 +93,14 @@ export function setUpAnswer(state) {
     });
     const { schedule } = result;
     const lastPayment = schedule.study_years === row.study_years ? schedule.totals.last_payment : undefined;
-    setText(element("answer-why"), answerWhy(row, inputs, cap, state.style, lastPayment));
+    const values = Object.fromEntries(
+      Object.entries(result.fields).map(([key, field]) => [key, shownNumber(field.link ?? "", state.style)]),
+    );
+    setText(
+      element("answer-why"),
+      kept
+        ? keptAnswer(waitingFields(state), /** @type {Record<FieldKey, string>} */ (values), state.resultTexts)
+        : answerWhy(row, inputs, cap, state.style, lastPayment),
+    );
   };
 }

@@ -27,8 +27,10 @@ export interface FieldDefinition {
   // A choice field's texts.
   choices?: string[];
   // Where another field's choice sets the most: that field, and the most
-  // for each of its choices.
-  most_set_by?: { field: Keys.FieldKey; limits: Record<string, number> };
+  // and the unit for each of its choices. The field's text may end with one
+  // of the units ("6 months"): its number is then counted in that unit, and
+  // counted again in the choice's where that is whole.
+  most_set_by?: { field: Keys.FieldKey; limits: Record<string, number>; units: Record<string, string> };
 }
 
 export interface ResultsColumn {
@@ -65,9 +67,12 @@ export interface FieldJudgement {
   state: Keys.FieldState;
   // Empty for a number.
   message: string;
-  // For a number: the plain decimal text the core read, which the address
-  // carries.
+  // For a number: the plain decimal text the core read (a count written in
+  // another unit, counted in the field's own), and its form that reads the
+  // same in every locale, which the address and links carry (a choice's
+  // too).
   read?: string;
+  link?: string;
 }
 
 // The inputs as the module names them back: each field's value as the
@@ -81,7 +86,10 @@ export interface InputsJson {
   console_plan: boolean;
 }
 
-export type PinnedJson = { ready: false } | ({ ready: true } & InputsJson);
+// The pinned inputs' judgement too, for their forms in the address.
+export type PinnedJson = { fields: Record<Keys.FieldKey, FieldJudgement> } & (
+  { ready: false } | ({ ready: true } & InputsJson)
+);
 
 // The payment that repays the row within the years asked, or why none does.
 export interface Needed {

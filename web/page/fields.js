@@ -5,11 +5,13 @@
 // of its hint once the field is left with something typed in it, when the
 // result is asked for, or when the address gave the fields; its message
 // goes as soon as it holds a number. Where the core read a number otherwise
-// than it was written, the hint says what it read. The hints and the plan's
-// line follow the plan (a month's payment, months of grace).
+// than it was written, the hint says what it read (for a text from the
+// address, otherwise than a link writes it), and where a count was counted
+// again in a new unit, from what. The hints and the plan's line follow the
+// plan (a month's payment, months of grace).
 import { element, escapeXml, setText } from "./dom.js";
-import { choiceWords, fieldWords, planWords, readAs } from "./words.js";
-import { waitingFields } from "./state.js";
+import { choiceWords, countedAgainWords, fieldWords, planWords, readAs } from "./words.js";
+import { typedIn, waitingFields } from "./state.js";
 
 /** @typedef {import("./contract").Layout} Layout */
 /** @typedef {import("./contract").FieldKey} FieldKey */
@@ -55,6 +57,18 @@ function setFieldText(field, text) {
 
 /** @param {Layout} layout */
 export const fieldTexts = (layout) => byField(layout, fieldText);
+
+/**
+ * The texts put in the fields, and read back as the fields then hold them:
+ * a text field drops line breaks, and a choice not offered checks none. What
+ * the fields show is what is computed.
+ * @param {Layout} layout
+ * @param {FieldTexts} texts
+ */
+export function showTexts(layout, texts) {
+  for (const field of layout.fields) setFieldText(field, texts[field.key]);
+  return fieldTexts(layout);
+}
 
 /**
  * A field's markup: its label, the line under it for its hint or its
@@ -109,24 +123,35 @@ function readOtherwise(written, read, style) {
 export function showMessages(state) {
   const texts = fieldTexts(state.layout);
   for (const { key, kind, group } of state.layout.fields) {
-    const { message, read } = state.judgement[key];
+    const { message, read: token, link } = state.judgement[key];
     const shown = state.messagesShown.has(key) && message !== "";
     const line = element(`${key}-message`);
     // A plan field's new message opens the plan, where it can be read; one
     // already shown leaves the plan as the reader set it.
     if (shown && group === "plan" && !line.classList.contains("wrong")) openPlan();
+    const read = token !== undefined && state.fromAddress.has(key) ? link : token;
     const other = read !== undefined && readOtherwise(texts[key], read, state.style);
+    const converted = state.converted[key];
     setText(
       line,
-      shown ? message : other ? readAs(read.replace(".", state.style.decimal)) : fieldWords[key].hint(texts),
+      shown
+        ? message
+        : converted
+          ? countedAgainWords(converted)
+          : other
+            ? readAs(read.replace(".", state.style.decimal))
+            : fieldWords[key].hint(texts),
     );
     line.classList.toggle("wrong", shown);
     const target = kind === "choice" ? element(`${key}-group`) : input(key);
     if (shown) target.setAttribute("aria-invalid", "true");
     else target.removeAttribute("aria-invalid");
   }
+  // The plan in words names each number of it as read ("24 months" in a
+  // yearly plan is 2 years' grace).
+  const plan = byField(state.layout, ({ key }) => state.judgement[key].read ?? texts[key]);
   const shortest = state.layout.fields.find((f) => f.key === "from")?.default ?? "";
-  setText(element("plan-line"), planWords(texts, shortest));
+  setText(element("plan-line"), planWords(plan, shortest, state.writtenUnder));
 }
 
 function openPlan() {
@@ -134,17 +159,10 @@ function openPlan() {
 }
 
 /**
- * Builds the fields with the texts of the result shown. Each edit computes
- * the result again (`recompute`) and shows it with the summary a moment
- * later (`showWhileTyping`) and keeps the address a moment later; leaving a
- * field or asking for the result shows it with the summary at once
- * (`showNow`). Any edit ends the example. A plan option that differs from
- * its default opens the plan's disclosure.
- * @param {PageState} state
- * @param {{recompute: () => void, showNow: () => void, showWhileTyping: () => void, keepAddressSoon: () => void}} actions
+ * Builds the fields from the layout, empty.
+ * @param {Layout} layout
  */
-export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAddressSoon }) {
-  const { fields } = state.layout;
+export function buildFields({ fields }) {
   element("fields").innerHTML = fields
     .filter((field) => field.group !== "plan")
     .map(fieldMarkup)
@@ -153,9 +171,23 @@ export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAd
     .filter((field) => field.group === "plan")
     .map(fieldMarkup)
     .join("");
+}
+
+/**
+ * Sets the fields up. Each edit computes the result again (`recompute`) and
+ * shows it with the summary a moment later (`showWhileTyping`); typed, it
+ * keeps the address a moment later (`typed`), and a choice among options
+ * makes a step of the history (`chosen`); leaving a field or asking for the
+ * result shows it with the summary at once (`showNow`). Any edit ends the
+ * example. A plan option that differs from its default opens the plan's
+ * disclosure.
+ * @param {PageState} state
+ * @param {{recompute: () => void, showNow: () => void, showWhileTyping: () => void, typed: () => void, chosen: () => void}} actions
+ */
+export function setUpFields(state, { recompute, showNow, showWhileTyping, typed, chosen }) {
+  const { fields } = state.layout;
   for (const field of fields) {
     const { key } = field;
-    setFieldText(field, state.resultTexts[key]);
     const targets = field.kind === "choice" ? [...radios(field)] : [input(key)];
     for (const target of targets) {
       // While a field is typed in, its message may go as soon as it holds a
@@ -163,10 +195,12 @@ export function setUpFields(state, { recompute, showNow, showWhileTyping, keepAd
       target.addEventListener("input", () => {
         state.example = false;
         if (field.group !== "loan") state.changed.add(key);
+        typedIn(state, key);
         recompute();
         if (state.judgement[key].message === "") state.messagesShown.delete(key);
         showWhileTyping();
-        keepAddressSoon();
+        if (field.kind === "choice") chosen();
+        else typed();
       });
       target.addEventListener("change", () => {
         state.messagesShown.add(key);

@@ -1,27 +1,32 @@
 // @ts-check
 // The page's start: the core from the module embedded in the page, the
-// reader's number style, the starting point read from the address, the
-// page's text that names the layout's numbers, every part set up, and the
-// first result shown. The fields and the answer come first, with the table,
-// on their own; the chart and the schedule once they are on the screen, so
-// that their work does not hold the first frame back.
+// reader's number style, the starting point read from the address (each
+// text as its field then holds it), the page's text that names the layout's
+// numbers, every part set up, and the first result shown. The fields and
+// the answer come first, with the table, on their own; the chart and the
+// schedule once they are on the screen, so that their work does not hold
+// the first frame back. Every change goes through the state (state.js) and
+// is kept in the history (address.js): typed, in the current entry; made by
+// a button, a choice or the length picker, in an entry of its own; Back and
+// Forward bring an entry's state back.
 import { setUpAnswer } from "./answer.js";
 import { setUpActions } from "./clipboard.js";
-import { keepAddress, readAddress } from "./address.js";
+import { keepHistory, readAddress } from "./address.js";
 import { setUpChart } from "./chart.js";
 import { moduleLayout, unpackCore } from "./core.js";
 import { element, setText } from "./dom.js";
-import { fieldTexts, putInField, setUpFields, showMessages } from "./fields.js";
+import { buildFields, fieldTexts, putInField, setUpFields, showMessages, showTexts } from "./fields.js";
 import { setUpModel } from "./model.js";
 import { numberStyleOf, shownNumber } from "./number_style.js";
 import { setUpPrint } from "./print.js";
 import { setUpResults } from "./results.js";
 import { setUpSchedule } from "./schedule.js";
-import { createState, recompute } from "./state.js";
+import { createState, recompute, restore, setForRow } from "./state.js";
 import { setUpSummary } from "./summary.js";
 import { setUpTable } from "./table.js";
 import { chartCaption, introduction, usedWords } from "./words.js";
 
+/** @typedef {import("./contract").FieldKey} FieldKey */
 /** @typedef {import("./state").PageState} PageState */
 
 // The core's WebAssembly module, embedded in the page gzip-compressed, as
@@ -77,18 +82,22 @@ async function start() {
   const core = await unpackCore(compressedCore());
   const layout = moduleLayout(core);
   const style = numberStyleOf(navigator.language);
-  const state = createState(core, layout, readAddress(layout, location.search), style);
+  buildFields(layout);
+  /** @param {import("./state").Entry} entry */
+  const asShown = (entry) => ({ ...entry, texts: showTexts(layout, entry.texts) });
+  const opened = readAddress(layout, location.search);
+  const state = createState(core, layout, { ...asShown(opened), messagesShown: opened.messagesShown }, style);
   setText(element("intro"), introduction(layout));
   setText(element("chart-caption"), chartCaption(layout.max_payment_years));
 
   const showTable = setUpTable(state);
   const showModel = setUpModel(state);
   const summary = setUpSummary(state);
-  const address = keepAddress(state);
+  const steps = keepHistory(state);
   const drawChart = setUpChart(state);
   const showAnswer = setUpAnswer(state);
-  const showResults = setUpResults(state, { use, pinned: () => changedElsewhere(true) });
-  const { showSchedule, showPicker } = setUpSchedule(state, () => changedElsewhere(true));
+  const showResults = setUpResults(state, { use, pinned: () => changedElsewhere() });
+  const { showSchedule, showPicker } = setUpSchedule(state, () => changedElsewhere());
   const showPrintHeader = setUpPrint(state);
   // Everything shown again for the result as it stands; the chart and the
   // schedule once the first result has been shown in full.
@@ -113,17 +122,24 @@ async function start() {
     showAll();
     summary.soon();
   }
-  // After a change other than typing: a field set by a button, or
-  // (`remakeKept`) the pinned inputs or the study length, which a result
-  // kept while a field is wrong must follow.
-  /** @param {boolean} remakeKept */
-  function changedElsewhere(remakeKept) {
-    recompute(state, fieldTexts(layout), remakeKept);
+  // The counts the core counted again in a new unit, put in their fields.
+  /** @param {Partial<import("./contract").FieldTexts>} written */
+  function putCounts(written) {
+    for (const [key, text] of Object.entries(written)) putInField(state, /** @type {FieldKey} */ (key), text ?? "");
+  }
+  // After a change other than typing, a step of its own in the history:
+  // the pinned inputs or the length of study, which a result kept while a
+  // field is wrong must follow, or a field set by a button.
+  /** @param {() => void} [change] the change to the state, else the pinned inputs or the length */
+  function changedElsewhere(change) {
+    if (change) change();
+    else putCounts(recompute(state, fieldTexts(layout), true));
     showNow();
-    address.now();
+    steps.pushed();
   }
   // A row's payment put in the payment field, in the reader's style, and its
-  // length of study chosen; the answer then shows it.
+  // length of study shown: the answer then shows it, and while the result is
+  // kept, the kept result is made again with it, whole.
   /** @param {HTMLButtonElement} button */
   function use(button) {
     const { result } = state;
@@ -133,21 +149,27 @@ async function start() {
     if (!row || payment === undefined) return;
     const written = shownNumber(payment, state.style);
     putInField(state, "payment", written);
-    state.example = false;
-    state.studyYears = years;
-    state.yearsChosen = true;
-    changedElsewhere(false);
+    changedElsewhere(() => putCounts(setForRow(state, fieldTexts(layout), "payment", years)));
     showAnswerUsed(usedWords(written, years));
   }
+  // Back or Forward: the entry's state, its texts in the fields (an entry
+  // the page did not make, as a link opened, read from its address).
+  addEventListener("popstate", (event) => {
+    steps.returned();
+    const entry = event.state ?? readAddress(layout, location.search);
+    restore(state, asShown(entry));
+    showNow();
+  });
   element("answer").addEventListener("click", (event) => {
     const button = /** @type {HTMLElement} */ (event.target).closest("button.use");
     if (button instanceof HTMLButtonElement) use(button);
   });
   setUpFields(state, {
-    recompute: () => recompute(state, fieldTexts(layout)),
+    recompute: () => putCounts(recompute(state, fieldTexts(layout))),
     showNow,
     showWhileTyping,
-    keepAddressSoon: address.soon,
+    typed: steps.typed,
+    chosen: steps.pushed,
   });
   setUpActions(state);
 
@@ -159,6 +181,7 @@ async function start() {
   showMessages(state);
   showPicker();
   showAnswer();
+  steps.started();
   document.documentElement.classList.add("shown");
   await nextTask();
   showTable();

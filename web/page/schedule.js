@@ -209,7 +209,6 @@ export function setUpSchedule(state, picked) {
   const picker = /** @type {HTMLSelectElement} */ (element("years"));
   picker.addEventListener("change", () => {
     state.studyYears = Number(picker.value);
-    state.yearsChosen = true;
     picked();
   });
   element("periods").addEventListener("toggle", () => showPeriods(state));

@@ -78,15 +78,25 @@ export const choiceWords = {
 const fieldNames = (keys) => keys.map((key) => fieldWords[key].name).join(" and ");
 
 /**
+ * A grace in words, in the unit of the payments a year given: "no grace",
+ * "1 month’s grace", "6 years’ grace".
+ * @param {string} grace
+ * @param {Pick<FieldTexts, "per_year">} plan
+ */
+const graceText = (grace, plan) =>
+  grace === "0"
+    ? "no grace"
+    : `${counted(grace, monthly(plan) ? "month" : "year")}’ grace`.replace(/^1 (\w+)’/, "1 $1’s");
+
+/**
  * The plan in a line, as the closed disclosure of its options says it:
  * "monthly, interest from graduation, 6 months’ grace".
  * @param {FieldTexts} texts
  * @param {string} shortest the default shortest study, not named
+ * @param {Partial<Record<FieldKey, string>>} writtenUnder a grace still counted under another payments a year
  */
-export function planWords(texts, shortest) {
-  const { grace } = texts;
-  const unit = monthly(texts) ? "month" : "year";
-  const graceWords = grace === "0" ? "no grace" : `${counted(grace, unit)}’ grace`.replace(/^1 (\w+)’/, "1 $1’s");
+export function planWords(texts, shortest, writtenUnder = {}) {
+  const graceWords = graceText(texts.grace, { per_year: writtenUnder.grace ?? texts.per_year });
   const interest = choiceWords.interest_from?.[texts.interest_from] ?? texts.interest_from;
   const from = texts.from === shortest ? "" : `, study from ${yearsOf(texts.from)}`;
   return `${monthly(texts) ? "monthly" : "yearly"}, interest ${interest}, ${graceWords}${from}`;
@@ -831,4 +841,53 @@ export function modelWords(result, cap, style) {
     );
   }
   return sentences;
+}
+
+// ---- The state's words: a count counted again in a new unit, and the
+// answer while its result is kept.
+
+/**
+ * A count counted again in a new unit, under its field: "12 months is 1 year".
+ * @param {import("./state").Conversion} conversion
+ */
+export const countedAgainWords = ({ from, fromUnit, to, toUnit }) =>
+  `${counted(from, fromUnit.replace(/s$/, ""))} is ${counted(to, toUnit.replace(/s$/, ""))}`;
+
+/**
+ * The answer's heading while its result is kept.
+ * @param {number} studyYears
+ */
+export const keptHeading = (studyYears) => `Kept: ${studyWords(studyYears)}`;
+
+/**
+ * Each field's value in words, as the kept result's link form gives it
+ * (`value`, in the reader's style) with the texts of that result.
+ * @type {Record<FieldKey, (value: string, texts: FieldTexts) => string>}
+ */
+const keptValues = {
+  rate: (value) => `a rate of ${value} %`,
+  loan: (value) => `a loan of ${value}`,
+  payment: (value) => `a payment of ${value}`,
+  within: (value) => `repaying within ${yearsOf(value)}`,
+  per_year: (value) => (value === "12" ? "monthly payments" : "yearly payments"),
+  interest_from: (value) => `interest ${choiceWords.interest_from?.[value] ?? value}`,
+  grace: graceText,
+  from: (value) => `study from ${yearsOf(value)}`,
+};
+
+/**
+ * The line under the answer's figures while its result is kept: the value
+ * of each field that does not hold a number that the figures are for, and
+ * that the field needs checking.
+ * @param {FieldKey[]} waiting
+ * @param {Record<FieldKey, string>} values each field's value in the reader's style
+ * @param {FieldTexts} texts the kept result's
+ */
+export function keptAnswer(waiting, values, texts) {
+  const list = (/** @type {string[]} */ items) =>
+    items.length < 2 ? items.join("") : `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`;
+  return (
+    `These figures are for ${list(waiting.map((key) => keptValues[key](values[key], texts)))}, the last that ` +
+    `worked: check the ${list(waiting.map((key) => fieldWords[key].name))}.`
+  );
 }

@@ -392,7 +392,7 @@ test(
     );
     await sleep(400);
     check(
-      (await evaluate("location.search")) === "?rate=5&loan=%241%2C000&payment=500&per_year=1&grace=2&from=1",
+      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500&per_year=1&grace=2&from=1&years=4",
       "the address holds the plan's options that were changed",
       await evaluate("location.search"),
     );

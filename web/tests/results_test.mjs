@@ -725,11 +725,15 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
   const rows = await rowsShown();
   const answer = await json(shownAnswer);
   await retype("loan", 0, "x");
+  const keptAnswer = await json(shownAnswer);
   check(
     (await text("#table")) === table &&
       JSON.stringify(await rowsShown()) === JSON.stringify(rows) &&
-      JSON.stringify(await json(shownAnswer)) === JSON.stringify(answer),
-    "while typing a wrong loan the result and its answer stay",
+      JSON.stringify(keptAnswer.figures) === JSON.stringify(answer.figures) &&
+      keptAnswer.heading === "Kept: 4 years of study" &&
+      keptAnswer.why === "These figures are for a loan of 1,000, the last that worked: check the loan.",
+    "while typing a wrong loan the result and its answer's figures stay, the answer saying they are kept",
+    `${keptAnswer.heading} / ${keptAnswer.why}`,
   );
   await tab();
   check(
