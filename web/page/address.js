@@ -1,7 +1,6 @@
 // @ts-check
 // The page's address holds the fields and, once changed, those beyond the
-// loan's, the length of study shown where it is not the table's first, and
-// the pinned inputs (`?rate=5&loan=1000&payment=500&within=12&years=6
+// loan's, the length of study shown, and the pinned inputs (`?rate=5&loan=1000&payment=500&within=12&years=6
 // &pin_rate=4&pin_loan=1000&pin_payment=500&pin_within=12`), each field by
 // the address key the layout gives it, so that a result and a comparison
 // are links to share. Each number goes in the form the core gives for links,
@@ -72,8 +71,8 @@ const linkTexts = (layout, judgement, texts) =>
 /**
  * The query of the result shown (while a field does not hold a number, the
  * kept one's; before any result, the fields'): the loan's fields always,
- * the others once changed, the length of study where it is not the first
- * row's, every pinned field.
+ * the others once changed, the length of study shown (always, so that a
+ * link opens on it whatever the table's first row), every pinned field.
  * @param {PageState} state
  */
 function linkQuery(state) {
@@ -85,8 +84,7 @@ function linkQuery(state) {
   for (const field of layout.fields) {
     if (field.group === "loan" || state.changed.has(field.key)) query.set(field.address, texts[field.key]);
   }
-  const first = result.ready ? result.rows[0].study_years : Number(texts.from);
-  if (state.studyYears !== first) query.set("years", String(state.studyYears));
+  query.set("years", String(state.studyYears));
   if (state.pinned) {
     const pinned = linkTexts(layout, result.pinned?.fields, state.pinned);
     for (const field of layout.fields) query.set(pinnedAddress(field.address), pinned[field.key]);

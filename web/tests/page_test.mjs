@@ -265,7 +265,7 @@ test(
     await typeKeys("500");
     check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
     await sleep(400);
-    check((await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500", "the address holds the fields");
+    check((await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500&years=4", "the address holds the fields");
     // Judged at the end, so that the rest is tried whatever this finds.
     const withResult = await rectangles();
     await sleep(700);
@@ -1555,7 +1555,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   await sleep(400);
   check(
     (await text("#table")).split("\n").length === 9 &&
-      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=599" &&
+      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=599&years=4" &&
       (await evaluate("document.querySelectorAll('#chart path.series').length")) === 7 &&
       (await json(answerShown)).figures["total-paid"].value ===
         planReference(options.reference, {}, ["5", "1000", "599"])[0].total_paid,

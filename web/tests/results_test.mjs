@@ -540,7 +540,7 @@ test("the years to repay within: judged like the other fields, in the address an
     await click("#copy-link");
     await sleep(200);
     check(
-      (await evaluate("navigator.clipboard.readText()")).endsWith("?rate=5&loan=1000&payment=500&within=20"),
+      (await evaluate("navigator.clipboard.readText()")).endsWith("?rate=5&loan=1000&payment=500&within=20&years=4"),
       "Copy link carries them",
     );
   });
@@ -769,7 +769,7 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
   await click("#copy-link");
   await sleep(200);
   check(
-    (await evaluate("navigator.clipboard.readText()")).endsWith("?rate=5&loan=1000&payment=500"),
+    (await evaluate("navigator.clipboard.readText()")).endsWith("?rate=5&loan=1000&payment=500&years=4"),
     "Copy link gives the kept result's link",
   );
   await click("#compare");

@@ -260,7 +260,7 @@ test("the address read as its fields then show it", part, async (t) => {
     const shown = await page.json(figures);
     const search = await page.evaluate("location.search");
     check(
-      shown.years === "4" && shown.caption.startsWith("4 years of study") && !search.includes("years="),
+      shown.years === "4" && shown.caption.startsWith("4 years of study") && search.endsWith("&years=4"),
       "years=2 with the table from 4: the picker, the answer and the schedule show 4, and the address says so",
       `${shown.years}, ${shown.caption}, ${search}`,
     );
