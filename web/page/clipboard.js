@@ -7,7 +7,6 @@
 import { csvText, periodsText } from "./core.js";
 import { cellOf } from "./cells.js";
 import { element, sayDone } from "./dom.js";
-import { plainNumber } from "./number_style.js";
 import { pageColumns } from "./results.js";
 import { actionWords, columnWords, consoleCopied, resultsLine, studyYearsHeading } from "./words.js";
 import { linkAddress } from "./address.js";
@@ -59,7 +58,7 @@ export function resultsCopy(state, result) {
 
 /**
  * A download's file name: what it holds, then the rate, the loan and the
- * payment in the link's plain form, "monthly" for a monthly plan, and any
+ * payment in the form the core gives for links, "monthly" for a monthly plan, and any
  * words `more` (loan-projection-schedules-5-1000-500-monthly.csv).
  * @param {ReadyResult} result
  * @param {string} what
@@ -67,7 +66,7 @@ export function resultsCopy(state, result) {
  */
 function fileName(result, what, ...more) {
   const { fields, inputs } = result;
-  const plain = [fields.rate, fields.loan, fields.payment].map((field) => plainNumber(field.read ?? ""));
+  const plain = [fields.rate, fields.loan, fields.payment].map((field) => field.link ?? "");
   const monthly = inputs.per_year === "12" ? ["monthly"] : [];
   return `${["loan-projection", what, ...plain, ...monthly, ...more].join("-")}.csv`;
 }

@@ -82,17 +82,3 @@ export function shownNumber(read, style) {
   const [, sign, whole, fraction] = parts;
   return `${sign}${groupedDigits(whole, style)}${fraction === undefined ? "" : `${style.decimal}${fraction}`}`;
 }
-
-/**
- * A number as the core read it ("1000.00", "4.50", "1.0e5") in its plain
- * form, as a link or a file name carries it: without trailing zeros after
- * the point ("1000", "4.5", "1e5").
- * @param {string} read
- */
-export function plainNumber(read) {
-  const exponent = read.search(/[eE]/);
-  const [mantissa, rest] = exponent < 0 ? [read, ""] : [read.slice(0, exponent), read.slice(exponent)];
-  const trimmed = mantissa.includes(".") ? mantissa.replace(/0+$/, "").replace(/\.$/, "") : mantissa;
-  // ".0" leaves no digit: it is 0.
-  return `${/\d/.test(trimmed) ? trimmed : `${trimmed}0`}${rest}`;
-}

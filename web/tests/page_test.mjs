@@ -265,7 +265,10 @@ test(
     await typeKeys("500");
     check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
     await sleep(400);
-    check((await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500&years=4", "the address holds the fields");
+    check(
+      (await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500&years=4",
+      "the address holds the fields",
+    );
     // Judged at the end, so that the rest is tried whatever this finds.
     const withResult = await rectangles();
     await sleep(700);

@@ -12,7 +12,7 @@ import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { cellOf } from "../page/cells.js";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
-import { plainNumber, plainStyle } from "../page/number_style.js";
+import { plainStyle } from "../page/number_style.js";
 import {
   answerWhy,
   changeWords,
@@ -222,26 +222,6 @@ function modelWanted(texts, row, n, later, style) {
   }
   return sentences;
 }
-
-test("a number read in the plain form a link and a file name carry", async (t) => {
-  for (const [read, plain] of [
-    ["1000.00", "1000"],
-    ["4.50", "4.5"],
-    ["4.05", "4.05"],
-    ["500", "500"],
-    ["100", "100"],
-    ["0.0", "0"],
-    [".0", "0"],
-    ["-0.0", "-0"],
-    [".50", ".5"],
-    ["5.", "5"],
-    ["1.0e5", "1e5"],
-    ["2.50E-3", "2.5E-3"],
-    ["1e300", "1e300"],
-  ]) {
-    await t.test(read, () => check(plainNumber(read) === plain, plain, plainNumber(read)));
-  }
-});
 
 test("the model told for 1, 2 and 4 years of study, each start of interest, yearly and monthly", async (t) => {
   const plans = [
