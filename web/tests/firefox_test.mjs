@@ -183,7 +183,7 @@ test("typed key by key: each key's table, and the last one kept while a field is
       "The results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the first " +
         "loan, no grace." &&
       JSON.stringify(await json(resultCells)) === JSON.stringify(rows) &&
-      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500",
+      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500&years=4",
     "once the payment is right the result and the address are the fields' again",
     await text("#result-for"),
   );
