@@ -255,7 +255,7 @@ void repayment_year_x87(benchmark::State& state)
 {
     run_repayments(state, [](const repayment_case& c) {
         const long double factor = loan_x87::yearly_factor(c.rate);
-        return loan::count_payment_years(
+        return loan::count_repayment_periods(
             [factor, &c](double debt) { return loan_x87::repayment_year(factor, debt, c.payment); }, c.debt,
             every_year);
     });
@@ -532,7 +532,7 @@ void run_plan_payments(benchmark::State& state, Solve solve)
     };
     for (const plan_case& c : plan_cases()) {
         const loan::payment_within p = solve(c);
-        if (p.outcome != loan::payment_outcome::payment || periods_within(c, p.payment) != p.payment_years ||
+        if (p.outcome != loan::payment_outcome::payment || periods_within(c, p.payment) != p.periods ||
             periods_within(c, loan_test::payment_below(p.payment)) != -1) {
             state.SkipWithError("a plan's payment is not the smallest by the plan reference");
             return;

@@ -460,7 +460,7 @@ void expect_smallest_plan_payment(const plan_options& options, double rate, doub
     const int periods = loan_test::reference_plan_periods_within(
         loan_test::reference_plan_course(options, {rate, loan_amount, found.payment}, study_years), options.per_year,
         years);
-    ASSERT_EQ(found.payment_years, periods) << where;
+    ASSERT_EQ(found.periods, periods) << where;
     const double below = loan_test::payment_below(found.payment);
     ASSERT_EQ(loan_test::reference_plan_periods_within(
                   loan_test::reference_plan_course(options, {rate, loan_amount, below}, study_years), options.per_year,
@@ -472,7 +472,7 @@ void expect_smallest_plan_payment(const plan_options& options, double rate, doub
     const loan::payment_within integer = loan::testing::plan_payment_on_integer_path(rate, plan, start, years, cost);
     ASSERT_EQ(integer.outcome, found.outcome) << where;
     ASSERT_EQ(bits_of(integer.payment), bits_of(found.payment)) << where;
-    ASSERT_EQ(integer.payment_years, found.payment_years) << where;
+    ASSERT_EQ(integer.periods, found.periods) << where;
 }
 
 TEST(payment_plan, monthly_payments_by_the_reference)
@@ -586,7 +586,7 @@ TEST(payment_plan, one_payment_a_year_searches_as_the_console)
             const loan::payment_within found = loan::plan_payment_to_repay_within(rate, {}, start, years);
             ASSERT_EQ(found.outcome, expected.outcome) << rate << " " << loan_amount << " " << years;
             ASSERT_EQ(bits_of(found.payment), bits_of(expected.payment)) << rate << " " << loan_amount << " " << years;
-            ASSERT_EQ(found.payment_years, expected.payment_years) << rate << " " << loan_amount << " " << years;
+            ASSERT_EQ(found.periods, expected.periods) << rate << " " << loan_amount << " " << years;
         }
     }
 }

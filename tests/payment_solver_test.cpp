@@ -104,7 +104,7 @@ void expect_smallest_payments(const case_row& c)
             EXPECT_EQ(bits_of(payment), bits_of(double_of_cents(cents_of(payment))))
                 << where << " not whole cents: " << std::hexfloat << payment;
         }
-        EXPECT_EQ(found.payment_years, reference_years_within(c.rate, c.loan, payment, study_years, c.years))
+        EXPECT_EQ(found.periods, reference_years_within(c.rate, c.loan, payment, study_years, c.years))
             << where << " payment " << std::hexfloat << payment;
         const double below = payment_below(payment);
         EXPECT_EQ(reference_years_within(c.rate, c.loan, below, study_years, c.years), -1)
@@ -323,7 +323,7 @@ TEST(payment_solver, outcomes_at_the_edges)
         const loan::payment_within found = loan::payment_to_repay_within(r.rate, r.loan, r.study_years, r.years);
         EXPECT_EQ(found.outcome, r.outcome);
         EXPECT_EQ(bits_of(found.payment), bits_of(r.payment)) << std::hexfloat << found.payment;
-        EXPECT_EQ(found.payment_years, r.payment_years);
+        EXPECT_EQ(found.periods, r.payment_years);
         EXPECT_NE(found.payment, inf);
     }
 }
@@ -349,7 +349,7 @@ TEST(payment_solver, every_row_at_once_and_the_integer_path_agree)
             for (const loan::payment_within& other : {alone, integer}) {
                 ASSERT_EQ(other.outcome, row.outcome) << rate << " " << loan_amount << " " << years;
                 ASSERT_EQ(bits_of(other.payment), bits_of(row.payment)) << rate << " " << loan_amount << " " << years;
-                ASSERT_EQ(other.payment_years, row.payment_years) << rate << " " << loan_amount << " " << years;
+                ASSERT_EQ(other.periods, row.periods) << rate << " " << loan_amount << " " << years;
             }
         }
     }

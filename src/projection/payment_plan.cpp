@@ -56,7 +56,7 @@ plan_run run_plan(const integer_terms& terms, const payment_plan& plan, int stud
             // The sum with the loan stays in 64 bits for the first period's
             // interest; each period's balance is stored.
             double balance = integer_borrowing_year(terms, debt);
-            for (int period = 1; period < plan.per_year; ++period) balance = integer_interest_year(terms, balance);
+            for (int period = 1; period < plan.per_year; ++period) balance = integer_interest_period(terms, balance);
             return balance;
         },
         study_years, [&each_study_year](int /*year*/, double debt) { each_study_year(debt); });
@@ -66,16 +66,16 @@ plan_run run_plan(const integer_terms& terms, const payment_plan& plan, int stud
     double balance = graduation_debt;
     const bool interest_in_grace = plan.interest_from != interest_start::repayment;
     for (int period = 0; period < plan.grace; ++period) {
-        if (interest_in_grace) balance = integer_interest_year(terms, balance);
+        if (interest_in_grace) balance = integer_interest_period(terms, balance);
         each_period(balance, false);
     }
     run.repayment_start = balance;
     // The console's repayment year, with the period's factor: the interest
     // stored, then the whole payment taken off it.
     bool first = true;
-    run.periods = count_payment_years(
+    run.periods = count_repayment_periods(
         [&terms, &run, &first, &each_period](double debt) {
-            const double with_interest = integer_interest_year(terms, debt);
+            const double with_interest = integer_interest_period(terms, debt);
             const double closing = integer_payment(terms, with_interest);
             if (first) {
                 run.first_with_interest = with_interest;
@@ -199,7 +199,7 @@ std::optional<interest_step> first_interest_step(double interest_rate, double lo
                                                    study_years, [](int, double) {});
     if (!(graduation_debt > 0)) return std::nullopt;
     // Grace and the first repayment period charge their interest alike.
-    return interest_step{graduation_debt, integer_interest_year(terms, graduation_debt)};
+    return interest_step{graduation_debt, integer_interest_period(terms, graduation_debt)};
 }
 
 std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, double payment_amount,

@@ -19,7 +19,7 @@ namespace loan {
 // payment p turns a debt d into rd(rd64(w - p)), w = rd(rd64(f * d)), where
 // rd64 and rd round to 64 bits and to a double. Each rounding keeps the order
 // of its arguments, and so does the product with a factor f >= 1; so a year
-// is non-decreasing in the debt (which the early end of count_payment_years
+// is non-decreasing in the debt (which the early end of count_repayment_periods
 // rests on too) and non-increasing in the payment (w - p >= w - q for
 // p <= q). Let d and e be the debts after some years with payments p <= q,
 // both still positive, and d >= e. Then
@@ -93,7 +93,7 @@ payment_within search_payment(const integer_terms& terms, double interest_rate, 
 {
     if (!(debt > 0)) return {payment_outcome::nothing_owed, 0.0, 0};
     // Where the debt is finite, so is the factor, and the interest is no NaN.
-    const double with_interest = integer_interest_year(terms, debt);
+    const double with_interest = integer_interest_period(terms, debt);
     if (std::isinf(with_interest)) return {payment_outcome::no_payment, 0.0, 0};
 
     // Bounds from the first period. A payment of at least the interest leaves
@@ -128,8 +128,8 @@ int fastest_payment_years(const integer_terms& terms, double debt, int cap)
     if (const std::optional<fused_terms> fused = usable_fused_terms(terms)) {
         return fused_payment_years_up_to(*fused, debt, cap);
     }
-    return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt,
-                               repayment_end::when_cap_is_certain, cap);
+    return count_repayment_periods([&terms](double d) { return integer_repayment_year(terms, d); }, debt,
+                                   repayment_end::when_cap_is_certain, cap);
 }
 
 void check_arguments(double interest_rate, int years)
@@ -218,13 +218,13 @@ namespace testing {
 
 namespace {
 
-// count_payment_years on the integer path, counting the payments tried and
+// count_repayment_periods on the integer path, counting the payments tried and
 // the periods run.
 auto counted_integer_loop(payment_search_cost& cost)
 {
     return [&cost](const integer_terms& terms, double debt, int cap) {
         ++cost.payments_tried;
-        return count_payment_years(
+        return count_repayment_periods(
             [&terms, &cost](double d) {
                 ++cost.years_run;
                 return integer_repayment_year(terms, d);

@@ -21,7 +21,7 @@
 namespace loan {
 
 enum class payment_outcome {
-    // `payment` repays within the years asked, in `payment_years` years.
+    // `payment` repays within the years asked, in `periods` periods.
     payment,
     // The graduation debt (for a plan, the balance where repayment starts)
     // is not positive: the repayment never starts, and any payment, none
@@ -37,9 +37,10 @@ enum class payment_outcome {
 struct payment_within {
     payment_outcome outcome;
     double payment;  // 0 unless the outcome is payment
-    // The table's count with that payment: 1 to the years asked; for a plan,
-    // the row's count of periods; 0 unless a payment.
-    int payment_years;
+    // The repayment periods with that payment: the table's years, 1 to the
+    // years asked; for a plan, the row's count of periods; 0 unless a
+    // payment.
+    int periods;
 };
 
 using payments_within = std::array<payment_within, table_rows>;
@@ -52,9 +53,9 @@ payment_within payment_to_repay_within(double interest_rate, double loan_amount,
 // For a row of the payment plan whose repayment starts at `repayment_start`
 // (plan_row's, after the study years and the grace, which the payment does
 // not change): the smallest payment with which it is repaid within `years`
-// years of periods, years * per_year of them. payment_years then counts
-// periods, 1 to years * per_year. For a rate of zero or more, a valid plan
-// and 1 to max_payment_years years.
+// years of periods, years * per_year of them; its periods are then 1 to
+// years * per_year. For a rate of zero or more, a valid plan and 1 to
+// max_payment_years years.
 payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
                                             int years);
 

@@ -58,9 +58,9 @@ row_schedule project_schedule(double interest_rate, double loan_amount, double p
     const double graduation_debt =
         run_study_years([&terms](double debt) { return integer_borrowing_year(terms, debt); }, study_years,
                         [&record](int /*year*/, double debt) { record(debt, debt); });
-    count_payment_years(
+    count_repayment_periods(
         [&terms, &record](double debt) {
-            const double with_interest = integer_interest_year(terms, debt);
+            const double with_interest = integer_interest_period(terms, debt);
             const double balance = integer_payment(terms, with_interest);
             record(with_interest, balance);
             return balance;
@@ -82,7 +82,7 @@ int payment_years_by(arithmetic_path path, double interest_rate, double debt, do
     if (const std::optional<fused_terms> fused = fused_terms_for(path, terms)) {
         return fused_payment_years(*fused, debt, end);
     }
-    return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
+    return count_repayment_periods([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
 }
 
 }  // namespace testing

@@ -134,8 +134,7 @@ const std::array results_column_list = {
         .csv_header = "Repayment periods with it",
         .on_page = false,
         .kind = column_kind::text,
-        .text =
-            [](const row_results& r) { return found(r.needed) ? whole_text(r.needed.payment_years) : std::string(); }},
+        .text = [](const row_results& r) { return found(r.needed) ? whole_text(r.needed.periods) : std::string(); }},
 };
 
 }  // namespace
@@ -338,7 +337,7 @@ void write_needed(json_text& json, const payment_within& needed)
     json.field("outcome", needed_name(needed));
     if (found(needed)) {
         json.field("payment", payment_text(needed.payment));
-        json.field("periods", needed.payment_years);
+        json.field("periods", needed.periods);
     }
     json.close('}');
 }
