@@ -401,7 +401,7 @@ bool reference_repays_within(const payment_case& c, double payment, int study_ye
     return static_cast<int>(years.size()) - study_years <= c.years && !(years.back().balance > 0);
 }
 
-bool payments_match_the_reference(const payment_case& c, const loan::payments_within& payments)
+bool payments_match_the_reference(const payment_case& c, const loan::testing::payments_within& payments)
 {
     for (int row = 0; row < loan::table_rows; ++row) {
         const loan::payment_within p = payments[static_cast<std::size_t>(row)];
@@ -433,14 +433,15 @@ void run_payments(benchmark::State& state, Solve solve)
 
 void payments_fastest(benchmark::State& state)
 {
-    run_payments(state, [](const payment_case& c) { return loan::payments_to_repay_within(c.rate, c.loan, c.years); });
+    run_payments(
+        state, [](const payment_case& c) { return loan::testing::payments_to_repay_within(c.rate, c.loan, c.years); });
 }
 
 void payments_integer(benchmark::State& state)
 {
     loan::testing::payment_search_cost cost;
     const auto solve = [&cost](const payment_case& c) {
-        loan::payments_within payments{};
+        loan::testing::payments_within payments{};
         for (int row = 0; row < loan::table_rows; ++row) {
             payments[static_cast<std::size_t>(row)] =
                 loan::testing::payment_on_integer_path(c.rate, c.loan, loan::first_study_years + row, c.years, cost);

@@ -24,6 +24,7 @@
 #include "payment_solver.hpp"
 #include "plan_reference.hpp"
 #include "projection.hpp"
+#include "projection_testing.hpp"
 #include "test_scale.hpp"
 
 namespace {
@@ -382,7 +383,8 @@ void expect_console_row(double rate, double loan_amount, double payment)
     for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
         std::ostringstream where;
         where << std::hexfloat << rate << " " << loan_amount << " " << payment << " study " << study_years;
-        const loan::row_schedule schedule = loan::project_schedule(rate, loan_amount, payment, study_years);
+        const loan::testing::row_schedule schedule =
+            loan::testing::project_schedule(rate, loan_amount, payment, study_years);
         const loan::plan_row row = loan::plan_row_of(rate, loan_amount, payment, {}, study_years);
         const loan::projection_row& table_row = table[static_cast<std::size_t>(study_years - loan::first_study_years)];
         ASSERT_EQ(bits_of(row.graduation_debt), bits_of(table_row.graduation_debt)) << where.str();
@@ -391,11 +393,12 @@ void expect_console_row(double rate, double loan_amount, double payment)
         for (int k = 0; k < row.years; ++k) {
             const bool last_paid = row.paid_off && k + 1 == row.years;
             ASSERT_EQ(loan::year_at(row, k).last_paid, last_paid) << where.str() << " year " << k + 1;
-            ASSERT_EQ(bits_of(loan::year_at(row, k).balance), bits_of(last_paid ? 0.0 : loan::balance_at(schedule, k)))
+            ASSERT_EQ(bits_of(loan::year_at(row, k).balance),
+                      bits_of(last_paid ? 0.0 : loan::testing::balance_at(schedule, k)))
                 << where.str() << " year " << k + 1;
         }
         if (row.paid_off) {
-            const loan::schedule_year& last = schedule.by_year[static_cast<std::size_t>(schedule.years - 1)];
+            const loan::testing::schedule_year& last = schedule.by_year[static_cast<std::size_t>(schedule.years - 1)];
             ASSERT_LE(last.balance, 0) << where.str();
             ASSERT_EQ(bits_of(row.last_payment), bits_of(last.with_interest)) << where.str();
         }
@@ -578,7 +581,8 @@ TEST(payment_plan, one_payment_a_year_searches_as_the_console)
         const double rate = std::floor(unit(random) * 2001) / 100;
         const double loan_amount = std::floor(unit(random) * 5000000) / 100 - 1000;
         const int years = 1 + static_cast<int>(random() % 100);
-        const loan::payments_within console = loan::payments_to_repay_within(rate, loan_amount, years);
+        const loan::testing::payments_within console =
+            loan::testing::payments_to_repay_within(rate, loan_amount, years);
         for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
             const loan::payment_within expected =
                 console[static_cast<std::size_t>(study_years - loan::first_study_years)];

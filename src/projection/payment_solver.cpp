@@ -12,6 +12,8 @@
 #include "integer_path.hpp"
 #include "payment_plan.hpp"
 #include "projection.hpp"
+#include "projection_algorithm.hpp"
+#include "projection_testing.hpp"
 
 namespace loan {
 
@@ -158,14 +160,6 @@ integer_terms plan_search_terms(double interest_rate, const payment_plan& plan, 
     return {period_factor(interest_rate, plan.per_year), to_extended(0.0), to_extended(0.0)};
 }
 
-double graduation_debt_of(double interest_rate, double loan_amount, int study_years)
-{
-    assert(study_years >= first_study_years && study_years <= last_study_years);
-    // The table's own debt; the payment plays no part in it.
-    return project_table(interest_rate, loan_amount, 0.0)[static_cast<std::size_t>(study_years - first_study_years)]
-        .graduation_debt;
-}
-
 }  // namespace
 
 double payment_at(payment_rank rank)
@@ -188,6 +182,42 @@ payment_rank rank_at_least(double amount)
     return rank;
 }
 
+payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
+                                            int years)
+{
+    return search_payment(plan_search_terms(interest_rate, plan, repayment_start, years), interest_rate, plan.per_year,
+                          repayment_start, years * plan.per_year, fastest_payment_years);
+}
+
+namespace testing {
+
+namespace {
+
+double graduation_debt_of(double interest_rate, double loan_amount, int study_years)
+{
+    assert(study_years >= first_study_years && study_years <= last_study_years);
+    // The table's own debt; the payment plays no part in it.
+    return project_table(interest_rate, loan_amount, 0.0)[static_cast<std::size_t>(study_years - first_study_years)]
+        .graduation_debt;
+}
+
+// count_repayment_periods on the integer path, counting the payments tried and
+// the periods run.
+auto counted_integer_loop(payment_search_cost& cost)
+{
+    return [&cost](const integer_terms& terms, double debt, int cap) {
+        ++cost.payments_tried;
+        return count_repayment_periods(
+            [&terms, &cost](double d) {
+                ++cost.years_run;
+                return integer_repayment_year(terms, d);
+            },
+            debt, repayment_end::when_cap_is_certain, cap);
+    };
+}
+
+}  // namespace
+
 payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years)
 {
     check_arguments(interest_rate, loan_amount, years);
@@ -206,34 +236,6 @@ payment_within payment_to_repay_within(double interest_rate, double loan_amount,
     return search_payment(integer_terms_of(interest_rate, loan_amount, 0.0), interest_rate, 1,
                           graduation_debt_of(interest_rate, loan_amount, study_years), years, fastest_payment_years);
 }
-
-payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
-                                            int years)
-{
-    return search_payment(plan_search_terms(interest_rate, plan, repayment_start, years), interest_rate, plan.per_year,
-                          repayment_start, years * plan.per_year, fastest_payment_years);
-}
-
-namespace testing {
-
-namespace {
-
-// count_repayment_periods on the integer path, counting the payments tried and
-// the periods run.
-auto counted_integer_loop(payment_search_cost& cost)
-{
-    return [&cost](const integer_terms& terms, double debt, int cap) {
-        ++cost.payments_tried;
-        return count_repayment_periods(
-            [&terms, &cost](double d) {
-                ++cost.years_run;
-                return integer_repayment_year(terms, d);
-            },
-            debt, repayment_end::when_cap_is_certain, cap);
-    };
-}
-
-}  // namespace
 
 payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
                                        payment_search_cost& cost)

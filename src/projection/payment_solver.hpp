@@ -1,22 +1,20 @@
-// The payment that repays a row within a given number of years: the smallest
-// payment in whole cents with which the graduation debt is no longer positive
-// after at most that many repayment years, the years counted as the table
-// counts them, with the table's year functions and bits; and the same for a
-// row of the page's payment plan, its periods counted as the plan's row
-// counts them. From 2^46 on, where consecutive doubles lie more than a cent
-// apart, the smallest double that does it. The search rests on one invariant:
-// the years (or periods) a payment takes never rise as the payment rises
-// (argued in payment_solver.cpp). Leaves out the schedule and the totals with
-// that payment, and all text.
+// The payment that repays a row of the page's payment plan within a given
+// number of years: the smallest payment in whole cents with which the
+// balance where repayment starts is no longer positive after at most that
+// many years of repayment periods, the periods counted as the plan's row
+// counts them, with its bits. From 2^46 on, where consecutive doubles lie
+// more than a cent apart, the smallest double that does it. The search rests
+// on one invariant: the periods a payment takes never rise as the payment
+// rises (argued in payment_solver.cpp). The same search on the console's
+// table, for the tests and benchmarks, is in projection_testing.hpp. Leaves
+// out the schedule and the totals with that payment, and all text.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <limits>
 
 #include "double_format.hpp"
 #include "payment_plan.hpp"
-#include "projection_algorithm.hpp"
 
 namespace loan {
 
@@ -42,13 +40,6 @@ struct payment_within {
     // payment.
     int periods;
 };
-
-using payments_within = std::array<payment_within, table_rows>;
-
-// For a rate of zero or more, a finite loan and 1 to max_payment_years years
-// of repayment: every row of the table, or the row of `study_years` (4 to 10).
-payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years);
-payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years);
 
 // For a row of the payment plan whose repayment starts at `repayment_start`
 // (plan_row's, after the study years and the grace, which the payment does
@@ -103,24 +94,5 @@ payment_rank smallest_repaying_rank(payment_rank failing, payment_rank repaying,
     }
     return repaying;
 }
-
-namespace testing {
-
-// For the tests and benchmarks: payment_to_repay_within with every year on
-// the integer path, the way a build without fused multiply-add goes (the
-// WebAssembly page), counting what the search did.
-struct payment_search_cost {
-    int payments_tried = 0;
-    int years_run = 0;  // for a plan, its periods
-};
-
-payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
-                                       payment_search_cost& cost);
-
-// plan_payment_to_repay_within the same way.
-payment_within plan_payment_on_integer_path(double interest_rate, const payment_plan& plan, double repayment_start,
-                                            int years, payment_search_cost& cost);
-
-}  // namespace testing
 
 }  // namespace loan

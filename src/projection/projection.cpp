@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "contract.hpp"
 #include "fused_arithmetic.hpp"
 #include "integer_path.hpp"
 #include "projection_testing.hpp"
@@ -45,6 +46,8 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
     return table_by(arithmetic_path::fused, integer_terms_of(interest_rate, loan_amount, payment_amount));
 }
 
+namespace testing {
+
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
     check_rate(interest_rate);
@@ -68,8 +71,6 @@ row_schedule project_schedule(double interest_rate, double loan_amount, double p
         graduation_debt, repayment_end::after_every_year);
     return schedule;
 }
-
-namespace testing {
 
 projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
 {
