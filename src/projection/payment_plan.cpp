@@ -202,6 +202,14 @@ std::optional<interest_step> first_interest_step(double interest_rate, double lo
     return interest_step{graduation_debt, integer_interest_period(terms, graduation_debt)};
 }
 
+exact_sum interest_of(const interest_step& step)
+{
+    exact_sum interest;
+    add(interest, step.after);
+    subtract(interest, step.before);
+    return interest;
+}
+
 std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, double payment_amount,
                                       const payment_plan& plan, int study_years)
 {
@@ -228,8 +236,7 @@ plan_figures figures_of(const plan_row& row, double loan_amount, double payment_
     add(figures.interest, row.still_owed);
     subtract(figures.interest, figures.borrowed);
     if (row.periods > 0 && std::isfinite(row.repayment_start)) {
-        add(figures.first_interest, row.first_with_interest);
-        subtract(figures.first_interest, row.repayment_start);
+        figures.first_interest = interest_of(first_repayment_step(row));
     }
     return figures;
 }

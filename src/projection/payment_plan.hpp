@@ -121,6 +121,17 @@ struct interest_step {
 std::optional<interest_step> first_interest_step(double interest_rate, double loan_amount, const payment_plan& plan,
                                                  int study_years);
 
+// The first repayment period's step: the balance where repayment starts and
+// that balance with the period's interest, where a repayment period ran.
+inline interest_step first_repayment_step(const plan_row& row)
+{
+    return {row.repayment_start, row.first_with_interest};
+}
+
+// The interest a step adds: its balance with interest less the balance it
+// found, exactly (an infinity less itself is NaN).
+exact_sum interest_of(const interest_step& step);
+
 // A period after graduation, for the schedule period by period.
 struct plan_period {
     double balance;  // at its end, as shown: 0 after the last payment
@@ -139,9 +150,9 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
 //   still_owed: the balance after the last period (0 where paid off);
 //   interest: all the interest ever added, in study, grace and repayment:
 //     paid + still_owed - borrowed;
-//   first_interest: the first repayment period's interest, its balance with
-//     interest less the balance it found, where a repayment period ran and
-//     that balance is finite.
+//   first_interest: the first repayment period's interest (interest_of its
+//     first_repayment_step), where a repayment period ran and the balance
+//     it found is finite.
 struct plan_figures {
     exact_sum borrowed;
     exact_sum paid;

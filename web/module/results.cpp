@@ -428,12 +428,10 @@ void write_model(json_text& json, const row_results& r, const projection_inputs&
     json.field("study_years", row.study_years);
     if (const std::optional<interest_step> step =
             first_interest_step(inputs.rate, inputs.loan_amount, inputs.plan, row.study_years)) {
-        exact_sum interest = exact_of(step->after);
-        subtract(interest, step->before);
         json.key("first_period");
         json.open('{');
         amount_field(json, "balance", step->before);
-        amount_field(json, "interest", interest);
+        amount_field(json, "interest", interest_of(*step));
         amount_field(json, "with_interest", step->after);
         json.close('}');
     }
@@ -443,11 +441,9 @@ void write_model(json_text& json, const row_results& r, const projection_inputs&
     amount_field(json, "graduation_debt", row.graduation_debt);
     if (row.periods > 0) {
         if (inputs.plan.grace > 0) amount_field(json, "repayment_start", row.repayment_start);
-        exact_sum interest = exact_of(row.first_with_interest);
-        subtract(interest, row.repayment_start);
         json.key("repayment");
         json.open('{');
-        amount_field(json, "interest", interest);
+        amount_field(json, "interest", interest_of(first_repayment_step(row)));
         amount_field(json, "with_interest", row.first_with_interest);
         amount_field(json, "paid", row.paid_off && row.periods == 1 ? row.last_payment : inputs.payment_amount);
         amount_field(json, "balance", row.first_balance);
