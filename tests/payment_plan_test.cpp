@@ -139,8 +139,7 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     }
     // The first period that charges interest: the first study period from
     // the loan, else the first after graduation, where something is owed.
-    const std::optional<loan::interest_step> step =
-        loan::first_interest_step(inputs.rate, inputs.loan, plan, study_years);
+    const std::optional<loan::interest_step>& step = row.first_step;
     if (options.interest_from == loan_test::interest_start::loan) {
         ASSERT_TRUE(step.has_value()) << where;
         ASSERT_EQ(bits_of(step->before), bits_of(inputs.loan)) << where;
@@ -164,7 +163,7 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     ASSERT_EQ(bits_of(row.still_owed), bits_of(still_owed)) << where;
 
     // Its figures.
-    const loan::plan_figures figures = loan::figures_of(row, inputs.loan, inputs.payment);
+    const loan::plan_figures figures = loan::figures_of(row, inputs.loan);
     ASSERT_EQ(text(figures.borrowed), expected.total_borrowed) << where;
     ASSERT_EQ(text(figures.paid), expected.total_paid) << where;
     ASSERT_EQ(text(figures.still_owed), as_sum_text(expected.still_owed)) << where;
@@ -195,7 +194,7 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
                 : shown[std::min(static_cast<std::size_t>((k - study_years + 1) * options.per_year), shown.size()) - 1];
         ASSERT_EQ(bits_of(year.balance), bits_of(balance)) << in_year;
         ASSERT_EQ(year.last_paid, course.paid_off && k + 1 == row.years) << in_year;
-        const loan::plan_year_figures year_figures = loan::year_figures(row, k, inputs.loan, inputs.payment);
+        const loan::plan_year_figures year_figures = loan::year_figures(row, k, inputs.loan);
         ASSERT_EQ(text(year_figures.loan), study ? year_text.loan : "0.00") << in_year;
         ASSERT_EQ(year.payments > 0, !year_text.payment.empty()) << in_year;
         ASSERT_EQ(text(year_figures.payment), year.payments > 0 ? year_text.payment : "0.00") << in_year;
@@ -214,7 +213,7 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
         ASSERT_EQ(bits_of(period.balance), bits_of(shown[k])) << in_period;
         ASSERT_EQ(period.grace, k < course.grace.size()) << in_period;
         ASSERT_EQ(period.last_paid, course.paid_off && k + 1 == periods.size()) << in_period;
-        const loan::plan_year_figures period_figures = loan::period_figures(periods, row, k, inputs.payment);
+        const loan::plan_year_figures period_figures = loan::period_figures(periods, row, k);
         ASSERT_EQ(text(period_figures.loan), "0.00") << in_period;
         ASSERT_EQ(text(period_figures.payment), period.grace ? "0.00" : period_text.payment) << in_period;
         ASSERT_EQ(period.grace, period_text.payment.empty()) << in_period;

@@ -19,105 +19,282 @@ void check_plan(const payment_plan& plan, int study_years)
     LOAN_CHECK_BOUND(study_years >= 1 && study_years <= last_study_years);
     assert(plan.interest_from == interest_start::loan || plan.interest_from == interest_start::graduation ||
            plan.interest_from == interest_start::repayment);
+    assert(plan.interest == interest_kind::compound || plan.interest == interest_kind::simple);
+    // Extras of zero or more only ever make a period pay more, which the
+    // payment search's bounds and its order rest on.
+    assert(plan.extra >= 0 && std::isfinite(plan.extra));
+    assert(plan.lump >= 0 && std::isfinite(plan.lump));
+    assert(plan.lump_at >= 1 && plan.lump_at <= repayment_cap(plan));
+    static_cast<void>(study_years);
 }
 
-integer_terms plan_terms(double interest_rate, double loan_amount, double payment_amount, const payment_plan& plan)
+// How a period of study or grace where interest runs charges it.
+enum class charge {
+    compounds,  // added to the balance
+    accrues,    // accrued apart, on the loans alone (simple interest)
+    is_paid,    // paid while studying
+};
+
+charge charge_of(const payment_plan& plan)
+{
+    if (plan.pay_interest) return charge::is_paid;
+    return plan.interest == interest_kind::simple ? charge::accrues : charge::compounds;
+}
+
+// What a row's periods need, converted once: the period's factor and rate,
+// the loan, and the two payments a repayment period may make, each as the
+// integer path takes it.
+struct plan_terms {
+    integer_terms regular;    // the factor, the loan and the payment with the extra
+    integer_terms with_lump;  // the same with the one-off payment's period's payment
+    extended rate;            // the period's rate, for simple interest and interest paid
+    period_payments payments;
+};
+
+plan_terms plan_terms_of(double interest_rate, double loan_amount, double payment_amount, const payment_plan& plan)
 {
     // A factor of at least one keeps every period non-decreasing in the
     // balance, which the outcomes (never_falls) and the payment search rest on.
     assert(interest_rate >= 0 && std::isfinite(interest_rate));
-    return {period_factor(interest_rate, plan.per_year), to_extended(loan_amount), to_extended(payment_amount)};
+    const extended rate = period_rate(interest_rate, plan.per_year);
+    const extended factor = add(rate, to_extended(1.0));
+    const period_payments payments = period_payments_of(payment_amount, plan);
+    return {{factor, to_extended(loan_amount), to_extended(payments.regular)},
+            {factor, to_extended(loan_amount), to_extended(payments.with_lump)},
+            rate,
+            payments};
 }
+
+// What is owed through study and grace, each part stored: under compound
+// interest the balance itself (accrued stays 0); under simple interest the
+// loans and the interest accrued on them; with interest paid while studying
+// the loans alone.
+struct owed_parts {
+    double principal = +0.0;
+    double accrued = +0.0;
+};
+
+// What is owed, as the schedule shows it: rd(P + A) under simple interest,
+// the balance itself otherwise (no sum with +0, which would turn a -0 into
+// +0).
+double owed(const owed_parts& parts, charge how)
+{
+    return how == charge::accrues ? to_double(add(to_extended(parts.principal), to_extended(parts.accrued)))
+                                  : parts.principal;
+}
+
+// The interest rd(i * b) of the period's rate on a stored balance.
+double rate_interest(const plan_terms& terms, double balance)
+{
+    return to_double(multiply(terms.rate, to_extended(balance)));
+}
+
+// What a period of study or grace paid of its interest: nothing unless it is
+// paid while studying and something is owed.
+struct paid_interest {
+    bool paid = false;
+    double amount = 0;
+};
+
+// A period of study or grace where interest runs, after the year's loan
+// (but for the compound first period of a study year from the loan, which
+// run_plan does with its loan): compound interest multiplies the balance by
+// the factor, simple interest accrues rd(i * P) apart, and interest paid
+// while studying pays rd(i * B) where B is positive, adding nothing.
+paid_interest charge_period(const plan_terms& terms, charge how, owed_parts& parts)
+{
+    switch (how) {
+    case charge::compounds:
+        parts.principal = integer_interest_period(terms.regular, parts.principal);
+        return {};
+    case charge::accrues:
+        parts.accrued = to_double(add(to_extended(parts.accrued), to_extended(rate_interest(terms, parts.principal))));
+        return {};
+    case charge::is_paid:
+        break;
+    }
+    if (!(parts.principal > 0)) return {};
+    return {true, rate_interest(terms, parts.principal)};
+}
+
+// A period after graduation as its observer sees it.
+struct period_seen {
+    double balance;  // stored at its end, as shown
+    bool repayment;
+    bool pays;       // a repayment, or interest paid in grace
+    double payment;  // what it paid; the last repayment's is put right after the run
+    bool lump;       // the one-off payment's period
+};
 
 // What a row's run leaves besides what its observers saw.
 struct plan_run {
-    double graduation_debt;
-    double repayment_start;
-    int periods;
-    double first_with_interest;  // 0 where no repayment period ran
-    double first_balance;        // after the first repayment period; 0 where none ran
-    double last_with_interest;   // of the last repayment period; 0 where none ran
-    double last_balance;         // stored, after the last period run: b0 where none ran
+    double graduation_debt = 0;
+    double repayment_start = 0;
+    double accrued = 0;  // the interest accrued apart, added when repayment starts
+    int periods = 0;
+    double first_with_interest = 0;  // 0 where no repayment period ran
+    double first_balance = 0;        // after the first repayment period; 0 where none ran
+    double first_payment = 0;        // its whole payment; 0 where none ran
+    // The first period's balance with the payment alone, the lump left out:
+    // the same as first_balance unless the lump falls in the first period.
+    double regular_first_balance = 0;
+    double last_with_interest = 0;  // of the last repayment period; 0 where none ran
+    double last_balance = 0;        // stored, after the last period run: b0 where none ran
+    int interest_payments = 0;      // periods of study and grace that paid their interest
+    double first_interest_paid = 0;
+    bool interest_paid_infinite = false;  // one of those payments passes the largest double
+    std::optional<interest_step> first_step;
 };
 
-// A row: its study years, each seen by each_study_year(balance at its end);
-// where something is owed at graduation, its grace periods and its repayment
-// periods, each seen by each_period(stored balance at its end, whether it is
-// a repayment period). The repayment runs while the balance is positive, up
-// to the cap, with no early end: the balance still owed is a figure.
-template <typename study_observer, typename period_observer>
-plan_run run_plan(const integer_terms& terms, const payment_plan& plan, int study_years,
-                  study_observer&& each_study_year, period_observer&& each_period)
+// The run's first period that charges interest, where none came before.
+void note_first_step(plan_run& run, const interest_step& step)
 {
+    if (!run.first_step) run.first_step = step;
+}
+
+void note_interest_paid(plan_run& run, const paid_interest& paid)
+{
+    if (!paid.paid) return;
+    if (run.interest_payments++ == 0) run.first_interest_paid = paid.amount;
+    run.interest_paid_infinite = run.interest_paid_infinite || !std::isfinite(paid.amount);
+}
+
+// A row: its study years, each seen by each_study_year(balance at its end,
+// the interest it paid: periods and the amount of each); where something is
+// owed at graduation, its grace periods and its repayment periods, each seen
+// by each_period(period_seen). The repayment runs while the balance is
+// positive, up to the cap, with no early end: the balance still owed is a
+// figure.
+template <typename study_observer, typename period_observer>
+plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_years, study_observer&& each_study_year,
+                  period_observer&& each_period)
+{
+    const charge how = charge_of(plan);
     const bool interest_in_study = plan.interest_from == interest_start::loan;
-    const double graduation_debt = run_study_years(
-        [&terms, &plan, interest_in_study](double debt) {
-            if (!interest_in_study) return integer_loan_year(terms, debt);
+    const bool interest_in_grace = plan.interest_from != interest_start::repayment;
+    plan_run run;
+    owed_parts parts;
+    // A period of study or grace where interest runs, with the first step
+    // and the interest paid noted; returns what it paid.
+    const auto interest_period = [&terms, &run, &parts, how]() {
+        const double before = owed(parts, how);
+        const paid_interest paid = charge_period(terms, how, parts);
+        if (how != charge::is_paid || paid.paid) note_first_step(run, {before, owed(parts, how), paid.amount});
+        note_interest_paid(run, paid);
+        return paid;
+    };
+
+    for (int year = 1; year <= study_years; ++year) {
+        paid_interest paid;
+        int paid_periods = 0;
+        if (how == charge::compounds && interest_in_study) {
             // The sum with the loan stays in 64 bits for the first period's
             // interest; each period's balance is stored.
-            double balance = integer_borrowing_year(terms, debt);
-            for (int period = 1; period < plan.per_year; ++period) balance = integer_interest_period(terms, balance);
-            return balance;
-        },
-        study_years, [&each_study_year](int /*year*/, double debt) { each_study_year(debt); });
-
-    plan_run run{graduation_debt, graduation_debt, 0, 0.0, 0.0, 0.0, graduation_debt};
-    if (!(graduation_debt > 0)) return run;  // nothing owed: the row ends at graduation
-    double balance = graduation_debt;
-    const bool interest_in_grace = plan.interest_from != interest_start::repayment;
-    for (int period = 0; period < plan.grace; ++period) {
-        if (interest_in_grace) balance = integer_interest_period(terms, balance);
-        each_period(balance, false);
+            const double before = parts.principal;
+            parts.principal = integer_borrowing_year(terms.regular, parts.principal);
+            if (year == 1) {
+                // The first loan's sum with nothing owed is the loan itself,
+                // exactly.
+                note_first_step(run, {to_double(add(to_extended(before), terms.regular.loan)), parts.principal});
+            }
+            for (int period = 1; period < plan.per_year; ++period) {
+                parts.principal = integer_interest_period(terms.regular, parts.principal);
+            }
+        } else {
+            parts.principal = integer_loan_year(terms.regular, parts.principal);
+            for (int period = 0; interest_in_study && period < plan.per_year; ++period) {
+                paid = interest_period();
+                paid_periods += paid.paid ? 1 : 0;
+            }
+        }
+        each_study_year(owed(parts, how), paid_periods, paid.amount);
     }
-    run.repayment_start = balance;
-    // The console's repayment year, with the period's factor: the interest
-    // stored, then the whole payment taken off it.
+    run.graduation_debt = owed(parts, how);
+    run.repayment_start = run.graduation_debt;
+    run.last_balance = run.graduation_debt;
+    if (!(run.graduation_debt > 0)) return run;  // nothing owed: the row ends at graduation
+
+    for (int period = 0; period < plan.grace; ++period) {
+        const paid_interest paid = interest_in_grace ? interest_period() : paid_interest{};
+        each_period(period_seen{
+            .balance = owed(parts, how), .repayment = false, .pays = paid.paid, .payment = paid.amount, .lump = false});
+    }
+    // Simple interest's accrued interest is added as repayment starts; from
+    // there each period is the console's repayment year with the period's
+    // factor: the interest stored, then the whole payment taken off it.
+    if (how == charge::accrues) run.accrued = parts.accrued;
+    const double start = owed(parts, how);
+    run.repayment_start = start;
+    run.last_balance = start;
+    const period_payments& payments = terms.payments;
     bool first = true;
-    run.periods = count_repayment_periods(
-        [&terms, &run, &first, &each_period](double debt) {
-            const double with_interest = integer_interest_period(terms, debt);
-            const double closing = integer_payment(terms, with_interest);
+    run.periods = count_plan_periods(
+        [&](double debt, bool lump) {
+            const double with_interest = integer_interest_period(terms.regular, debt);
+            const double closing = integer_payment(lump ? terms.with_lump : terms.regular, with_interest);
+            const double payment = lump ? payments.with_lump : payments.regular;
             if (first) {
+                note_first_step(run, {debt, with_interest});
                 run.first_with_interest = with_interest;
                 run.first_balance = closing;
+                run.first_payment = payment;
+                run.regular_first_balance = lump ? integer_payment(terms.regular, with_interest) : closing;
                 first = false;
             }
             run.last_with_interest = with_interest;
             run.last_balance = closing;
-            each_period(closing, true);
+            each_period(
+                period_seen{.balance = closing, .repayment = true, .pays = true, .payment = payment, .lump = lump});
             return closing;
         },
-        balance, repayment_end::after_every_year, repayment_cap(plan));
+        start, payments.lump_at, repayment_end::after_every_year, repayment_cap(plan));
     return run;
 }
 
 bool paid_off(const plan_run& run) { return run.periods > 0 && run.last_balance <= 0; }
 
 // Why the last stored balance tells whether any was infinite. The rate is
-// finite and at least zero, so the factor is finite and at least one: an
-// infinite balance times it stays that infinity, and adding a loan keeps it
-// (a balance has the loans' sign, so an infinite one meets no loan of the
-// other sign). In repayment a finite balance with its interest is finite
+// finite and at least zero, so the period's rate i is finite and at least
+// zero and the factor finite and at least one: an infinite balance times the
+// factor stays that infinity, and adding a loan keeps it (a balance has the
+// loans' sign, so an infinite one meets no loan of the other sign). Under
+// simple interest an infinite P makes A infinite of its sign (or NaN, 0 * INF
+// at a rate of 0), and an infinite A (i * P overflowing) makes P + A
+// infinite; either is carried into what is owed, into P when repayment
+// starts, and on. In repayment a finite balance with its interest is finite
 // unless the product overflows, and an infinite one less any payment is an
 // infinity or NaN (INF - INF); a balance of -INF or NaN ends the loop, +INF
-// stays to the cap. So from the first infinite value on, every stored one is
-// infinite or NaN, the last included; and NaN arises only from an infinity
-// (no input is NaN, no factor zero or infinite).
+// stays to the cap. So from the first infinite value on, every stored
+// balance is infinite or NaN, the last included; and NaN arises only from an
+// infinity (no input is NaN, no factor zero or infinite). Interest paid
+// while studying adds nothing to the balance: an infinite payment of it
+// (i * B overflowing) is told apart.
 plan_outcome outcome_of(const plan_run& run)
 {
-    if (!std::isfinite(run.last_balance)) return plan_outcome::infinite;
+    if (!std::isfinite(run.last_balance) || run.interest_paid_infinite) return plan_outcome::infinite;
     if (!(run.repayment_start > 0)) return plan_outcome::nothing_owed;
     if (paid_off(run)) return plan_outcome::repaid;
-    if (run.first_balance >= run.repayment_start) return plan_outcome::never_falls;
+    if (run.regular_first_balance >= run.repayment_start) return plan_outcome::never_falls;
     return plan_outcome::not_repaid;
 }
 
-// `count` payments, the last of them only what was owed where last_paid.
-void add_payments(exact_sum& sum, int count, bool last_paid, double payment_amount, double last_payment)
+// `count` repayment periods of the row, among them the one-off payment's
+// period where `lump` and the last payment where `last_paid`: each pays the
+// period's payment, the lump's period that with the lump, the last only
+// what was owed (also where the lump's period is the last).
+void add_repayments(exact_sum& sum, const plan_row& row, int count, bool lump, bool last_paid)
 {
-    const int whole = last_paid ? count - 1 : count;
-    for (int k = 0; k < whole; ++k) add(sum, payment_amount);
-    if (last_paid) add(sum, last_payment);
+    const bool lump_whole = lump && !(last_paid && row.lump_period == row.periods);
+    const int whole = count - (last_paid ? 1 : 0) - (lump_whole ? 1 : 0);
+    for (int k = 0; k < whole; ++k) add(sum, row.period_payment);
+    if (lump_whole) add(sum, row.lump_payment);
+    if (last_paid) add(sum, row.last_payment);
+}
+
+// The interest a year paid while studying.
+void add_interest_paid(exact_sum& sum, const plan_year& year)
+{
+    for (int k = 0; k < year.interest_payments; ++k) add(sum, year.interest_payment);
 }
 
 // The interest of a stretch of the timeline: the balance at its end less the
@@ -138,35 +315,65 @@ exact_sum interest_between(double start, double end, const exact_sum& borrowed, 
 
 }  // namespace
 
-extended period_factor(double interest_rate, int per_year)
+extended period_rate(double interest_rate, int per_year)
 {
     assert(per_year == 1 || per_year == 12);
     // The quotient by 1 is the dividend itself: one payment a year gives
     // yearly_factor's bits.
-    return add(divide(yearly_rate(interest_rate), static_cast<std::uint32_t>(per_year)), to_extended(1.0));
+    return divide(yearly_rate(interest_rate), static_cast<std::uint32_t>(per_year));
+}
+
+extended period_factor(double interest_rate, int per_year)
+{
+    return add(period_rate(interest_rate, per_year), to_extended(1.0));
+}
+
+period_payments period_payments_of(double payment_amount, const payment_plan& plan)
+{
+    const double regular = to_double(add(to_extended(payment_amount), to_extended(plan.extra)));
+    if (plan.lump == 0) return {regular, regular, 0};
+    return {regular, to_double(add(to_extended(regular), to_extended(plan.lump))), plan.lump_at};
 }
 
 plan_row plan_row_of(double interest_rate, double loan_amount, double payment_amount, const payment_plan& plan,
                      int study_years)
 {
     check_plan(plan, study_years);
-    const integer_terms terms = plan_terms(interest_rate, loan_amount, payment_amount, plan);
+    const plan_terms terms = plan_terms_of(interest_rate, loan_amount, payment_amount, plan);
     plan_row row{};
     row.study_years = study_years;
     int room = 0;  // periods still to come in the year after graduation now open
     const plan_run run = run_plan(
         terms, plan, study_years,
-        [&row](double balance) {
-            row.by_year[static_cast<std::size_t>(row.years++)] = {balance, true, 0, false};
+        [&row](double balance, int interest_payments, double interest_payment) {
+            row.by_year[static_cast<std::size_t>(row.years++)] = {.balance = balance,
+                                                                  .study = true,
+                                                                  .payments = 0,
+                                                                  .last_paid = false,
+                                                                  .interest_payments = interest_payments,
+                                                                  .interest_payment = interest_payment,
+                                                                  .lump = false};
         },
-        [&row, &room, &plan](double balance, bool repayment) {
+        [&row, &room, &plan](const period_seen& period) {
             if (room == 0) {
-                row.by_year[static_cast<std::size_t>(row.years++)] = {balance, false, 0, false};
+                row.by_year[static_cast<std::size_t>(row.years++)] = {.balance = period.balance,
+                                                                      .study = false,
+                                                                      .payments = 0,
+                                                                      .last_paid = false,
+                                                                      .interest_payments = 0,
+                                                                      .interest_payment = 0,
+                                                                      .lump = false};
                 room = plan.per_year;
             }
             plan_year& year = row.by_year[static_cast<std::size_t>(row.years - 1)];
-            year.balance = balance;
-            year.payments += repayment ? 1 : 0;
+            year.balance = period.balance;
+            if (period.repayment) {
+                ++year.payments;
+            } else if (period.pays) {
+                ++year.interest_payments;
+                year.interest_payment = period.payment;
+            }
+            year.lump = year.lump || period.lump;
             --room;
         });
     row.graduation_debt = run.graduation_debt;
@@ -178,6 +385,14 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
     row.first_balance = row.paid_off && run.periods == 1 ? 0.0 : run.first_balance;
     row.last_payment = row.paid_off ? run.last_with_interest : 0.0;
     row.still_owed = row.paid_off ? 0.0 : run.last_balance;
+    row.accrued_interest = run.accrued;
+    row.period_payment = terms.payments.regular;
+    row.lump_payment = terms.payments.with_lump;
+    row.lump_period = terms.payments.lump_at > 0 && run.periods >= terms.payments.lump_at ? terms.payments.lump_at : 0;
+    row.first_payment = row.paid_off && run.periods == 1 ? row.last_payment : run.first_payment;
+    row.interest_payments = run.interest_payments;
+    row.first_interest_paid = run.first_interest_paid;
+    row.first_step = run.first_step;
     if (row.paid_off) {
         plan_year& last = row.by_year[static_cast<std::size_t>(row.years - 1)];
         last.balance = 0.0;
@@ -186,27 +401,12 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
     return row;
 }
 
-std::optional<interest_step> first_interest_step(double interest_rate, double loan_amount, const payment_plan& plan,
-                                                 int study_years)
-{
-    check_plan(plan, study_years);
-    const integer_terms terms = plan_terms(interest_rate, loan_amount, 0.0, plan);
-    // The first loan's sum with nothing owed is the loan itself, exactly.
-    if (plan.interest_from == interest_start::loan)
-        return interest_step{loan_amount, integer_borrowing_year(terms, 0.0)};
-    // Interest waits for graduation: the study years add the loans alone.
-    const double graduation_debt = run_study_years([&terms](double debt) { return integer_loan_year(terms, debt); },
-                                                   study_years, [](int, double) {});
-    if (!(graduation_debt > 0)) return std::nullopt;
-    // Grace and the first repayment period charge their interest alike.
-    return interest_step{graduation_debt, integer_interest_period(terms, graduation_debt)};
-}
-
 exact_sum interest_of(const interest_step& step)
 {
     exact_sum interest;
     add(interest, step.after);
     subtract(interest, step.before);
+    add(interest, step.paid);
     return interest;
 }
 
@@ -214,23 +414,33 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
                                       const payment_plan& plan, int study_years)
 {
     check_plan(plan, study_years);
-    const integer_terms terms = plan_terms(interest_rate, loan_amount, payment_amount, plan);
+    const plan_terms terms = plan_terms_of(interest_rate, loan_amount, payment_amount, plan);
     std::vector<plan_period> periods;
     periods.reserve(static_cast<std::size_t>(plan.grace) + static_cast<std::size_t>(repayment_cap(plan)));
     const plan_run run = run_plan(
-        terms, plan, study_years, [](double /*balance*/) {},
-        [&periods](double balance, bool repayment) {
-            periods.push_back({balance, !repayment, false});
+        terms, plan, study_years, [](double /*balance*/, int /*interest_payments*/, double /*interest_payment*/) {},
+        [&periods](const period_seen& period) {
+            periods.push_back({.balance = period.balance,
+                               .grace = !period.repayment,
+                               .last_paid = false,
+                               .pays = period.pays,
+                               .payment = period.payment});
         });
-    if (paid_off(run)) periods.back() = {0.0, false, true};
+    if (paid_off(run)) {
+        periods.back() = {
+            .balance = 0.0, .grace = false, .last_paid = true, .pays = true, .payment = run.last_with_interest};
+    }
     return periods;
 }
 
-plan_figures figures_of(const plan_row& row, double loan_amount, double payment_amount)
+plan_figures figures_of(const plan_row& row, double loan_amount)
 {
     plan_figures figures;
     for (int year = 0; year < row.study_years; ++year) add(figures.borrowed, loan_amount);
-    add_payments(figures.paid, row.periods, row.paid_off, payment_amount, row.last_payment);
+    for (int year = 0; year < row.years; ++year)
+        add_interest_paid(figures.interest_paid_while_studying, year_at(row, year));
+    figures.paid = figures.interest_paid_while_studying;
+    add_repayments(figures.paid, row, row.periods, row.lump_period > 0, row.paid_off);
     add(figures.still_owed, row.still_owed);
     figures.interest = figures.paid;
     add(figures.interest, row.still_owed);
@@ -241,27 +451,40 @@ plan_figures figures_of(const plan_row& row, double loan_amount, double payment_
     return figures;
 }
 
-plan_year_figures year_figures(const plan_row& row, int year, double loan_amount, double payment_amount)
+plan_year_figures year_figures(const plan_row& row, int year, double loan_amount)
 {
     const plan_year& this_year = year_at(row, year);
     plan_year_figures figures;
     if (this_year.study) add(figures.loan, loan_amount);
-    add_payments(figures.payment, this_year.payments, this_year.last_paid, payment_amount, row.last_payment);
+    add_interest_paid(figures.payment, this_year);
+    add_repayments(figures.payment, row, this_year.payments, this_year.lump, this_year.last_paid);
     const double start = year > 0 ? year_at(row, year - 1).balance : 0.0;
     figures.interest = interest_between(start, this_year.balance, figures.loan, figures.payment);
     return figures;
 }
 
-plan_year_figures period_figures(const std::vector<plan_period>& periods, const plan_row& row, std::size_t period,
-                                 double payment_amount)
+plan_year_figures period_figures(const std::vector<plan_period>& periods, const plan_row& row, std::size_t period)
 {
     LOAN_CHECK_BOUND(period < periods.size());
     const plan_period& this_period = periods[period];
     plan_year_figures figures;
-    add_payments(figures.payment, this_period.grace ? 0 : 1, this_period.last_paid, payment_amount, row.last_payment);
+    if (this_period.pays) add(figures.payment, this_period.payment);
     const double start = period > 0 ? periods[period - 1].balance : row.graduation_debt;
     figures.interest = interest_between(start, this_period.balance, figures.loan, figures.payment);
     return figures;
+}
+
+extras_saving saving_of(const plan_row& row, const plan_figures& figures, const plan_row& without,
+                        const plan_figures& without_figures)
+{
+    extras_saving saving;
+    saving.outcome_without = without.outcome;
+    saving.repaid_without = without.paid_off || without.outcome == plan_outcome::nothing_owed;
+    if (!saving.repaid_without) return saving;
+    saving.periods = without.periods - row.periods;
+    saving.interest = without_figures.interest;
+    subtract(saving.interest, figures.interest);
+    return saving;
 }
 
 }  // namespace loan

@@ -30,23 +30,27 @@ enum class payment_outcome {
     // payment always does it (the first year's interest itself), so this is
     // also the one case of a payment that would lie beyond the double range.
     no_payment,
+    // A plan's extra and one-off payment repay within the years asked with
+    // no payment at all: `payment` is 0, in `periods` periods.
+    extras_alone,
 };
 
 struct payment_within {
     payment_outcome outcome;
-    double payment;  // 0 unless the outcome is payment
+    double payment;  // 0 unless the outcome is payment (0 too for extras_alone)
     // The repayment periods with that payment: the table's years, 1 to the
     // years asked; for a plan, the row's count of periods; 0 unless a
-    // payment.
+    // payment (or extras_alone).
     int periods;
 };
 
 // For a row of the payment plan whose repayment starts at `repayment_start`
 // (plan_row's, after the study years and the grace, which the payment does
 // not change): the smallest payment with which it is repaid within `years`
-// years of periods, years * per_year of them; its periods are then 1 to
-// years * per_year. For a rate of zero or more, a valid plan and 1 to
-// max_payment_years years.
+// years of periods, years * per_year of them, each period paying it with
+// the plan's extra (rd(payment + extra)) and the one-off payment in its
+// period as the row does; its periods are then 1 to years * per_year. For
+// a rate of zero or more, a valid plan and 1 to max_payment_years years.
 payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
                                             int years);
 

@@ -264,7 +264,7 @@ scenario scenario_of(const field_readings& read, payments wanted = payments::nee
         r.read = &read;
         r.plan = inputs.plan;
         r.row = plan_row_of(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, study_years);
-        r.figures = figures_of(r.row, inputs.loan_amount, inputs.payment_amount);
+        r.figures = figures_of(r.row, inputs.loan_amount);
         if (wanted == payments::left_out) continue;
         const row_results* same = reuse ? row_for(*known, study_years) : nullptr;
         r.needed =
@@ -393,8 +393,8 @@ void for_each_year(const row_results& r, const projection_inputs& inputs, visit_
 {
     for (int year = 0; year < r.row.years; ++year) {
         const plan_year& y = year_at(r.row, year);
-        visit(schedule_line{year + 1, y.balance, y.study, y.payments > 0,
-                            year_figures(r.row, year, inputs.loan_amount, inputs.payment_amount)});
+        visit(
+            schedule_line{year + 1, y.balance, y.study, y.payments > 0, year_figures(r.row, year, inputs.loan_amount)});
     }
 }
 
@@ -406,7 +406,7 @@ void for_each_period(const row_results& r, const projection_inputs& inputs, visi
         plan_periods(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, r.row.study_years);
     for (std::size_t i = 0; i < periods.size(); ++i) {
         visit(schedule_line{static_cast<int>(i) + 1, periods[i].balance, false, !periods[i].grace,
-                            period_figures(periods, r.row, i, inputs.payment_amount)});
+                            period_figures(periods, r.row, i)});
     }
 }
 
@@ -426,8 +426,7 @@ void write_model(json_text& json, const row_results& r, const projection_inputs&
     json.key("model");
     json.open('{');
     json.field("study_years", row.study_years);
-    if (const std::optional<interest_step> step =
-            first_interest_step(inputs.rate, inputs.loan_amount, inputs.plan, row.study_years)) {
+    if (const std::optional<interest_step>& step = row.first_step) {
         json.key("first_period");
         json.open('{');
         amount_field(json, "balance", step->before);
@@ -435,7 +434,7 @@ void write_model(json_text& json, const row_results& r, const projection_inputs&
         amount_field(json, "with_interest", step->after);
         json.close('}');
     }
-    const plan_year_figures first = year_figures(row, 0, inputs.loan_amount, inputs.payment_amount);
+    const plan_year_figures first = year_figures(row, 0, inputs.loan_amount);
     amount_field(json, "interest", first.interest);
     amount_field(json, "balance", year_at(row, 0).balance);
     amount_field(json, "graduation_debt", row.graduation_debt);
