@@ -497,6 +497,68 @@ TEST(payment_plan, options_infinite)
     expect_options_as_reference({1e306, 1000, 50, 600});
 }
 
+// Plans students meet, with several options at once, for every length of
+// study: the rows worked by hand in plan_reference_test, the US student's,
+// and the options together.
+TEST(payment_plan, named_combinations)
+{
+    using loan_test::interest_kind;
+    using loan_test::interest_start;
+    struct named {
+        const char* what;
+        plan_options options;
+        plan_inputs inputs;
+    };
+    const named plans[] = {
+        {"simple, yearly, a year's grace",
+         {.per_year = 1, .grace = 1, .interest = interest_kind::simple},
+         {10, 1000, 1000}},
+        {"interest paid, yearly, a year's grace", {.per_year = 1, .grace = 1, .pay_interest = true}, {10, 1000, 1000}},
+        {"an extra, monthly",
+         {.per_year = 12, .interest_from = interest_start::graduation, .extra = 100},
+         {12, 1000, 500}},
+        {"a one-off payment in the second year",
+         {.per_year = 1, .interest_from = interest_start::graduation, .lump = 500, .lump_at = 2},
+         {10, 1000, 300}},
+        // 7,500 a year at 6.53 %, monthly after 6 months' grace: simple
+        // interest, the payment for 10 years with 50 extra.
+        {"the US student",
+         {.per_year = 12, .grace = 6, .interest = interest_kind::simple, .extra = 50},
+         {6.53, 7500, 357.93}},
+        {"the US student paying the interest while studying",
+         {.per_year = 12, .grace = 6, .pay_interest = true, .extra = 50, .lump = 2000, .lump_at = 12},
+         {6.53, 7500, 300}},
+        {"simple, from graduation, a year's grace, an extra and a lump",
+         {.per_year = 12,
+          .interest_from = interest_start::graduation,
+          .grace = 12,
+          .interest = interest_kind::simple,
+          .extra = 25.5,
+          .lump = 3000,
+          .lump_at = 60},
+         {4.99, 5500, 120}},
+        {"yearly, every option, a lump in the last year of the cap",
+         {.per_year = 1,
+          .grace = 3,
+          .interest = interest_kind::simple,
+          .pay_interest = true,
+          .extra = 50,
+          .lump = 10000,
+          .lump_at = 100},
+         {3.5, 8000, 600}},
+        {"monthly, a lump in the last month of the cap, never falling",
+         {.per_year = 12, .interest_from = interest_start::graduation, .lump = 1e6, .lump_at = 1200},
+         {10, 1000, 8}},
+    };
+    for (const named& n : plans) {
+        SCOPED_TRACE(n.what);
+        for (int study_years = 1; study_years <= loan_test::plan_last_study_years; ++study_years) {
+            expect_row_as_reference(n.options, n.inputs, study_years);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST(payment_plan, rows_random)
 {
     // Random scenarios, each on one plan of the grid and one study length:
@@ -732,6 +794,33 @@ TEST(payment_plan, payments_with_the_options_by_the_reference)
                 if (HasFatalFailure()) return;
             }
         }
+    }
+}
+
+TEST(payment_plan, the_us_student)
+{
+    // 7,500 a year for 4 years at 6.53 %, monthly after 6 months' grace,
+    // interest from the first loan: the 10-year payment compounding in
+    // study is 415.80; simple interest, as the loan charges it, gives
+    // 407.93, and with 50 extra a month the payment field needs 357.93.
+    // Each repays within 10 years by the reference, and a cent less does
+    // not.
+    const plan_options compound{.per_year = 12, .grace = 6};
+    plan_options simple = compound;
+    simple.interest = loan_test::interest_kind::simple;
+    plan_options extra = simple;
+    extra.extra = 50;
+    const struct {
+        plan_options options;
+        double payment;
+    } cases[] = {{compound, 415.80}, {simple, 407.93}, {extra, 357.93}};
+    for (const auto& c : cases) {
+        const loan::payment_plan plan = program_plan(c.options);
+        const double start = loan::plan_row_of(6.53, 7500, 0.0, plan, 4).repayment_start;
+        const loan::payment_within found = loan::plan_payment_to_repay_within(6.53, plan, start, 10);
+        EXPECT_EQ(found.outcome, loan::payment_outcome::payment);
+        EXPECT_EQ(bits_of(found.payment), bits_of(c.payment)) << found.payment;
+        expect_smallest_plan_payment(c.options, 6.53, 7500, 4, 10);
     }
 }
 
