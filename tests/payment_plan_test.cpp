@@ -192,6 +192,11 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
         ASSERT_EQ(bits_of(row.first_step->before), bits_of(step->before)) << where;
         ASSERT_EQ(bits_of(row.first_step->after), bits_of(step->after)) << where;
         ASSERT_EQ(bits_of(row.first_step->paid), bits_of(step->paid)) << where;
+        // Its interest, added or paid.
+        ASSERT_EQ(text(loan::interest_of(*row.first_step)),
+                  as_sum_text(loan_test::reference_amount_text(
+                      {{false, step->after}, {true, step->before}, {false, step->paid}})))
+            << where;
     }
     // Simple interest's accrued interest, what each repayment period pays,
     // the lump's period, the first payment and the interest paid while
@@ -794,6 +799,38 @@ TEST(payment_plan, payments_with_the_options_by_the_reference)
                 if (HasFatalFailure()) return;
             }
         }
+    }
+}
+
+TEST(payment_plan, the_extras_alone)
+{
+    // Where the extra and the one-off payment repay within the years with
+    // no payment at all, the payment needed is 0, and the search says so
+    // whether its guess (the annuity less the extra) lands on 0 or, by its
+    // roundings in doubles, a little above: 24 extras of 11.09 are exactly
+    // 266.16, and 204 of 0.21 exactly 42.84, but the guess's quotient less
+    // the extra is 1.8e-15 and 2.8e-17.
+    struct alone {
+        plan_options options;
+        double rate;
+        double loan;
+        int years;
+    };
+    const loan_test::interest_start graduation = loan_test::interest_start::graduation;
+    const alone cases[] = {
+        {{.per_year = 1, .interest_from = graduation, .extra = 11.09}, 0, 266.16, 24},
+        {{.per_year = 12, .interest_from = graduation, .extra = 0.21}, 0, 42.84, 17},
+        {{.per_year = 12, .interest_from = graduation, .extra = 0.02, .lump = 223.88, .lump_at = 12}, 0, 224.12, 1},
+        {{.per_year = 12, .extra = 50, .lump = 200, .lump_at = 1}, 5, 500, 1},
+        {{.per_year = 1, .grace = 2, .pay_interest = true, .lump = 5000, .lump_at = 3}, 4, 1000, 3},
+    };
+    for (const alone& c : cases) {
+        const loan::payment_plan plan = program_plan(c.options);
+        const double start = loan::plan_row_of(c.rate, c.loan, 0.0, plan, 1).repayment_start;
+        EXPECT_EQ(loan::plan_payment_to_repay_within(c.rate, plan, start, c.years).outcome,
+                  loan::payment_outcome::extras_alone)
+            << c.loan;
+        expect_smallest_plan_payment(c.options, c.rate, c.loan, 1, c.years);
     }
 }
 
