@@ -134,7 +134,8 @@ int count_plan_periods(repayment_period&& period, double debt, int lump_at, repa
 }
 
 // How a row ends, checked in this order:
-//   infinite: a stored balance passes the largest double;
+//   infinite: a stored balance, or an interest payment made while
+//     studying, passes the largest double;
 //   nothing_owed: nothing is owed at graduation, so the row ends there;
 //   repaid: a payment leaves a balance of zero or less, within the cap;
 //   never_falls: the payment with the extra leaves the first repayment

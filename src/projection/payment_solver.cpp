@@ -185,10 +185,9 @@ payment_within search_payment(const integer_terms& terms, const payment_plan& pl
     // The search ends on the last rank that repaid, each one below the one
     // before, or on the first period's bound, which repays in one period.
     const payment_rank rank = smallest_repaying_rank(failing, repaying, start, repays);
-    if (extras && rank == 1 && !nothing_tried) {
-        const int one_cent_periods = last_repaid_periods;
-        if (repays(0)) return {payment_outcome::extras_alone, 0.0, last_repaid_periods};
-        last_repaid_periods = one_cent_periods;
+    // A test that fails keeps the count of the last that repaid.
+    if (extras && rank == 1 && !nothing_tried && repays(0)) {
+        return {payment_outcome::extras_alone, 0.0, last_repaid_periods};
     }
     return {payment_outcome::payment, payment_at(rank), last_repaid_periods};
 }
