@@ -500,6 +500,9 @@ TEST(payment_plan, options_infinite)
     expect_options_as_reference({5, 1000, infinity, infinity});
     expect_options_as_reference({5, infinity, 50, 600});
     expect_options_as_reference({1e306, 1000, 50, 600});
+    // Interest paid while studying beyond the largest double, on loans that
+    // stay finite: the row is infinite.
+    expect_options_as_reference({1e306, 100000, 50, 600});
 }
 
 // Plans students meet, with several options at once, for every length of

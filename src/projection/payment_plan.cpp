@@ -142,7 +142,6 @@ struct plan_run {
     double last_balance = 0;        // stored, after the last period run: b0 where none ran
     int interest_payments = 0;      // periods of study and grace that paid their interest
     double first_interest_paid = 0;
-    bool interest_paid_infinite = false;  // one of those payments passes the largest double
     std::optional<interest_step> first_step;
 };
 
@@ -156,7 +155,6 @@ void note_interest_paid(plan_run& run, const paid_interest& paid)
 {
     if (!paid.paid) return;
     if (run.interest_payments++ == 0) run.first_interest_paid = paid.amount;
-    run.interest_paid_infinite = run.interest_paid_infinite || !std::isfinite(paid.amount);
 }
 
 // A row: its study years, each seen by each_study_year(balance at its end,
@@ -267,11 +265,13 @@ bool paid_off(const plan_run& run) { return run.periods > 0 && run.last_balance 
 // stays to the cap. So from the first infinite value on, every stored
 // balance is infinite or NaN, the last included; and NaN arises only from an
 // infinity (no input is NaN, no factor zero or infinite). Interest paid
-// while studying adds nothing to the balance: an infinite payment of it
-// (i * B overflowing) is told apart.
+// while studying adds nothing to the balance, but an infinite payment of it,
+// rd(i * B) overflowing, makes the first repayment period's rd(f * b0)
+// infinite too: b0 is B as it stands at graduation, no smaller (the loans
+// have one sign, and something is owed), and f = i + 1 is above i.
 plan_outcome outcome_of(const plan_run& run)
 {
-    if (!std::isfinite(run.last_balance) || run.interest_paid_infinite) return plan_outcome::infinite;
+    if (!std::isfinite(run.last_balance)) return plan_outcome::infinite;
     if (!(run.repayment_start > 0)) return plan_outcome::nothing_owed;
     if (paid_off(run)) return plan_outcome::repaid;
     if (run.regular_first_balance >= run.repayment_start) return plan_outcome::never_falls;
