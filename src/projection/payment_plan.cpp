@@ -65,6 +65,11 @@ plan_terms plan_terms_of(double interest_rate, double loan_amount, double paymen
             payments};
 }
 
+// rd(rd64(a + b)), the sum of two stored values stored: what simple interest
+// owes, its accrual, and the payments with the extras. One function, which
+// the module holds once.
+double stored_sum(double a, double b) { return to_double(add(to_extended(a), to_extended(b))); }
+
 // What is owed through study and grace, each part stored: under compound
 // interest the balance itself (accrued stays 0); under simple interest the
 // loans and the interest accrued on them; with interest paid while studying
@@ -79,8 +84,7 @@ struct owed_parts {
 // +0).
 double owed(const owed_parts& parts, charge how)
 {
-    return how == charge::accrues ? to_double(add(to_extended(parts.principal), to_extended(parts.accrued)))
-                                  : parts.principal;
+    return how == charge::accrues ? stored_sum(parts.principal, parts.accrued) : parts.principal;
 }
 
 // The interest rd(i * b) of the period's rate on a stored balance.
@@ -108,7 +112,7 @@ paid_interest charge_period(const plan_terms& terms, charge how, owed_parts& par
         parts.principal = integer_interest_period(terms.regular, parts.principal);
         return {};
     case charge::accrues:
-        parts.accrued = to_double(add(to_extended(parts.accrued), to_extended(rate_interest(terms, parts.principal))));
+        parts.accrued = stored_sum(parts.accrued, rate_interest(terms, parts.principal));
         return {};
     case charge::is_paid:
         break;
@@ -157,15 +161,64 @@ void note_interest_paid(plan_run& run, const paid_interest& paid)
     if (run.interest_payments++ == 0) run.first_interest_paid = paid.amount;
 }
 
-// A row: its study years, each seen by each_study_year(balance at its end,
-// the interest it paid: periods and the amount of each); where something is
-// owed at graduation, its grace periods and its repayment periods, each seen
-// by each_period(period_seen). The repayment runs while the balance is
+// Where a run writes what it sees: the row's timeline year by year
+// (plan_row_of), or its periods after graduation (plan_periods). One plain
+// function runs both, so that the module holds one copy of the run.
+struct plan_record {
+    plan_row* row = nullptr;
+    std::vector<plan_period>* periods = nullptr;
+    int per_year = 1;
+    int room = 0;  // periods still to come in the row's year after graduation now open
+};
+
+// A study year: its balance at its end and the interest it paid.
+void record_study_year(plan_record& record, double balance, int interest_payments, double interest_payment)
+{
+    if (record.row == nullptr) return;
+    plan_row& row = *record.row;
+    plan_year& year = row.by_year[static_cast<std::size_t>(row.years++)];
+    year.balance = balance;
+    year.study = true;
+    year.interest_payments = interest_payments;
+    year.interest_payment = interest_payment;
+}
+
+// A period after graduation: into the list of periods, or into its year,
+// which it opens where the year before is full.
+void record_period(plan_record& record, const period_seen& period)
+{
+    if (record.periods != nullptr) {
+        record.periods->push_back({.balance = period.balance,
+                                   .grace = !period.repayment,
+                                   .last_paid = false,
+                                   .pays = period.pays,
+                                   .payment = period.payment});
+        return;
+    }
+    plan_row& row = *record.row;
+    if (record.room == 0) {
+        ++row.years;  // a year after graduation, as plan_row_of zeroed it
+        record.room = record.per_year;
+    }
+    plan_year& year = row.by_year[static_cast<std::size_t>(row.years - 1)];
+    year.balance = period.balance;
+    if (period.repayment) {
+        ++year.payments;
+    } else if (period.pays) {
+        ++year.interest_payments;
+        year.interest_payment = period.payment;
+    }
+    year.lump = year.lump || period.lump;
+    --record.room;
+}
+
+// A row: its study years, each recorded with its balance at its end and the
+// interest it paid (periods and the amount of each); where something is
+// owed at graduation, its grace periods and its repayment periods, each
+// recorded as a period_seen. The repayment runs while the balance is
 // positive, up to the cap, with no early end: the balance still owed is a
 // figure.
-template <typename study_observer, typename period_observer>
-plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_years, study_observer&& each_study_year,
-                  period_observer&& each_period)
+plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_years, plan_record& record)
 {
     const charge how = charge_of(plan);
     const bool interest_in_study = plan.interest_from == interest_start::loan;
@@ -183,29 +236,26 @@ plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_y
     };
 
     for (int year = 1; year <= study_years; ++year) {
-        paid_interest paid;
-        int paid_periods = 0;
+        // The year's loan, and the periods where interest runs after it.
+        int periods = interest_in_study ? plan.per_year : 0;
         if (how == charge::compounds && interest_in_study) {
             // The sum with the loan stays in 64 bits for the first period's
-            // interest; each period's balance is stored.
-            const double before = parts.principal;
+            // interest; each period's balance is stored. The first loan's
+            // sum with nothing owed is the loan itself, exactly.
+            const double with_loan = to_double(add(to_extended(parts.principal), terms.regular.loan));
             parts.principal = integer_borrowing_year(terms.regular, parts.principal);
-            if (year == 1) {
-                // The first loan's sum with nothing owed is the loan itself,
-                // exactly.
-                note_first_step(run, {to_double(add(to_extended(before), terms.regular.loan)), parts.principal});
-            }
-            for (int period = 1; period < plan.per_year; ++period) {
-                parts.principal = integer_interest_period(terms.regular, parts.principal);
-            }
+            note_first_step(run, {with_loan, parts.principal});
+            --periods;
         } else {
             parts.principal = integer_loan_year(terms.regular, parts.principal);
-            for (int period = 0; interest_in_study && period < plan.per_year; ++period) {
-                paid = interest_period();
-                paid_periods += paid.paid ? 1 : 0;
-            }
         }
-        each_study_year(owed(parts, how), paid_periods, paid.amount);
+        paid_interest paid;
+        int paid_periods = 0;
+        for (int period = 0; period < periods; ++period) {
+            paid = interest_period();
+            paid_periods += paid.paid ? 1 : 0;
+        }
+        record_study_year(record, owed(parts, how), paid_periods, paid.amount);
     }
     run.graduation_debt = owed(parts, how);
     run.repayment_start = run.graduation_debt;
@@ -214,8 +264,11 @@ plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_y
 
     for (int period = 0; period < plan.grace; ++period) {
         const paid_interest paid = interest_in_grace ? interest_period() : paid_interest{};
-        each_period(period_seen{
-            .balance = owed(parts, how), .repayment = false, .pays = paid.paid, .payment = paid.amount, .lump = false});
+        record_period(record, period_seen{.balance = owed(parts, how),
+                                          .repayment = false,
+                                          .pays = paid.paid,
+                                          .payment = paid.amount,
+                                          .lump = false});
     }
     // Simple interest's accrued interest is added as repayment starts; from
     // there each period is the console's repayment year with the period's
@@ -232,20 +285,27 @@ plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_y
             const double closing = integer_payment(lump ? terms.with_lump : terms.regular, with_interest);
             const double payment = lump ? payments.with_lump : payments.regular;
             if (first) {
-                note_first_step(run, {debt, with_interest});
                 run.first_with_interest = with_interest;
                 run.first_balance = closing;
-                run.first_payment = payment;
-                run.regular_first_balance = lump ? integer_payment(terms.regular, with_interest) : closing;
                 first = false;
             }
             run.last_with_interest = with_interest;
             run.last_balance = closing;
-            each_period(
+            record_period(
+                record,
                 period_seen{.balance = closing, .repayment = true, .pays = true, .payment = payment, .lump = lump});
             return closing;
         },
         start, payments.lump_at, repayment_end::after_every_year, repayment_cap(plan));
+    if (run.periods > 0) {
+        // Where no period of study or grace charged interest, the first
+        // repayment period did.
+        note_first_step(run, {start, run.first_with_interest});
+        const bool lump_first = payments.lump_at == 1;
+        run.first_payment = lump_first ? payments.with_lump : payments.regular;
+        run.regular_first_balance =
+            lump_first ? integer_payment(terms.regular, run.first_with_interest) : run.first_balance;
+    }
     return run;
 }
 
@@ -330,9 +390,9 @@ extended period_factor(double interest_rate, int per_year)
 
 period_payments period_payments_of(double payment_amount, const payment_plan& plan)
 {
-    const double regular = to_double(add(to_extended(payment_amount), to_extended(plan.extra)));
+    const double regular = stored_sum(payment_amount, plan.extra);
     if (plan.lump == 0) return {regular, regular, 0};
-    return {regular, to_double(add(to_extended(regular), to_extended(plan.lump))), plan.lump_at};
+    return {regular, stored_sum(regular, plan.lump), plan.lump_at};
 }
 
 plan_row plan_row_of(double interest_rate, double loan_amount, double payment_amount, const payment_plan& plan,
@@ -342,40 +402,8 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
     const plan_terms terms = plan_terms_of(interest_rate, loan_amount, payment_amount, plan);
     plan_row row{};
     row.study_years = study_years;
-    int room = 0;  // periods still to come in the year after graduation now open
-    const plan_run run = run_plan(
-        terms, plan, study_years,
-        [&row](double balance, int interest_payments, double interest_payment) {
-            row.by_year[static_cast<std::size_t>(row.years++)] = {.balance = balance,
-                                                                  .study = true,
-                                                                  .payments = 0,
-                                                                  .last_paid = false,
-                                                                  .interest_payments = interest_payments,
-                                                                  .interest_payment = interest_payment,
-                                                                  .lump = false};
-        },
-        [&row, &room, &plan](const period_seen& period) {
-            if (room == 0) {
-                row.by_year[static_cast<std::size_t>(row.years++)] = {.balance = period.balance,
-                                                                      .study = false,
-                                                                      .payments = 0,
-                                                                      .last_paid = false,
-                                                                      .interest_payments = 0,
-                                                                      .interest_payment = 0,
-                                                                      .lump = false};
-                room = plan.per_year;
-            }
-            plan_year& year = row.by_year[static_cast<std::size_t>(row.years - 1)];
-            year.balance = period.balance;
-            if (period.repayment) {
-                ++year.payments;
-            } else if (period.pays) {
-                ++year.interest_payments;
-                year.interest_payment = period.payment;
-            }
-            year.lump = year.lump || period.lump;
-            --room;
-        });
+    plan_record record{.row = &row, .per_year = plan.per_year};
+    const plan_run run = run_plan(terms, plan, study_years, record);
     row.graduation_debt = run.graduation_debt;
     row.repayment_start = run.repayment_start;
     row.periods = run.periods;
@@ -417,15 +445,8 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
     const plan_terms terms = plan_terms_of(interest_rate, loan_amount, payment_amount, plan);
     std::vector<plan_period> periods;
     periods.reserve(static_cast<std::size_t>(plan.grace) + static_cast<std::size_t>(repayment_cap(plan)));
-    const plan_run run = run_plan(
-        terms, plan, study_years, [](double /*balance*/, int /*interest_payments*/, double /*interest_payment*/) {},
-        [&periods](const period_seen& period) {
-            periods.push_back({.balance = period.balance,
-                               .grace = !period.repayment,
-                               .last_paid = false,
-                               .pays = period.pays,
-                               .payment = period.payment});
-        });
+    plan_record record{.periods = &periods};
+    const plan_run run = run_plan(terms, plan, study_years, record);
     if (paid_off(run)) {
         periods.back() = {
             .balance = 0.0, .grace = false, .last_paid = true, .pays = true, .payment = run.last_with_interest};

@@ -116,21 +116,23 @@ period_payments period_payments_of(double payment_amount, const payment_plan& pl
 // The repayment periods of a plan's row from the balance `debt` where
 // repayment starts, at most `cap`: period(debt, lump) turns a period's
 // opening balance into its closing one, `lump` telling the one-off payment's
-// period (lump_at, from 1; 0 for none). Up to and through that period every
-// period runs, since the lump may still bring the balance down; from there
-// the payment is the same every period, and count_repayment_periods's early
-// end holds where `end` asks for it.
+// period (lump_at, from 1; 0 for none). count_repayment_periods with that
+// period: its early end, where `end` asks for it, holds only from the period
+// after the lump's on, where the payment is the same in every period to come
+// (before, the lump may still bring the balance down). One call of `period`,
+// so that it is inlined once; the tests hold the plan's rows without a lump
+// to the console's.
 template <typename repayment_period>
 int count_plan_periods(repayment_period&& period, double debt, int lump_at, repayment_end end, int cap)
 {
     int periods = 0;
-    const int lump_end = lump_at < cap ? lump_at : cap;
-    while (debt > 0 && periods < lump_end) {
+    while (debt > 0 && periods < cap) {
         ++periods;
-        debt = period(debt, periods == lump_at);
+        const double closing = period(debt, periods == lump_at);
+        if (end == repayment_end::when_cap_is_certain && periods > lump_at && closing >= debt) return cap;
+        debt = closing;
     }
-    return periods +
-           count_repayment_periods([&period](double d) { return period(d, false); }, debt, end, cap - periods);
+    return periods;
 }
 
 // How a row ends, checked in this order:
