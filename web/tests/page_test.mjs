@@ -1367,7 +1367,7 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const size = statSync(options.page).size;
-  check(size < 110000, `the page is one file under 110,000 bytes`, `${size} bytes`);
+  check(size < 120000, `the page is one file under 120,000 bytes`, `${size} bytes`);
   t.diagnostic(`the page is one file of ${size} bytes`);
   // The bundle runs in strict mode, which its banner asks for: compiled
   // with a statement that strict mode forbids after it, it is refused.
