@@ -212,6 +212,22 @@ void record_period(plan_record& record, const period_seen& period)
     --record.room;
 }
 
+bool paid_off(const plan_run& run) { return run.periods > 0 && run.last_balance <= 0; }
+
+// The last payment of a row paid off was only what was owed, and left
+// nothing: its period, or its year, shows 0.
+void record_paid_off(plan_record& record, double last_payment)
+{
+    if (record.periods != nullptr) {
+        record.periods->back() = {
+            .balance = 0.0, .grace = false, .last_paid = true, .pays = true, .payment = last_payment};
+        return;
+    }
+    plan_year& last = record.row->by_year[static_cast<std::size_t>(record.row->years - 1)];
+    last.balance = 0.0;
+    last.last_paid = true;
+}
+
 // A row: its study years, each recorded with its balance at its end and the
 // interest it paid (periods and the amount of each); where something is
 // owed at graduation, its grace periods and its repayment periods, each
@@ -306,10 +322,9 @@ plan_run run_plan(const plan_terms& terms, const payment_plan& plan, int study_y
         run.regular_first_balance =
             lump_first ? integer_payment(terms.regular, run.first_with_interest) : run.first_balance;
     }
+    if (paid_off(run)) record_paid_off(record, run.last_with_interest);
     return run;
 }
-
-bool paid_off(const plan_run& run) { return run.periods > 0 && run.last_balance <= 0; }
 
 // Why the last stored balance tells whether any was infinite. The rate is
 // finite and at least zero, so the period's rate i is finite and at least
@@ -421,11 +436,6 @@ plan_row plan_row_of(double interest_rate, double loan_amount, double payment_am
     row.interest_payments = run.interest_payments;
     row.first_interest_paid = run.first_interest_paid;
     row.first_step = run.first_step;
-    if (row.paid_off) {
-        plan_year& last = row.by_year[static_cast<std::size_t>(row.years - 1)];
-        last.balance = 0.0;
-        last.last_paid = true;
-    }
     return row;
 }
 
@@ -446,11 +456,7 @@ std::vector<plan_period> plan_periods(double interest_rate, double loan_amount, 
     std::vector<plan_period> periods;
     periods.reserve(static_cast<std::size_t>(plan.grace) + static_cast<std::size_t>(repayment_cap(plan)));
     plan_record record{.periods = &periods};
-    const plan_run run = run_plan(terms, plan, study_years, record);
-    if (paid_off(run)) {
-        periods.back() = {
-            .balance = 0.0, .grace = false, .last_paid = true, .pays = true, .payment = run.last_with_interest};
-    }
+    run_plan(terms, plan, study_years, record);
     return periods;
 }
 
