@@ -121,16 +121,16 @@ paid_interest charge_period(const plan_terms& terms, charge how, owed_parts& par
     return {true, rate_interest(terms, parts.principal)};
 }
 
-// A period after graduation as its observer sees it.
+// A period after graduation as the run records it.
 struct period_seen {
     double balance;  // stored at its end, as shown
     bool repayment;
     bool pays;       // a repayment, or interest paid in grace
-    double payment;  // what it paid; the last repayment's is put right after the run
+    double payment;  // what it paid; the last repayment's is put right by record_paid_off
     bool lump;       // the one-off payment's period
 };
 
-// What a row's run leaves besides what its observers saw.
+// What a row's run leaves besides what it recorded.
 struct plan_run {
     double graduation_debt = 0;
     double repayment_start = 0;
