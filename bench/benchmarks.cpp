@@ -19,10 +19,15 @@
 //                       1200 repayment periods (the payment below the first
 //                       month's interest), per row: on the integer path, as
 //                       always
+//   plan_row/monthly_capped_with_extras  the same rows with an extra and a
+//                       one-off payment, and what the page adds for them:
+//                       the row without the extras, both rows' figures and
+//                       what the extras save, per row
 //   plan_payment/monthly_100_years/...  the payment that repays a monthly
 //                       plan's row within 100 years, per row: on the fastest
 //                       path and on the integer path, with the payments
-//                       tried and the periods run per row
+//                       tried and the periods run per row; and with the
+//                       extras, on the integer path
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -255,7 +260,7 @@ void repayment_year_x87(benchmark::State& state)
 {
     run_repayments(state, [](const repayment_case& c) {
         const long double factor = loan_x87::yearly_factor(c.rate);
-        return loan::count_payment_years(
+        return loan::count_repayment_periods(
             [factor, &c](double debt) { return loan_x87::repayment_year(factor, debt, c.payment); }, c.debt,
             every_year);
     });
@@ -401,7 +406,7 @@ bool reference_repays_within(const payment_case& c, double payment, int study_ye
     return static_cast<int>(years.size()) - study_years <= c.years && !(years.back().balance > 0);
 }
 
-bool payments_match_the_reference(const payment_case& c, const loan::payments_within& payments)
+bool payments_match_the_reference(const payment_case& c, const loan::testing::payments_within& payments)
 {
     for (int row = 0; row < loan::table_rows; ++row) {
         const loan::payment_within p = payments[static_cast<std::size_t>(row)];
@@ -433,14 +438,15 @@ void run_payments(benchmark::State& state, Solve solve)
 
 void payments_fastest(benchmark::State& state)
 {
-    run_payments(state, [](const payment_case& c) { return loan::payments_to_repay_within(c.rate, c.loan, c.years); });
+    run_payments(
+        state, [](const payment_case& c) { return loan::testing::payments_to_repay_within(c.rate, c.loan, c.years); });
 }
 
 void payments_integer(benchmark::State& state)
 {
     loan::testing::payment_search_cost cost;
     const auto solve = [&cost](const payment_case& c) {
-        loan::payments_within payments{};
+        loan::testing::payments_within payments{};
         for (int row = 0; row < loan::table_rows; ++row) {
             payments[static_cast<std::size_t>(row)] =
                 loan::testing::payment_on_integer_path(c.rate, c.loan, loan::first_study_years + row, c.years, cost);
@@ -492,22 +498,49 @@ const std::vector<plan_case>& plan_cases()
 
 const loan_test::plan_options reference_monthly_plan{12, loan_test::interest_start::loan, 0, plan_study_years};
 
+// The same rows with extras: a quarter of the first month's interest more
+// with every payment, and a hundredth of the balance at once in the twelfth
+// month, which leave every row still running all 1200 periods.
+loan::payment_plan with_extras(const plan_case& c)
+{
+    loan::payment_plan plan = monthly_plan;
+    plan.extra = std::floor(c.repayment_start * c.rate / 1200 / 4 * 100) / 100;
+    plan.lump = std::floor(c.repayment_start) / 100;
+    plan.lump_at = 12;
+    return plan;
+}
+
+loan_test::plan_options reference_options(const loan::payment_plan& plan)
+{
+    loan_test::plan_options options = reference_monthly_plan;
+    options.extra = plan.extra;
+    options.lump = plan.lump;
+    options.lump_at = plan.lump_at;
+    return options;
+}
+
+// Whether the row runs to the cap with every year's balance the plan
+// reference's, bit for bit.
+bool capped_as_the_reference(const plan_case& c, const loan::payment_plan& plan)
+{
+    const loan::plan_row row = loan::plan_row_of(c.rate, c.loan, c.payment, plan, plan_study_years);
+    const loan_test::plan_course course =
+        loan_test::reference_plan_course(reference_options(plan), {c.rate, c.loan, c.payment}, plan_study_years);
+    bool same = row.periods == loan::repayment_cap(plan) && row.periods == static_cast<int>(course.repayment.size()) &&
+                bits_of(row.still_owed) == bits_of(course.repayment.back().balance);
+    for (int year = plan_study_years; same && year < row.years; ++year) {
+        const auto last_period = static_cast<std::size_t>((year - plan_study_years + 1) * 12 - 1);
+        same = bits_of(loan::year_at(row, year).balance) == bits_of(course.repayment[last_period].balance);
+    }
+    return same;
+}
+
 // Each row checked once against the plan reference: every period's balance,
 // bit for bit.
 void plan_row_monthly_capped(benchmark::State& state)
 {
     for (const plan_case& c : plan_cases()) {
-        const loan::plan_row row = loan::plan_row_of(c.rate, c.loan, c.payment, monthly_plan, plan_study_years);
-        const loan_test::plan_course course =
-            loan_test::reference_plan_course(reference_monthly_plan, {c.rate, c.loan, c.payment}, plan_study_years);
-        bool same = row.periods == loan::repayment_cap(monthly_plan) &&
-                    row.periods == static_cast<int>(course.repayment.size()) &&
-                    bits_of(row.still_owed) == bits_of(course.repayment.back().balance);
-        for (int year = plan_study_years; same && year < row.years; ++year) {
-            const auto last_period = static_cast<std::size_t>((year - plan_study_years + 1) * 12 - 1);
-            same = bits_of(loan::year_at(row, year).balance) == bits_of(course.repayment[last_period].balance);
-        }
-        if (!same) {
+        if (!capped_as_the_reference(c, monthly_plan)) {
             state.SkipWithError("a plan's row differs from the plan reference, or is not capped");
             return;
         }
@@ -520,47 +553,75 @@ void plan_row_monthly_capped(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan_cases().size()));
 }
 
+// With extras, what the page computes for a row: the row and its figures,
+// the row without the extras and its figures, and what the extras save.
+void plan_row_monthly_capped_with_extras(benchmark::State& state)
+{
+    for (const plan_case& c : plan_cases()) {
+        if (!capped_as_the_reference(c, with_extras(c))) {
+            state.SkipWithError("a plan's row with extras differs from the plan reference, or is not capped");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const plan_case& c : plan_cases()) {
+            const loan::payment_plan plan = with_extras(c);
+            const loan::plan_row row = loan::plan_row_of(c.rate, c.loan, c.payment, plan, plan_study_years);
+            const loan::plan_row without =
+                loan::plan_row_of(c.rate, c.loan, c.payment, loan::without_extras(plan), plan_study_years);
+            benchmark::DoNotOptimize(
+                loan::saving_of(row, loan::figures_of(row, c.loan), without, loan::figures_of(without, c.loan)));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan_cases().size()));
+}
+
 // Each payment checked once against the plan reference: with it the row is
 // repaid within 100 years of months, with the rung below it is not.
-template <typename Solve>
-void run_plan_payments(benchmark::State& state, Solve solve)
+template <typename Plan, typename Solve>
+void run_plan_payments(benchmark::State& state, Plan plan_of, Solve solve)
 {
-    const auto periods_within = [](const plan_case& c, double payment) {
+    const auto periods_within = [&plan_of](const plan_case& c, double payment) {
         return loan_test::reference_plan_periods_within(
-            loan_test::reference_plan_course(reference_monthly_plan, {c.rate, c.loan, payment}, plan_study_years), 12,
-            loan::max_payment_years);
+            loan_test::reference_plan_course(reference_options(plan_of(c)), {c.rate, c.loan, payment},
+                                             plan_study_years),
+            12, loan::max_payment_years);
     };
     for (const plan_case& c : plan_cases()) {
-        const loan::payment_within p = solve(c);
-        if (p.outcome != loan::payment_outcome::payment || periods_within(c, p.payment) != p.payment_years ||
+        const loan::payment_within p = solve(plan_of(c), c);
+        if (p.outcome != loan::payment_outcome::payment || periods_within(c, p.payment) != p.periods ||
             periods_within(c, loan_test::payment_below(p.payment)) != -1) {
             state.SkipWithError("a plan's payment is not the smallest by the plan reference");
             return;
         }
     }
     for (auto _ : state) {
-        for (const plan_case& c : plan_cases()) benchmark::DoNotOptimize(solve(c));
+        for (const plan_case& c : plan_cases()) benchmark::DoNotOptimize(solve(plan_of(c), c));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan_cases().size()));
 }
 
+loan::payment_plan plain_plan(const plan_case& /*c*/) { return monthly_plan; }
+
 void plan_payment_fastest(benchmark::State& state)
 {
-    run_plan_payments(state, [](const plan_case& c) {
-        return loan::plan_payment_to_repay_within(c.rate, monthly_plan, c.repayment_start, loan::max_payment_years);
+    run_plan_payments(state, plain_plan, [](const loan::payment_plan& plan, const plan_case& c) {
+        return loan::plan_payment_to_repay_within(c.rate, plan, c.repayment_start, loan::max_payment_years);
     });
 }
 
-void plan_payment_integer(benchmark::State& state)
+// On the integer path, with the payments tried and the periods run a row.
+template <typename Plan>
+void plan_payment_integer(benchmark::State& state, Plan plan_of)
 {
     loan::testing::payment_search_cost cost;
-    const auto solve = [&cost](const plan_case& c) {
-        return loan::testing::plan_payment_on_integer_path(c.rate, monthly_plan, c.repayment_start,
-                                                           loan::max_payment_years, cost);
+    const auto solve = [&cost](const loan::payment_plan& plan, const plan_case& c) {
+        return loan::testing::plan_payment_on_integer_path(c.rate, plan, c.repayment_start, loan::max_payment_years,
+                                                           cost);
     };
-    run_plan_payments(state, solve);
+    run_plan_payments(state, plan_of, solve);
     cost = {};
-    for (const plan_case& c : plan_cases()) solve(c);
+    for (const plan_case& c : plan_cases()) solve(plan_of(c), c);
     const auto rows = static_cast<double>(plan_cases().size());
     state.counters["payments_per_row"] = cost.payments_tried / rows;
     state.counters["periods_per_row"] = cost.years_run / rows;
@@ -613,8 +674,11 @@ BENCHMARK(amount_text_typical)->Name("amount_text");
 BENCHMARK(payments_fastest)->Name("payments_within/fastest");
 BENCHMARK(payments_integer)->Name("payments_within/integer");
 BENCHMARK(plan_row_monthly_capped)->Name("plan_row/monthly_capped");
+BENCHMARK(plan_row_monthly_capped_with_extras)->Name("plan_row/monthly_capped_with_extras");
 BENCHMARK(plan_payment_fastest)->Name("plan_payment/monthly_100_years/fastest");
-BENCHMARK(plan_payment_integer)->Name("plan_payment/monthly_100_years/integer");
+BENCHMARK_CAPTURE(plan_payment_integer, plain, plain_plan)->Name("plan_payment/monthly_100_years/integer");
+BENCHMARK_CAPTURE(plan_payment_integer, with_extras, with_extras)
+    ->Name("plan_payment/monthly_100_years_with_extras/integer");
 
 int main(int argc, char** argv)
 {

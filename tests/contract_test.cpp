@@ -11,6 +11,7 @@
 #include "big_integer.hpp"
 #include "fixed_text.hpp"
 #include "projection.hpp"
+#include "projection_testing.hpp"
 
 namespace {
 
@@ -48,11 +49,11 @@ TEST(contract_death, bounds_are_checked_with_assertions_off)
          }},
         {"a year past the schedule's last",
          [] {
-             const loan::row_schedule schedule = loan::project_schedule(5, 1000, 500, 4);
-             static_cast<void>(loan::balance_at(schedule, schedule.years));
+             const loan::testing::row_schedule schedule = loan::testing::project_schedule(5, 1000, 500, 4);
+             static_cast<void>(loan::testing::balance_at(schedule, schedule.years));
          }},
         {"a schedule longer than its storage",
-         [] { static_cast<void>(loan::project_schedule(5, 1000, 0, loan::last_study_years + 1)); }},
+         [] { static_cast<void>(loan::testing::project_schedule(5, 1000, 0, loan::last_study_years + 1)); }},
     };
     for (const row& r : rows) EXPECT_DEATH(r.overrun(), "bound violated") << r.what;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "payment_solver.hpp"
 #include "plan_reference.hpp"
 #include "projection.hpp"
+#include "projection_testing.hpp"
 #include "test_scale.hpp"
 
 namespace {
@@ -50,7 +52,15 @@ loan::interest_start program_start(loan_test::interest_start start)
 
 loan::payment_plan program_plan(const plan_options& options)
 {
-    return {options.per_year, program_start(options.interest_from), options.grace};
+    return {.per_year = options.per_year,
+            .interest_from = program_start(options.interest_from),
+            .grace = options.grace,
+            .interest = options.interest == loan_test::interest_kind::simple ? loan::interest_kind::simple
+                                                                             : loan::interest_kind::compound,
+            .pay_interest = options.pay_interest,
+            .extra = options.extra,
+            .lump = options.lump,
+            .lump_at = options.lump_at};
 }
 
 const char* outcome_name(loan::plan_outcome outcome)
@@ -98,6 +108,10 @@ std::string describe(const plan_options& options, const plan_inputs& inputs, int
     where << std::hexfloat << "rate " << inputs.rate << " loan " << inputs.loan << " payment " << inputs.payment
           << std::defaultfloat << " per_year " << options.per_year << " from " << start_name(options.interest_from)
           << " grace " << options.grace << " study " << study_years;
+    if (options.interest == loan_test::interest_kind::simple) where << " simple";
+    if (options.pay_interest) where << " interest paid";
+    if (options.extra != 0) where << " extra " << options.extra;
+    if (options.lump != 0) where << " lump " << options.lump << " at " << options.lump_at;
     return where.str();
 }
 
@@ -110,6 +124,42 @@ std::vector<double> shown_balances(const loan_test::plan_course& course)
     for (const loan_test::repayment_period& period : course.repayment) shown.push_back(period.balance);
     if (course.paid_off) shown.back() = 0.0;
     return shown;
+}
+
+// What each period after graduation paid, from the reference's course: the
+// interest paid in grace (0 where none), each repayment's payment, what was
+// owed in the last of a course paid off.
+std::vector<double> paid_by_period(const loan_test::plan_course& course)
+{
+    std::vector<double> paid;
+    for (const std::optional<double>& amount : course.grace_paid) paid.push_back(amount.value_or(0.0));
+    for (const loan_test::repayment_period& period : course.repayment) paid.push_back(period.payment);
+    if (course.paid_off) paid.back() = course.repayment.back().with_interest;
+    return paid;
+}
+
+// The first period that charges interest, from the reference's course: the
+// first of study from the loan (for interest paid while studying, where it
+// paid), else the first after graduation, where something is owed.
+std::optional<loan::interest_step> expected_first_step(const plan_options& options, const plan_inputs& inputs,
+                                                       const loan_test::plan_course& course)
+{
+    const bool paid = options.pay_interest;
+    // The first loan's sum with nothing owed: the loan itself, +0 for -0.
+    const double first_loan = inputs.loan == 0 ? 0.0 : inputs.loan;
+    if (options.interest_from == loan_test::interest_start::loan) {
+        if (!paid) return loan::interest_step{first_loan, course.study.front().front(), 0.0};
+        if (!course.study_paid.front().empty()) {
+            return loan::interest_step{first_loan, first_loan, course.study_paid.front().front()};
+        }
+        return std::nullopt;  // a credit: nothing owed, nothing paid, and the row ends at graduation
+    }
+    if (!(course.graduation_debt > 0)) return std::nullopt;
+    if (options.grace > 0 && options.interest_from == loan_test::interest_start::graduation) {
+        return loan::interest_step{course.graduation_debt, course.grace.front(),
+                                   course.grace_paid.front().value_or(0.0)};
+    }
+    return loan::interest_step{course.graduation_debt, course.repayment.front().with_interest, 0.0};
 }
 
 // One row against the reference: every stored value bit for bit, every
@@ -136,24 +186,37 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
             course.paid_off && course.repayment.size() == 1 ? 0.0 : course.repayment.front().balance;
         ASSERT_EQ(bits_of(row.first_balance), bits_of(first_balance)) << where;
     }
-    // The first period that charges interest: the first study period from
-    // the loan, else the first after graduation, where something is owed.
-    const std::optional<loan::interest_step> step =
-        loan::first_interest_step(inputs.rate, inputs.loan, plan, study_years);
-    if (options.interest_from == loan_test::interest_start::loan) {
-        ASSERT_TRUE(step.has_value()) << where;
-        ASSERT_EQ(bits_of(step->before), bits_of(inputs.loan)) << where;
-        ASSERT_EQ(bits_of(step->after), bits_of(course.study.front().front())) << where;
-    } else if (course.graduation_debt > 0) {
-        ASSERT_TRUE(step.has_value()) << where;
-        ASSERT_EQ(bits_of(step->before), bits_of(course.graduation_debt)) << where;
-        const double after = options.grace > 0 && options.interest_from == loan_test::interest_start::graduation
-                                 ? course.grace.front()
-                                 : course.repayment.front().with_interest;
-        ASSERT_EQ(bits_of(step->after), bits_of(after)) << where;
-    } else {
-        ASSERT_FALSE(step.has_value()) << where;
+    const std::optional<loan::interest_step> step = expected_first_step(options, inputs, course);
+    ASSERT_EQ(row.first_step.has_value(), step.has_value()) << where;
+    if (step) {
+        ASSERT_EQ(bits_of(row.first_step->before), bits_of(step->before)) << where;
+        ASSERT_EQ(bits_of(row.first_step->after), bits_of(step->after)) << where;
+        ASSERT_EQ(bits_of(row.first_step->paid), bits_of(step->paid)) << where;
+        // Its interest, added or paid.
+        ASSERT_EQ(text(loan::interest_of(*row.first_step)),
+                  as_sum_text(loan_test::reference_amount_text(
+                      {{false, step->after}, {true, step->before}, {false, step->paid}})))
+            << where;
     }
+    // Simple interest's accrued interest, what each repayment period pays,
+    // the lump's period, the first payment and the interest paid while
+    // studying.
+    ASSERT_EQ(bits_of(row.accrued_interest), bits_of(course.accrued)) << where;
+    ASSERT_EQ(bits_of(row.period_payment), bits_of(course.regular_payment)) << where;
+    ASSERT_EQ(bits_of(row.lump_payment), bits_of(course.lump_payment)) << where;
+    const bool lump_paid = options.lump != 0 && course.repayment.size() >= static_cast<std::size_t>(options.lump_at);
+    ASSERT_EQ(row.lump_period, lump_paid ? options.lump_at : 0) << where;
+    const std::vector<double> paid = paid_by_period(course);
+    const double first_payment = course.repayment.empty() ? 0.0 : paid[course.grace.size()];
+    ASSERT_EQ(bits_of(row.first_payment), bits_of(first_payment)) << where;
+    std::vector<double> interest_paid;
+    for (const std::vector<double>& year : course.study_paid)
+        interest_paid.insert(interest_paid.end(), year.begin(), year.end());
+    for (const std::optional<double>& amount : course.grace_paid) {
+        if (amount) interest_paid.push_back(*amount);
+    }
+    ASSERT_EQ(row.interest_payments, static_cast<int>(interest_paid.size())) << where;
+    ASSERT_EQ(bits_of(row.first_interest_paid), bits_of(interest_paid.empty() ? 0.0 : interest_paid.front())) << where;
     if (course.paid_off) {
         ASSERT_EQ(bits_of(row.last_payment), bits_of(course.repayment.back().with_interest)) << where;
     }
@@ -163,7 +226,7 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     ASSERT_EQ(bits_of(row.still_owed), bits_of(still_owed)) << where;
 
     // Its figures.
-    const loan::plan_figures figures = loan::figures_of(row, inputs.loan, inputs.payment);
+    const loan::plan_figures figures = loan::figures_of(row, inputs.loan);
     ASSERT_EQ(text(figures.borrowed), expected.total_borrowed) << where;
     ASSERT_EQ(text(figures.paid), expected.total_paid) << where;
     ASSERT_EQ(text(figures.still_owed), as_sum_text(expected.still_owed)) << where;
@@ -177,6 +240,8 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
     if (row.paid_off) {
         ASSERT_EQ(std::string(loan::amount_text(row.last_payment).view()), *expected.last_payment) << where;
     }
+    ASSERT_EQ(text(figures.interest_paid_while_studying), as_sum_text(expected.interest_paid_while_studying)) << where;
+    ASSERT_EQ(std::string(loan::amount_text(row.repayment_start).view()), expected.repayment_start) << where;
 
     // Its years: the balances bit for bit, the figures as texts.
     const std::vector<double> shown = shown_balances(course);
@@ -194,10 +259,13 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
                 : shown[std::min(static_cast<std::size_t>((k - study_years + 1) * options.per_year), shown.size()) - 1];
         ASSERT_EQ(bits_of(year.balance), bits_of(balance)) << in_year;
         ASSERT_EQ(year.last_paid, course.paid_off && k + 1 == row.years) << in_year;
-        const loan::plan_year_figures year_figures = loan::year_figures(row, k, inputs.loan, inputs.payment);
+        // The one-off payment's period, counted from graduation.
+        const int lump_year = lump_paid ? study_years + (options.grace + options.lump_at - 1) / options.per_year : -1;
+        ASSERT_EQ(year.lump, k == lump_year) << in_year;
+        const loan::plan_year_figures year_figures = loan::year_figures(row, k, inputs.loan);
         ASSERT_EQ(text(year_figures.loan), study ? year_text.loan : "0.00") << in_year;
-        ASSERT_EQ(year.payments > 0, !year_text.payment.empty()) << in_year;
-        ASSERT_EQ(text(year_figures.payment), year.payments > 0 ? year_text.payment : "0.00") << in_year;
+        ASSERT_EQ(loan::pays(year), !year_text.payment.empty()) << in_year;
+        ASSERT_EQ(text(year_figures.payment), loan::pays(year) ? as_sum_text(year_text.payment) : "0.00") << in_year;
         ASSERT_EQ(text(year_figures.interest), as_sum_text(year_text.interest)) << in_year;
     }
 
@@ -213,11 +281,28 @@ void expect_row_as_reference(const plan_options& options, const plan_inputs& inp
         ASSERT_EQ(bits_of(period.balance), bits_of(shown[k])) << in_period;
         ASSERT_EQ(period.grace, k < course.grace.size()) << in_period;
         ASSERT_EQ(period.last_paid, course.paid_off && k + 1 == periods.size()) << in_period;
-        const loan::plan_year_figures period_figures = loan::period_figures(periods, row, k, inputs.payment);
+        ASSERT_EQ(bits_of(period.payment), bits_of(paid[k])) << in_period;
+        const loan::plan_year_figures period_figures = loan::period_figures(periods, row, k);
         ASSERT_EQ(text(period_figures.loan), "0.00") << in_period;
-        ASSERT_EQ(text(period_figures.payment), period.grace ? "0.00" : period_text.payment) << in_period;
-        ASSERT_EQ(period.grace, period_text.payment.empty()) << in_period;
+        ASSERT_EQ(text(period_figures.payment), period.pays ? as_sum_text(period_text.payment) : "0.00") << in_period;
+        ASSERT_EQ(period.pays, !period_text.payment.empty()) << in_period;
         ASSERT_EQ(text(period_figures.interest), as_sum_text(period_text.interest)) << in_period;
+    }
+
+    // What the extras save, against the row without them.
+    if (!loan_test::has_extras(options)) return;
+    const loan_test::plan_options without_options = loan_test::without_extras(options);
+    const loan_test::plan_saving expected_saving =
+        loan_test::reference_plan_saving(expected, loan_test::reference_plan_row(without_options, inputs, study_years));
+    const loan::plan_row without =
+        loan::plan_row_of(inputs.rate, inputs.loan, inputs.payment, loan::without_extras(plan), study_years);
+    const loan::extras_saving saving = loan::saving_of(row, figures, without, loan::figures_of(without, inputs.loan));
+    ASSERT_EQ(saving.repaid_without, expected_saving.repaid_without) << where;
+    ASSERT_STREQ(outcome_name(saving.outcome_without), loan_test::plan_outcome_name(expected_saving.outcome_without))
+        << where;
+    if (saving.repaid_without) {
+        ASSERT_EQ(saving.periods, expected_saving.periods) << where;
+        ASSERT_EQ(text(saving.interest), as_sum_text(expected_saving.interest)) << where;
     }
 }
 
@@ -343,6 +428,145 @@ TEST(payment_plan, rows_tiny)
     expect_grid_as_reference({5, 0x1p-1074, 0x1p-1074, 0x1p-1074});
 }
 
+// The table of the plan's options: each changed alone from the defaults
+// (simple interest; interest paid while studying; an extra of 50; a one-off
+// payment of 1000 in the first and in the twelfth repayment period), each
+// crossed with every start of interest, 0, 1 and 6 periods of grace, and
+// one and twelve payments a year. (The defaults are the grid's.)
+std::vector<plan_options> option_table()
+{
+    std::vector<plan_options> table;
+    const auto crossed = [&table](auto&& change) {
+        for (const loan_test::interest_start start :
+             {loan_test::interest_start::loan, loan_test::interest_start::graduation,
+              loan_test::interest_start::repayment}) {
+            for (const int grace : {0, 1, 6}) {
+                for (const int per_year : {1, 12}) {
+                    plan_options options{.per_year = per_year, .interest_from = start, .grace = grace, .from = 1};
+                    change(options);
+                    table.push_back(options);
+                }
+            }
+        }
+    };
+    crossed([](plan_options& o) { o.interest = loan_test::interest_kind::simple; });
+    crossed([](plan_options& o) { o.pay_interest = true; });
+    crossed([](plan_options& o) { o.extra = 50; });
+    crossed([](plan_options& o) {
+        o.lump = 1000;
+        o.lump_at = 1;
+    });
+    crossed([](plan_options& o) {
+        o.lump = 1000;
+        o.lump_at = 12;
+    });
+    return table;
+}
+
+// Every plan of the table on the scenario, for 1, 4 and 10 years of study
+// (the grid holds every length on the defaults).
+void expect_options_as_reference(const scenario& s)
+{
+    for (const plan_options& options : option_table()) {
+        const double payment = options.per_year == 12 ? s.monthly_payment : s.yearly_payment;
+        for (const int study_years : {1, 4, 10}) {
+            expect_row_as_reference(options, {s.rate, s.loan, payment}, study_years);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The table of options, a scenario of today's grid in a test of its own.
+TEST(payment_plan, options_typical) { expect_options_as_reference({5, 1000, 50, 600}); }
+
+TEST(payment_plan, options_capped) { expect_options_as_reference({10, 1000, 8, 100}); }
+
+TEST(payment_plan, options_without_interest) { expect_options_as_reference({0, 1000, 50, 600}); }
+
+TEST(payment_plan, options_of_credits_and_negative_payments)
+{
+    expect_options_as_reference({5, -1000, 50, 600});
+    expect_options_as_reference({5, 1000, -50, -600});
+}
+
+TEST(payment_plan, options_huge)
+{
+    expect_options_as_reference({5, 1e300, 4e301, 4e302});
+    expect_options_as_reference({5, 1e308, 50, 600});
+}
+
+TEST(payment_plan, options_infinite)
+{
+    expect_options_as_reference({5, 1000, infinity, infinity});
+    expect_options_as_reference({5, infinity, 50, 600});
+    expect_options_as_reference({1e306, 1000, 50, 600});
+    // Interest paid while studying beyond the largest double, on loans that
+    // stay finite: the row is infinite.
+    expect_options_as_reference({1e306, 100000, 50, 600});
+}
+
+// Plans students meet, with several options at once, for every length of
+// study: the rows worked by hand in plan_reference_test, the US student's,
+// and the options together.
+TEST(payment_plan, named_combinations)
+{
+    using loan_test::interest_kind;
+    using loan_test::interest_start;
+    struct named {
+        const char* what;
+        plan_options options;
+        plan_inputs inputs;
+    };
+    const named plans[] = {
+        {"simple, yearly, a year's grace",
+         {.per_year = 1, .grace = 1, .interest = interest_kind::simple},
+         {10, 1000, 1000}},
+        {"interest paid, yearly, a year's grace", {.per_year = 1, .grace = 1, .pay_interest = true}, {10, 1000, 1000}},
+        {"an extra, monthly",
+         {.per_year = 12, .interest_from = interest_start::graduation, .extra = 100},
+         {12, 1000, 500}},
+        {"a one-off payment in the second year",
+         {.per_year = 1, .interest_from = interest_start::graduation, .lump = 500, .lump_at = 2},
+         {10, 1000, 300}},
+        // 7,500 a year at 6.53 %, monthly after 6 months' grace: simple
+        // interest, the payment for 10 years with 50 extra.
+        {"the US student",
+         {.per_year = 12, .grace = 6, .interest = interest_kind::simple, .extra = 50},
+         {6.53, 7500, 357.93}},
+        {"the US student paying the interest while studying",
+         {.per_year = 12, .grace = 6, .pay_interest = true, .extra = 50, .lump = 2000, .lump_at = 12},
+         {6.53, 7500, 300}},
+        {"simple, from graduation, a year's grace, an extra and a lump",
+         {.per_year = 12,
+          .interest_from = interest_start::graduation,
+          .grace = 12,
+          .interest = interest_kind::simple,
+          .extra = 25.5,
+          .lump = 3000,
+          .lump_at = 60},
+         {4.99, 5500, 120}},
+        {"yearly, every option, a lump in the last year of the cap",
+         {.per_year = 1,
+          .grace = 3,
+          .interest = interest_kind::simple,
+          .pay_interest = true,
+          .extra = 50,
+          .lump = 10000,
+          .lump_at = 100},
+         {3.5, 8000, 600}},
+        {"monthly, a lump in the last month of the cap, never falling",
+         {.per_year = 12, .interest_from = interest_start::graduation, .lump = 1e6, .lump_at = 1200},
+         {10, 1000, 8}},
+    };
+    for (const named& n : plans) {
+        SCOPED_TRACE(n.what);
+        for (int study_years = 1; study_years <= loan_test::plan_last_study_years; ++study_years) {
+            expect_row_as_reference(n.options, n.inputs, study_years);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST(payment_plan, rows_random)
 {
     // Random scenarios, each on one plan of the grid and one study length:
@@ -382,7 +606,8 @@ void expect_console_row(double rate, double loan_amount, double payment)
     for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
         std::ostringstream where;
         where << std::hexfloat << rate << " " << loan_amount << " " << payment << " study " << study_years;
-        const loan::row_schedule schedule = loan::project_schedule(rate, loan_amount, payment, study_years);
+        const loan::testing::row_schedule schedule =
+            loan::testing::project_schedule(rate, loan_amount, payment, study_years);
         const loan::plan_row row = loan::plan_row_of(rate, loan_amount, payment, {}, study_years);
         const loan::projection_row& table_row = table[static_cast<std::size_t>(study_years - loan::first_study_years)];
         ASSERT_EQ(bits_of(row.graduation_debt), bits_of(table_row.graduation_debt)) << where.str();
@@ -391,11 +616,12 @@ void expect_console_row(double rate, double loan_amount, double payment)
         for (int k = 0; k < row.years; ++k) {
             const bool last_paid = row.paid_off && k + 1 == row.years;
             ASSERT_EQ(loan::year_at(row, k).last_paid, last_paid) << where.str() << " year " << k + 1;
-            ASSERT_EQ(bits_of(loan::year_at(row, k).balance), bits_of(last_paid ? 0.0 : loan::balance_at(schedule, k)))
+            ASSERT_EQ(bits_of(loan::year_at(row, k).balance),
+                      bits_of(last_paid ? 0.0 : loan::testing::balance_at(schedule, k)))
                 << where.str() << " year " << k + 1;
         }
         if (row.paid_off) {
-            const loan::schedule_year& last = schedule.by_year[static_cast<std::size_t>(schedule.years - 1)];
+            const loan::testing::schedule_year& last = schedule.by_year[static_cast<std::size_t>(schedule.years - 1)];
             ASSERT_LE(last.balance, 0) << where.str();
             ASSERT_EQ(bits_of(row.last_payment), bits_of(last.with_interest)) << where.str();
         }
@@ -455,24 +681,31 @@ void expect_smallest_plan_payment(const plan_options& options, double rate, doub
         ASSERT_EQ(found.outcome, loan::payment_outcome::no_payment) << where;
         return;
     }
-    ASSERT_EQ(found.outcome, loan::payment_outcome::payment) << where;
-    ASSERT_TRUE(found.payment >= 0.01 && found.payment <= largest) << where;
-    const int periods = loan_test::reference_plan_periods_within(
-        loan_test::reference_plan_course(options, {rate, loan_amount, found.payment}, study_years), options.per_year,
-        years);
-    ASSERT_EQ(found.payment_years, periods) << where;
-    const double below = loan_test::payment_below(found.payment);
-    ASSERT_EQ(loan_test::reference_plan_periods_within(
-                  loan_test::reference_plan_course(options, {rate, loan_amount, below}, study_years), options.per_year,
-                  years),
-              -1)
-        << where << " and " << std::hexfloat << below << " below it repays";
+    const auto periods_with = [&](double payment) {
+        return loan_test::reference_plan_periods_within(
+            loan_test::reference_plan_course(options, {rate, loan_amount, payment}, study_years), options.per_year,
+            years);
+    };
+    if (found.outcome == loan::payment_outcome::extras_alone) {
+        // No payment at all, the extras alone, repays within the years.
+        ASSERT_TRUE(loan_test::has_extras(options)) << where;
+        ASSERT_EQ(bits_of(found.payment), bits_of(0.0)) << where;
+        ASSERT_EQ(found.periods, periods_with(0.0)) << where;
+        ASSERT_GT(found.periods, 0) << where;
+    } else {
+        ASSERT_EQ(found.outcome, loan::payment_outcome::payment) << where;
+        ASSERT_TRUE(found.payment >= 0.01 && found.payment <= largest) << where;
+        ASSERT_EQ(found.periods, periods_with(found.payment)) << where;
+        // A cent less (nothing, below a cent) does not repay.
+        const double below = loan_test::payment_below(found.payment);
+        ASSERT_EQ(periods_with(below), -1) << where << " and " << std::hexfloat << below << " below it repays";
+    }
     // Every period on the integer path, as in WebAssembly: the same answer.
     loan::testing::payment_search_cost cost;
     const loan::payment_within integer = loan::testing::plan_payment_on_integer_path(rate, plan, start, years, cost);
     ASSERT_EQ(integer.outcome, found.outcome) << where;
     ASSERT_EQ(bits_of(integer.payment), bits_of(found.payment)) << where;
-    ASSERT_EQ(integer.payment_years, found.payment_years) << where;
+    ASSERT_EQ(integer.periods, found.periods) << where;
 }
 
 TEST(payment_plan, monthly_payments_by_the_reference)
@@ -543,6 +776,94 @@ TEST(payment_plan, yearly_payments_by_the_reference)
     }
 }
 
+TEST(payment_plan, payments_with_the_options_by_the_reference)
+{
+    // Every plan of the options' table: simple interest and interest paid
+    // while studying leave the search as it was from where repayment
+    // starts; with the extra and the one-off payment each payment tried
+    // pays them too. Loans of 100 with 50 extra or 1000 at once, and 0 %
+    // with 1000 at once, are repaid by the extras alone within most years.
+    struct payment_scenario {
+        double rate;
+        double loan;
+    };
+    const payment_scenario scenarios[] = {
+        {5, 1000},  {10, 1000}, {0, 1000},      {5, 100},   {0, 100},
+        {5, 1e300}, {5, 1e13},  {30, 12345.67}, {5, -1000}, {100, 5e306},
+    };
+    const int within[] = {1, 2, 3, 5, 10, 13, 25, 50, 99, 100};
+    int case_number = 0;
+    for (const payment_scenario& s : scenarios) {
+        for (const plan_options& options : option_table()) {
+            for (int k = 0; k < 2; ++k) {
+                const int years = within[static_cast<std::size_t>(case_number) % std::size(within)];
+                const int study_years = 1 + case_number++ % 10;
+                expect_smallest_plan_payment(options, s.rate, s.loan, study_years, years);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+TEST(payment_plan, the_extras_alone)
+{
+    // Where the extra and the one-off payment repay within the years with
+    // no payment at all, the payment needed is 0, and the search says so
+    // whether its guess (the annuity less the extra) lands on 0 or, by its
+    // roundings in doubles, a little above: 24 extras of 11.09 are exactly
+    // 266.16, and 204 of 0.21 exactly 42.84, but the guess's quotient less
+    // the extra is 1.8e-15 and 2.8e-17.
+    struct alone {
+        plan_options options;
+        double rate;
+        double loan;
+        int years;
+    };
+    const loan_test::interest_start graduation = loan_test::interest_start::graduation;
+    const alone cases[] = {
+        {{.per_year = 1, .interest_from = graduation, .extra = 11.09}, 0, 266.16, 24},
+        {{.per_year = 12, .interest_from = graduation, .extra = 0.21}, 0, 42.84, 17},
+        {{.per_year = 12, .interest_from = graduation, .extra = 0.02, .lump = 223.88, .lump_at = 12}, 0, 224.12, 1},
+        {{.per_year = 12, .extra = 50, .lump = 200, .lump_at = 1}, 5, 500, 1},
+        {{.per_year = 1, .grace = 2, .pay_interest = true, .lump = 5000, .lump_at = 3}, 4, 1000, 3},
+    };
+    for (const alone& c : cases) {
+        const loan::payment_plan plan = program_plan(c.options);
+        const double start = loan::plan_row_of(c.rate, c.loan, 0.0, plan, 1).repayment_start;
+        EXPECT_EQ(loan::plan_payment_to_repay_within(c.rate, plan, start, c.years).outcome,
+                  loan::payment_outcome::extras_alone)
+            << c.loan;
+        expect_smallest_plan_payment(c.options, c.rate, c.loan, 1, c.years);
+    }
+}
+
+TEST(payment_plan, the_us_student)
+{
+    // 7,500 a year for 4 years at 6.53 %, monthly after 6 months' grace,
+    // interest from the first loan: the 10-year payment compounding in
+    // study is 415.80; simple interest, as the loan charges it, gives
+    // 407.93, and with 50 extra a month the payment field needs 357.93.
+    // Each repays within 10 years by the reference, and a cent less does
+    // not.
+    const plan_options compound{.per_year = 12, .grace = 6};
+    plan_options simple = compound;
+    simple.interest = loan_test::interest_kind::simple;
+    plan_options extra = simple;
+    extra.extra = 50;
+    const struct {
+        plan_options options;
+        double payment;
+    } cases[] = {{compound, 415.80}, {simple, 407.93}, {extra, 357.93}};
+    for (const auto& c : cases) {
+        const loan::payment_plan plan = program_plan(c.options);
+        const double start = loan::plan_row_of(6.53, 7500, 0.0, plan, 4).repayment_start;
+        const loan::payment_within found = loan::plan_payment_to_repay_within(6.53, plan, start, 10);
+        EXPECT_EQ(found.outcome, loan::payment_outcome::payment);
+        EXPECT_EQ(bits_of(found.payment), bits_of(c.payment)) << found.payment;
+        expect_smallest_plan_payment(c.options, 6.53, 7500, 4, 10);
+    }
+}
+
 TEST(payment_plan, the_search_starts_near_the_answer)
 {
     // The search starts from the annuity over the periods at the period's
@@ -566,6 +887,34 @@ TEST(payment_plan, the_search_starts_near_the_answer)
         ++rows;
     }
     EXPECT_LE(cost.payments_tried, 3 * rows);
+
+    // With the options: simple interest or interest paid while studying, an
+    // extra up to 200 a month and a one-off payment up to the loan in any
+    // period of the first 20 years, the guess less the extra and the debt
+    // less the lump's value where it falls: as near.
+    loan::testing::payment_search_cost with_options;
+    int rows_with_options = 0;
+    for (long i = 0; i < loan_test::scaled_count(100); ++i) {
+        const double rate = std::round(unit(random) * 1200) / 100;
+        const double loan_amount = std::round(unit(random) * 2000000) / 100 + 500;
+        const int years = 1 + static_cast<int>(random() % 100);
+        loan::payment_plan plan{
+            .per_year = 12,
+            .interest_from = program_start(static_cast<loan_test::interest_start>(random() % 3)),
+            .grace = static_cast<int>(random() % 121),
+            .interest = random() % 2 == 0 ? loan::interest_kind::simple : loan::interest_kind::compound,
+            .pay_interest = random() % 3 == 0,
+            .extra = random() % 2 == 0 ? std::round(unit(random) * 20000) / 100 : 0.0};
+        if (random() % 2 == 0) {
+            plan.lump = std::round(unit(random) * loan_amount * 100) / 100;
+            plan.lump_at = 1 + static_cast<int>(random() % 240);
+        }
+        const int study_years = 1 + static_cast<int>(random() % 10);
+        const double start = loan::plan_row_of(rate, loan_amount, 0.0, plan, study_years).repayment_start;
+        loan::testing::plan_payment_on_integer_path(rate, plan, start, years, with_options);
+        ++rows_with_options;
+    }
+    EXPECT_LE(with_options.payments_tried, 3 * rows_with_options);
 }
 
 TEST(payment_plan, one_payment_a_year_searches_as_the_console)
@@ -578,7 +927,8 @@ TEST(payment_plan, one_payment_a_year_searches_as_the_console)
         const double rate = std::floor(unit(random) * 2001) / 100;
         const double loan_amount = std::floor(unit(random) * 5000000) / 100 - 1000;
         const int years = 1 + static_cast<int>(random() % 100);
-        const loan::payments_within console = loan::payments_to_repay_within(rate, loan_amount, years);
+        const loan::testing::payments_within console =
+            loan::testing::payments_to_repay_within(rate, loan_amount, years);
         for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
             const loan::payment_within expected =
                 console[static_cast<std::size_t>(study_years - loan::first_study_years)];
@@ -586,7 +936,7 @@ TEST(payment_plan, one_payment_a_year_searches_as_the_console)
             const loan::payment_within found = loan::plan_payment_to_repay_within(rate, {}, start, years);
             ASSERT_EQ(found.outcome, expected.outcome) << rate << " " << loan_amount << " " << years;
             ASSERT_EQ(bits_of(found.payment), bits_of(expected.payment)) << rate << " " << loan_amount << " " << years;
-            ASSERT_EQ(found.payment_years, expected.payment_years) << rate << " " << loan_amount << " " << years;
+            ASSERT_EQ(found.periods, expected.periods) << rate << " " << loan_amount << " " << years;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "bits.hpp"
 #include "exact_reference.hpp"
 #include "payment_solver.hpp"
+#include "projection_testing.hpp"
 #include "test_scale.hpp"
 
 namespace {
@@ -81,7 +82,7 @@ std::string describe(const case_row& c, int study_years)
 // for a payment, the reference's word on it and on the one below it.
 void expect_smallest_payments(const case_row& c)
 {
-    const loan::payments_within payments = loan::payments_to_repay_within(c.rate, c.loan, c.years);
+    const loan::testing::payments_within payments = loan::testing::payments_to_repay_within(c.rate, c.loan, c.years);
     for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
         const loan::payment_within found = payments[static_cast<std::size_t>(study_years - loan::first_study_years)];
         const std::string where = describe(c, study_years);
@@ -104,7 +105,7 @@ void expect_smallest_payments(const case_row& c)
             EXPECT_EQ(bits_of(payment), bits_of(double_of_cents(cents_of(payment))))
                 << where << " not whole cents: " << std::hexfloat << payment;
         }
-        EXPECT_EQ(found.payment_years, reference_years_within(c.rate, c.loan, payment, study_years, c.years))
+        EXPECT_EQ(found.periods, reference_years_within(c.rate, c.loan, payment, study_years, c.years))
             << where << " payment " << std::hexfloat << payment;
         const double below = payment_below(payment);
         EXPECT_EQ(reference_years_within(c.rate, c.loan, below, study_years, c.years), -1)
@@ -320,10 +321,11 @@ TEST(payment_solver, outcomes_at_the_edges)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.rate << " " << r.loan << " " << r.study_years << " " << r.years);
-        const loan::payment_within found = loan::payment_to_repay_within(r.rate, r.loan, r.study_years, r.years);
+        const loan::payment_within found =
+            loan::testing::payment_to_repay_within(r.rate, r.loan, r.study_years, r.years);
         EXPECT_EQ(found.outcome, r.outcome);
         EXPECT_EQ(bits_of(found.payment), bits_of(r.payment)) << std::hexfloat << found.payment;
-        EXPECT_EQ(found.payment_years, r.payment_years);
+        EXPECT_EQ(found.periods, r.payment_years);
         EXPECT_NE(found.payment, inf);
     }
 }
@@ -339,17 +341,18 @@ TEST(payment_solver, every_row_at_once_and_the_integer_path_agree)
         const double rate = std::floor(unit(random) * 2001) / 100;
         const double loan_amount = std::floor(unit(random) * 5000000) / 100 - 1000;
         const int years = 1 + static_cast<int>(random() % 100);
-        const loan::payments_within all = loan::payments_to_repay_within(rate, loan_amount, years);
+        const loan::testing::payments_within all = loan::testing::payments_to_repay_within(rate, loan_amount, years);
         for (int study_years = loan::first_study_years; study_years <= loan::last_study_years; ++study_years) {
             const loan::payment_within row = all[static_cast<std::size_t>(study_years - loan::first_study_years)];
             loan::testing::payment_search_cost cost;
-            const loan::payment_within alone = loan::payment_to_repay_within(rate, loan_amount, study_years, years);
+            const loan::payment_within alone =
+                loan::testing::payment_to_repay_within(rate, loan_amount, study_years, years);
             const loan::payment_within integer =
                 loan::testing::payment_on_integer_path(rate, loan_amount, study_years, years, cost);
             for (const loan::payment_within& other : {alone, integer}) {
                 ASSERT_EQ(other.outcome, row.outcome) << rate << " " << loan_amount << " " << years;
                 ASSERT_EQ(bits_of(other.payment), bits_of(row.payment)) << rate << " " << loan_amount << " " << years;
-                ASSERT_EQ(other.payment_years, row.payment_years) << rate << " " << loan_amount << " " << years;
+                ASSERT_EQ(other.periods, row.periods) << rate << " " << loan_amount << " " << years;
             }
         }
     }

@@ -27,6 +27,7 @@ namespace {
 using loan::extended;
 using loan::extended_class;
 using loan_test::bits_of;
+using loan_test::interest_kind;
 using loan_test::interest_start;
 using loan_test::plan_course;
 using loan_test::plan_inputs;
@@ -94,6 +95,32 @@ struct plan_case_period {
 };
 
 constexpr std::size_t plan_case_periods_of = 2;  // the row of plan_cases whose periods are below
+
+// A row with the options, its figures and, where it has extras, what they
+// save (the row without them less it).
+struct plan_option_case {
+    plan_options options;
+    plan_inputs inputs;
+    int study_years;
+    plan_outcome outcome;
+    int periods;
+    std::uint64_t graduation_debt;  // bits
+    std::uint64_t repayment_start;  // bits of b0
+    std::uint64_t accrued;          // bits of simple interest's A as repayment starts
+    const char* total_paid;
+    const char* total_interest;
+    const char* still_owed;
+    const char* interest_paid_while_studying;
+    const char* first_interest_paid;  // nullptr where there is none
+    const char* first_payment;
+    const char* last_payment;
+    bool extras;
+    bool repaid_without;
+    int periods_saved;
+    const char* interest_saved;
+};
+
+constexpr std::size_t plan_option_case_periods_of = 1;  // the row of plan_option_cases whose periods are below
 
 // clang-format off
 const plan_factor_case plan_factors[] = {
@@ -266,6 +293,158 @@ const plan_case_period plan_case_periods[] = {
     {24, "150.26", "420.25", "1.66"},
     {25, "0.00", "150.70", "0.44"},
 };
+
+const plan_option_case plan_option_cases[] = {
+    // simple, yearly, from the loan, a year's grace
+    {{.per_year = 1, .interest_from = interest_start::loan, .grace = 1, .from = 1, .interest = interest_kind::simple, .pay_interest = false, .extra = 0, .lump = 0, .lump_at = 1},
+     {10, 1000, 1000}, 2,
+     plan_outcome::repaid, 4, 0x40A1F80000000000U, 0x40A3880000000000U, 0x407F400000000000U,
+     "3019.25", "1019.25", "0.00", "0.00", nullptr, "1000.00", "19.25",
+     false, false, 0, ""},
+    // interest paid while studying, yearly, from the loan, a year's grace
+    {{.per_year = 1, .interest_from = interest_start::loan, .grace = 1, .from = 1, .interest = interest_kind::compound, .pay_interest = true, .extra = 0, .lump = 0, .lump_at = 1},
+     {10, 1000, 1000}, 2,
+     plan_outcome::repaid, 3, 0x409F400000000000U, 0x409F400000000000U, 0x0000000000000000U,
+     "2852.00", "852.00", "0.00", "500.00", "100.00", "1000.00", "352.00",
+     false, false, 0, ""},
+    // an extra, monthly, from graduation
+    {{.per_year = 12, .interest_from = interest_start::graduation, .grace = 0, .from = 1, .interest = interest_kind::compound, .pay_interest = false, .extra = 100, .lump = 0, .lump_at = 1},
+     {12, 1000, 500}, 1,
+     plan_outcome::repaid, 2, 0x408F400000000000U, 0x408F400000000000U, 0x0000000000000000U,
+     "1014.10", "14.10", "0.00", "0.00", nullptr, "600.00", "414.10",
+     true, true, 1, "1.15"},
+    // a one-off payment in the second year
+    {{.per_year = 1, .interest_from = interest_start::graduation, .grace = 0, .from = 1, .interest = interest_kind::compound, .pay_interest = false, .extra = 0, .lump = 500, .lump_at = 2},
+     {10, 1000, 300}, 1,
+     plan_outcome::repaid, 3, 0x408F400000000000U, 0x408F400000000000U, 0x0000000000000000U,
+     "1188.00", "188.00", "0.00", "0.00", nullptr, "300.00", "88.00",
+     true, true, 2, "90.98"},
+    // simple, monthly, from the loan, six months' grace
+    {{.per_year = 12, .interest_from = interest_start::loan, .grace = 6, .from = 1, .interest = interest_kind::simple, .pay_interest = false, .extra = 0, .lump = 0, .lump_at = 1},
+     {5, 1000, 50}, 4,
+     plan_outcome::repaid, 117, 0x40B1940000000000U, 0x40B1F80000000000U, 0x4082C00000000000U,
+     "5813.22", "1813.22", "0.00", "0.00", nullptr, "50.00", "13.22",
+     false, false, 0, ""},
+    // simple, monthly, from graduation, a year's grace
+    {{.per_year = 12, .interest_from = interest_start::graduation, .grace = 12, .from = 1, .interest = interest_kind::simple, .pay_interest = false, .extra = 0, .lump = 0, .lump_at = 1},
+     {6.8, 5000, 100}, 3,
+     plan_outcome::repaid, 422, 0x40CD4C0000000000U, 0x40CF4A0000000000U, 0x408FE00000000000U,
+     "42186.08", "27186.08", "0.00", "0.00", nullptr, "100.00", "86.08",
+     false, false, 0, ""},
+    // interest paid, monthly, from graduation, six months' grace
+    {{.per_year = 12, .interest_from = interest_start::graduation, .grace = 6, .from = 1, .interest = interest_kind::compound, .pay_interest = true, .extra = 0, .lump = 0, .lump_at = 1},
+     {5, 1000, 50}, 4,
+     plan_outcome::repaid, 98, 0x40AF400000000000U, 0x40AF400000000000U, 0x0000000000000000U,
+     "4975.74", "975.74", "0.00", "100.00", "16.67", "50.00", "25.74",
+     false, false, 0, ""},
+    // interest paid and simple, monthly, from the loan
+    {{.per_year = 12, .interest_from = interest_start::loan, .grace = 0, .from = 1, .interest = interest_kind::simple, .pay_interest = true, .extra = 0, .lump = 0, .lump_at = 1},
+     {4.5, 2000, 80}, 2,
+     plan_outcome::repaid, 56, 0x40AF400000000000U, 0x40AF400000000000U, 0x0000000000000000U,
+     "4707.98", "707.98", "0.00", "270.00", "7.50", "80.00", "37.98",
+     false, false, 0, ""},
+    // a one-off payment above what is owed
+    {{.per_year = 12, .interest_from = interest_start::repayment, .grace = 3, .from = 1, .interest = interest_kind::compound, .pay_interest = false, .extra = 0, .lump = 5000, .lump_at = 3},
+     {5, 1000, 50}, 2,
+     plan_outcome::repaid, 3, 0x409F400000000000U, 0x409F400000000000U, 0x0000000000000000U,
+     "2024.48", "24.48", "0.00", "0.00", nullptr, "50.00", "1924.48",
+     true, true, 41, "167.95"},
+    // the extras alone repay: no payment
+    {{.per_year = 12, .interest_from = interest_start::loan, .grace = 0, .from = 1, .interest = interest_kind::compound, .pay_interest = false, .extra = 50, .lump = 200, .lump_at = 1},
+     {5, 500, 0}, 1,
+     plan_outcome::repaid, 7, 0x40806CA5C88EED58U, 0x40806CA5C88EED58U, 0x0000000000000000U,
+     "531.65", "31.65", "0.00", "0.00", nullptr, "250.00", "31.65",
+     true, false, 0, ""},
+    // the US student: simple, six months' grace, 50 extra
+    {{.per_year = 12, .interest_from = interest_start::loan, .grace = 6, .from = 1, .interest = interest_kind::simple, .pay_interest = false, .extra = 50, .lump = 0, .lump_at = 1},
+     {6.53, 7500, 357.93}, 4,
+     plan_outcome::repaid, 120, 0x40E10A3000000000U, 0x40E184A000000000U, 0x40B6F50000000000U,
+     "48950.58", "18950.58", "0.00", "0.00", nullptr, "407.93", "406.91",
+     true, true, 26, "3050.45"},
+    // the extra and the lump short of the interest: never falls
+    {{.per_year = 12, .interest_from = interest_start::graduation, .grace = 0, .from = 1, .interest = interest_kind::compound, .pay_interest = false, .extra = 4, .lump = 100, .lump_at = 12},
+     {12, 1000, 5}, 1,
+     plan_outcome::never_falls, 1200, 0x408F400000000000U, 0x408F400000000000U, 0x0000000000000000U,
+     "10900.00", "1736626.08", "1726726.08", "0.00", nullptr, "9.00", nullptr,
+     true, false, 0, ""},
+    // a credit under simple interest
+    {{.per_year = 1, .interest_from = interest_start::loan, .grace = 2, .from = 1, .interest = interest_kind::simple, .pay_interest = false, .extra = 0, .lump = 0, .lump_at = 1},
+     {6, -500, 10}, 2,
+     plan_outcome::nothing_owed, 0, 0xC091080000000000U, 0xC091080000000000U, 0x0000000000000000U,
+     "0.00", "-90.00", "-1090.00", "0.00", nullptr, nullptr, nullptr,
+     false, false, 0, ""},
+};
+
+const plan_case_year plan_option_case_years[] = {
+    {0, 1, "1100.00", "1000.00", "", "100.00"},
+    {0, 2, "2300.00", "1000.00", "", "200.00"},
+    {0, 3, "2500.00", "", "", "200.00"},
+    {0, 4, "1750.00", "", "1000.00", "250.00"},
+    {0, 5, "925.00", "", "1000.00", "175.00"},
+    {0, 6, "17.50", "", "1000.00", "92.50"},
+    {0, 7, "0.00", "", "19.25", "1.75"},
+    {1, 1, "1000.00", "1000.00", "100.00", "100.00"},
+    {1, 2, "2000.00", "1000.00", "200.00", "200.00"},
+    {1, 3, "2000.00", "", "200.00", "200.00"},
+    {1, 4, "1200.00", "", "1000.00", "200.00"},
+    {1, 5, "320.00", "", "1000.00", "120.00"},
+    {1, 6, "0.00", "", "352.00", "32.00"},
+    {2, 1, "1000.00", "1000.00", "", "0.00"},
+    {2, 2, "0.00", "", "1014.10", "14.10"},
+    {3, 1, "1000.00", "1000.00", "", "0.00"},
+    {3, 2, "800.00", "", "300.00", "100.00"},
+    {3, 3, "80.00", "", "800.00", "80.00"},
+    {3, 4, "0.00", "", "88.00", "8.00"},
+    {4, 1, "1050.00", "1000.00", "", "50.00"},
+    {4, 2, "2150.00", "1000.00", "", "100.00"},
+    {4, 3, "3300.00", "1000.00", "", "150.00"},
+    {4, 4, "4500.00", "1000.00", "", "200.00"},
+    {4, 5, "4413.06", "", "300.00", "213.06"},
+    {4, 6, "4024.90", "", "600.00", "211.84"},
+    {4, 7, "3616.88", "", "600.00", "191.98"},
+    {4, 8, "3187.98", "", "600.00", "171.10"},
+    {4, 9, "2737.14", "", "600.00", "149.16"},
+    {4, 10, "2263.24", "", "600.00", "126.09"},
+    {4, 11, "1765.09", "", "600.00", "101.85"},
+    {4, 12, "1241.45", "", "600.00", "76.36"},
+    {4, 13, "691.02", "", "600.00", "49.57"},
+    {4, 14, "112.43", "", "600.00", "21.41"},
+    {4, 15, "0.00", "", "113.22", "0.79"},
+    {6, 1, "1000.00", "1000.00", "", "0.00"},
+    {6, 2, "2000.00", "1000.00", "", "0.00"},
+    {6, 3, "3000.00", "1000.00", "", "0.00"},
+    {6, 4, "4000.00", "1000.00", "", "0.00"},
+    {6, 5, "3797.91", "", "400.00", "197.91"},
+    {6, 6, "3378.27", "", "600.00", "180.37"},
+    {6, 7, "2937.17", "", "600.00", "158.90"},
+    {6, 8, "2473.49", "", "600.00", "136.33"},
+    {6, 9, "1986.10", "", "600.00", "112.61"},
+    {6, 10, "1473.77", "", "600.00", "87.67"},
+    {6, 11, "935.23", "", "600.00", "61.46"},
+    {6, 12, "369.13", "", "600.00", "33.91"},
+    {6, 13, "0.00", "", "375.74", "6.60"},
+    {7, 1, "2000.00", "2000.00", "90.00", "90.00"},
+    {7, 2, "4000.00", "2000.00", "180.00", "180.00"},
+    {7, 3, "3203.71", "", "960.00", "163.71"},
+    {7, 4, "2370.84", "", "960.00", "127.13"},
+    {7, 5, "1499.70", "", "960.00", "88.87"},
+    {7, 6, "588.55", "", "960.00", "48.85"},
+    {7, 7, "0.00", "", "597.98", "9.43"},
+    {8, 1, "1000.00", "1000.00", "", "0.00"},
+    {8, 2, "2000.00", "1000.00", "", "0.00"},
+    {8, 3, "0.00", "", "2024.48", "24.48"},
+    {9, 1, "525.58", "500.00", "", "25.58"},
+    {9, 2, "0.00", "", "531.65", "6.06"},
+    {12, 1, "-530.00", "-500.00", "", "-30.00"},
+    {12, 2, "-1090.00", "-500.00", "", "-60.00"},
+};
+
+const plan_case_period plan_option_case_periods[] = {
+    {1, "2000.00", "200.00", "200.00"},
+    {2, "1200.00", "1000.00", "200.00"},
+    {3, "320.00", "1000.00", "120.00"},
+    {4, "0.00", "352.00", "32.00"},
+};
 // clang-format on
 
 std::optional<std::string> optional_text(const char* text)
@@ -324,6 +503,60 @@ TEST(plan_reference, rows_are_the_scripts)
     ASSERT_EQ(row.periods.size(), std::size(plan_case_periods));
     for (std::size_t k = 0; k < row.periods.size(); ++k) {
         const plan_case_period& p = plan_case_periods[k];
+        EXPECT_EQ(row.periods[k].period, p.period);
+        EXPECT_EQ(row.periods[k].balance, p.balance) << "period " << p.period;
+        EXPECT_EQ(row.periods[k].payment, p.payment) << "period " << p.period;
+        EXPECT_EQ(row.periods[k].interest, p.interest) << "period " << p.period;
+    }
+}
+
+TEST(plan_reference, rows_with_options_are_the_scripts)
+{
+    for (std::size_t i = 0; i < std::size(plan_option_cases); ++i) {
+        const plan_option_case& c = plan_option_cases[i];
+        const plan_row row = loan_test::reference_plan_row(c.options, c.inputs, c.study_years);
+        const std::string where = "option case " + std::to_string(i);
+        EXPECT_EQ(row.course.outcome, c.outcome) << where;
+        EXPECT_EQ(row.course.repayment.size(), static_cast<std::size_t>(c.periods)) << where;
+        EXPECT_EQ(bits_of(row.course.graduation_debt), c.graduation_debt) << where;
+        EXPECT_EQ(bits_of(row.course.repayment_start), c.repayment_start) << where;
+        EXPECT_EQ(bits_of(row.course.accrued), c.accrued) << where;
+        EXPECT_EQ(row.total_paid, c.total_paid) << where;
+        EXPECT_EQ(row.total_interest, c.total_interest) << where;
+        EXPECT_EQ(row.still_owed, c.still_owed) << where;
+        EXPECT_EQ(row.interest_paid_while_studying, c.interest_paid_while_studying) << where;
+        EXPECT_EQ(row.first_interest_paid, optional_text(c.first_interest_paid)) << where;
+        EXPECT_EQ(row.first_payment, optional_text(c.first_payment)) << where;
+        EXPECT_EQ(row.last_payment, optional_text(c.last_payment)) << where;
+        EXPECT_EQ(loan_test::has_extras(c.options), c.extras) << where;
+        if (c.extras) {
+            const loan_test::plan_saving saving = loan_test::reference_plan_saving(
+                row, loan_test::reference_plan_row(loan_test::without_extras(c.options), c.inputs, c.study_years));
+            EXPECT_EQ(saving.repaid_without, c.repaid_without) << where;
+            EXPECT_EQ(saving.periods, c.periods_saved) << where;
+            EXPECT_EQ(saving.interest, c.interest_saved) << where;
+        }
+
+        std::vector<loan_test::plan_year_text> expected;
+        for (const plan_case_year& y : plan_option_case_years) {
+            if (y.case_index == i) expected.push_back({y.year, y.balance, y.loan, y.payment, y.interest});
+        }
+        if (expected.empty()) continue;  // a long row: its years are not in the table
+        ASSERT_EQ(row.years.size(), expected.size()) << where;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(row.years[k].year, expected[k].year) << where << " year " << k + 1;
+            EXPECT_EQ(row.years[k].balance, expected[k].balance) << where << " year " << k + 1;
+            EXPECT_EQ(row.years[k].loan, expected[k].loan) << where << " year " << k + 1;
+            EXPECT_EQ(row.years[k].payment, expected[k].payment) << where << " year " << k + 1;
+            EXPECT_EQ(row.years[k].interest, expected[k].interest) << where << " year " << k + 1;
+        }
+    }
+
+    const plan_option_case& c = plan_option_cases[plan_option_case_periods_of];
+    const plan_row row = loan_test::reference_plan_row(c.options, c.inputs, c.study_years);
+    ASSERT_EQ(row.periods.size(), std::size(plan_option_case_periods));
+    for (std::size_t k = 0; k < row.periods.size(); ++k) {
+        const plan_case_period& p = plan_option_case_periods[k];
         EXPECT_EQ(row.periods[k].period, p.period);
         EXPECT_EQ(row.periods[k].balance, p.balance) << "period " << p.period;
         EXPECT_EQ(row.periods[k].payment, p.payment) << "period " << p.period;
@@ -649,6 +882,186 @@ TEST(plan_reference, small_rows_by_hand)
          {}},
     };
     for (const hand_case& c : cases) expect_row(c);
+}
+
+// The options by hand, on the same factors of 1.1 and 1.01 (and their rates
+// 0.1 and 0.01, whose excess below 1e-17 no stored value here keeps): each
+// row's figures, years and periods, the start of repayment, the interest
+// paid while studying and, with extras, what they save.
+struct hand_option_case {
+    hand_case row;
+    const char* repayment_start;
+    const char* interest_paid_while_studying;
+    const char* first_interest_paid;  // nullptr where none
+    int periods_saved;                // with extras: the row without them less this one
+    const char* interest_saved;       // nullptr where the row has no extras
+};
+
+TEST(plan_reference, rows_with_options_by_hand)
+{
+    const hand_option_case cases[] = {
+        // Simple interest on 1000 a year at 10 %: A = 100 after the first
+        // year (owed 1100), 100 + 0.1 * 2000 = 300 after the second (owed
+        // 2300, where compound interest would owe 2310), 500 after the grace
+        // year; repayment starts at P = 2000 + 500 = 2500. Then 2750 - 1000 =
+        // 1750, 1925 - 1000 = 925, 1017.5 - 1000 = 17.5, and 19.25 owed.
+        {{"simple, yearly, from the loan, a year's grace",
+          {.per_year = 1, .interest_from = interest_start::loan, .grace = 1, .interest = interest_kind::simple},
+          {10, 1000, 1000},
+          2,
+          plan_outcome::repaid,
+          4,
+          {"2300.00", "2000.00", "3019.25", "1019.25", "0.00", "250.00", "19.25"},
+          {{1, "1100.00", "1000.00", "", "100.00"},
+           {2, "2300.00", "1000.00", "", "200.00"},
+           {3, "2500.00", "", "", "200.00"},
+           {4, "1750.00", "", "1000.00", "250.00"},
+           {5, "925.00", "", "1000.00", "175.00"},
+           {6, "17.50", "", "1000.00", "92.50"},
+           {7, "0.00", "", "19.25", "1.75"}},
+          {{1, "2500.00", "", "200.00"},
+           {2, "1750.00", "1000.00", "250.00"},
+           {3, "925.00", "1000.00", "175.00"},
+           {4, "17.50", "1000.00", "92.50"},
+           {5, "0.00", "19.25", "1.75"}}},
+         "2500.00",
+         "0.00",
+         nullptr,
+         0,
+         nullptr},
+        // Interest paid while studying: 100 on the first 1000, 200 on 2000
+        // in the second year and again in the grace year, 500 in all, and
+        // the balance stays the loans, 2000. Then 2200 - 1000 = 1200,
+        // 1320 - 1000 = 320, and 352 owed: paid 500 + 2000 + 352.
+        {{"interest paid while studying, yearly, from the loan, a year's grace",
+          {.per_year = 1, .interest_from = interest_start::loan, .grace = 1, .pay_interest = true},
+          {10, 1000, 1000},
+          2,
+          plan_outcome::repaid,
+          3,
+          {"2000.00", "2000.00", "2852.00", "852.00", "0.00", "200.00", "352.00"},
+          {{1, "1000.00", "1000.00", "100.00", "100.00"},
+           {2, "2000.00", "1000.00", "200.00", "200.00"},
+           {3, "2000.00", "", "200.00", "200.00"},
+           {4, "1200.00", "", "1000.00", "200.00"},
+           {5, "320.00", "", "1000.00", "120.00"},
+           {6, "0.00", "", "352.00", "32.00"}},
+          {{1, "2000.00", "200.00", "200.00"},
+           {2, "1200.00", "1000.00", "200.00"},
+           {3, "320.00", "1000.00", "120.00"},
+           {4, "0.00", "352.00", "32.00"}}},
+         "2000.00",
+         "500.00",
+         "100.00",
+         0,
+         nullptr},
+        // 500 a month and 100 extra: 1010 - 600 = 410, then 414.1 owed.
+        // Without the extra: 1010 - 500 = 510, 515.1 - 500 = 15.1 and
+        // 15.251 owed, one period more and 15.251 - 14.1 = 1.151 more
+        // interest.
+        {{"an extra, monthly, from graduation",
+          {.per_year = 12, .interest_from = interest_start::graduation, .extra = 100},
+          {12, 1000, 500},
+          1,
+          plan_outcome::repaid,
+          2,
+          {"1000.00", "1000.00", "1014.10", "14.10", "0.00", "10.00", "414.10"},
+          {{1, "1000.00", "1000.00", "", "0.00"}, {2, "0.00", "", "1014.10", "14.10"}},
+          {{1, "410.00", "600.00", "10.00"}, {2, "0.00", "414.10", "4.10"}}},
+         "1000.00",
+         "0.00",
+         nullptr,
+         1,
+         "1.15"},
+        // 300 a year and 500 once in the second: 1100 - 300 = 800, then
+        // 880 - 800 = 80, and 88 owed. Without the lump: 800, 880 - 300 =
+        // 580, 638 - 300 = 338, 371.8 - 300 = 71.8 and 78.98 owed: two years
+        // more, 1278.98 - 1188 = 90.98 more interest.
+        {{"a one-off payment in the second year",
+          {.per_year = 1, .interest_from = interest_start::graduation, .lump = 500, .lump_at = 2},
+          {10, 1000, 300},
+          1,
+          plan_outcome::repaid,
+          3,
+          {"1000.00", "1000.00", "1188.00", "188.00", "0.00", "100.00", "88.00"},
+          {{1, "1000.00", "1000.00", "", "0.00"},
+           {2, "800.00", "", "300.00", "100.00"},
+           {3, "80.00", "", "800.00", "80.00"},
+           {4, "0.00", "", "88.00", "8.00"}},
+          {{1, "800.00", "300.00", "100.00"}, {2, "80.00", "800.00", "80.00"}, {3, "0.00", "88.00", "8.00"}}},
+         "1000.00",
+         "0.00",
+         nullptr,
+         2,
+         "90.98"},
+    };
+    for (const hand_option_case& c : cases) {
+        expect_row(c.row);
+        const plan_row row = loan_test::reference_plan_row(c.row.options, c.row.inputs, c.row.study_years);
+        EXPECT_EQ(row.repayment_start, c.repayment_start) << c.row.what;
+        EXPECT_EQ(row.interest_paid_while_studying, c.interest_paid_while_studying) << c.row.what;
+        EXPECT_EQ(row.first_interest_paid, optional_text(c.first_interest_paid)) << c.row.what;
+        ASSERT_EQ(loan_test::has_extras(c.row.options), c.interest_saved != nullptr) << c.row.what;
+        if (c.interest_saved == nullptr) continue;
+        const loan_test::plan_saving saving = loan_test::reference_plan_saving(
+            row,
+            loan_test::reference_plan_row(loan_test::without_extras(c.row.options), c.row.inputs, c.row.study_years));
+        EXPECT_TRUE(saving.repaid_without) << c.row.what;
+        EXPECT_EQ(saving.periods, c.periods_saved) << c.row.what;
+        EXPECT_EQ(saving.interest, c.interest_saved) << c.row.what;
+    }
+}
+
+// Two rows that must be the same, every stored value and every text.
+void expect_same_rows(const plan_row& a, const plan_row& b, const std::string& where)
+{
+    ASSERT_EQ(a.course.study, b.course.study) << where;
+    ASSERT_EQ(a.course.study_paid, b.course.study_paid) << where;
+    ASSERT_EQ(a.course.grace, b.course.grace) << where;
+    ASSERT_EQ(a.course.grace_paid, b.course.grace_paid) << where;
+    ASSERT_EQ(bits_of(a.course.repayment_start), bits_of(b.course.repayment_start)) << where;
+    ASSERT_EQ(a.course.repayment.size(), b.course.repayment.size()) << where;
+    for (std::size_t k = 0; k < a.course.repayment.size(); ++k) {
+        ASSERT_EQ(bits_of(a.course.repayment[k].balance), bits_of(b.course.repayment[k].balance)) << where;
+    }
+    ASSERT_EQ(a.course.outcome, b.course.outcome) << where;
+    ASSERT_EQ(a.total_paid, b.total_paid) << where;
+    ASSERT_EQ(a.total_interest, b.total_interest) << where;
+    ASSERT_EQ(a.interest_paid_while_studying, b.interest_paid_while_studying) << where;
+    ASSERT_EQ(a.years.size(), b.years.size()) << where;
+    for (std::size_t k = 0; k < a.years.size(); ++k) {
+        ASSERT_EQ(a.years[k].balance, b.years[k].balance) << where;
+        ASSERT_EQ(a.years[k].payment, b.years[k].payment) << where;
+        ASSERT_EQ(a.years[k].interest, b.years[k].interest) << where;
+    }
+}
+
+TEST(plan_reference, where_simple_is_compound)
+{
+    // With interest from repayment nothing accrues in study or grace, and
+    // with interest paid while studying nothing is added: simple and
+    // compound interest give the same rows. Random plans and amounts.
+    std::mt19937_64 random(48);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (long i = 0; i < loan_test::scaled_count(100); ++i) {
+        const int per_year = random() % 2 == 0 ? 1 : 12;
+        plan_options compound{.per_year = per_year,
+                              .interest_from = static_cast<interest_start>(random() % 3),
+                              .grace = static_cast<int>(random() % static_cast<unsigned>(10 * per_year + 1)),
+                              .pay_interest = true};
+        if (i % 2 == 0) {
+            compound.interest_from = interest_start::repayment;
+            compound.pay_interest = random() % 2 == 0;
+        }
+        plan_options simple = compound;
+        simple.interest = interest_kind::simple;
+        const plan_inputs inputs{std::round(unit(random) * 3000) / 100, std::round(unit(random) * 2000000) / 100 - 1000,
+                                 std::round(unit(random) * 100000) / 100 / per_year};
+        const int study_years = 1 + static_cast<int>(random() % 10);
+        expect_same_rows(loan_test::reference_plan_row(compound, inputs, study_years),
+                         loan_test::reference_plan_row(simple, inputs, study_years), "case " + std::to_string(i));
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST(plan_reference, monthly_at_rate_zero_adds_nothing)

@@ -228,7 +228,8 @@ TEST(projection, table_schedules_and_both_paths_agree)
             ASSERT_EQ(row.study_years, years);
             ASSERT_EQ(bits_of(row.graduation_debt), bits_of(integer_row.graduation_debt));
             ASSERT_EQ(row.payment_years, integer_row.payment_years) << s.rate << " " << s.loan << " " << s.payment;
-            const loan::row_schedule schedule = loan::project_schedule(s.rate, s.loan, s.payment, years);
+            const loan::testing::row_schedule schedule =
+                loan::testing::project_schedule(s.rate, s.loan, s.payment, years);
             ASSERT_EQ(schedule.study_years, years);
             ASSERT_EQ(schedule.years, years + row.payment_years);
             const auto year = [&schedule](int k) { return schedule.by_year[static_cast<std::size_t>(k)]; };

@@ -289,8 +289,8 @@ LOAN_PROJECTION_FUSED_LOOP projection_rows fused_table(const fused_terms& terms)
 LOAN_PROJECTION_FUSED_LOOP int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap)
 {
     assert(fused_path_available());
-    return count_payment_years([&terms](double d) { return repayment_year(terms, d); }, debt,
-                               repayment_end::when_cap_is_certain, cap);
+    return count_repayment_periods([&terms](double d) { return repayment_year(terms, d); }, debt,
+                                   repayment_end::when_cap_is_certain, cap);
 }
 
 namespace testing {
@@ -298,7 +298,7 @@ namespace testing {
 LOAN_PROJECTION_FUSED_TARGET double fused_interest(const fused_terms& terms, double debt)
 {
     const fast_result r = interest_fast(terms, debt);
-    return r.decided ? r.value : integer_interest_year(terms.exact, debt);
+    return r.decided ? r.value : integer_interest_period(terms.exact, debt);
 }
 
 LOAN_PROJECTION_FUSED_TARGET double fused_payment(const fused_terms& terms, double debt)
@@ -319,7 +319,7 @@ LOAN_PROJECTION_FUSED_TARGET double fused_repayment_year(const fused_terms& term
 
 LOAN_PROJECTION_FUSED_LOOP int fused_payment_years(const fused_terms& terms, double debt, repayment_end end)
 {
-    return count_payment_years([&terms](double d) { return repayment_year(terms, d); }, debt, end);
+    return count_repayment_periods([&terms](double d) { return repayment_year(terms, d); }, debt, end);
 }
 
 LOAN_PROJECTION_FUSED_TARGET bool fused_borrowing_year_decided(const fused_terms& terms, double debt)

@@ -65,7 +65,7 @@ std::optional<fused_terms> usable_fused_terms(const integer_terms& exact);
 // table_of on the fused path; call only where fused_path_available().
 projection_rows fused_table(const fused_terms& terms);
 
-// count_payment_years on the fused path, ending where the cap is certain, for
+// count_repayment_periods on the fused path, ending where the cap is certain, for
 // a cap other than the table's; call only where fused_path_available().
 int fused_payment_years_up_to(const fused_terms& terms, double debt, int cap);
 

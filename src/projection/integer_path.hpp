@@ -44,9 +44,10 @@ inline double integer_loan_year(const integer_terms& terms, double debt)
     return to_double(add(to_extended(debt), terms.loan));
 }
 
-// The first half of a repayment year: the year's interest, stored as a double.
-// (In the page's plans, any period's interest: in study, grace or repayment.)
-inline double integer_interest_year(const integer_terms& terms, double debt)
+// A period's interest, stored as a double: the first half of the console's
+// repayment year, and in the page's plans any period's interest (a month's or
+// a year's, in study, grace or repayment).
+inline double integer_interest_period(const integer_terms& terms, double debt)
 {
     return to_double(multiply(terms.factor, to_extended(debt)));
 }

@@ -1,27 +1,25 @@
-// The payment that repays a row within a given number of years: the smallest
-// payment in whole cents with which the graduation debt is no longer positive
-// after at most that many repayment years, the years counted as the table
-// counts them, with the table's year functions and bits; and the same for a
-// row of the page's payment plan, its periods counted as the plan's row
-// counts them. From 2^46 on, where consecutive doubles lie more than a cent
-// apart, the smallest double that does it. The search rests on one invariant:
-// the years (or periods) a payment takes never rise as the payment rises
-// (argued in payment_solver.cpp). Leaves out the schedule and the totals with
-// that payment, and all text.
+// The payment that repays a row of the page's payment plan within a given
+// number of years: the smallest payment in whole cents with which the
+// balance where repayment starts is no longer positive after at most that
+// many years of repayment periods, the periods counted as the plan's row
+// counts them, with its bits. From 2^46 on, where consecutive doubles lie
+// more than a cent apart, the smallest double that does it. The search rests
+// on one invariant: the periods a payment takes never rise as the payment
+// rises (argued in payment_solver.cpp). The same search on the console's
+// table, for the tests and benchmarks, is in projection_testing.hpp. Leaves
+// out the schedule and the totals with that payment, and all text.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <limits>
 
 #include "double_format.hpp"
 #include "payment_plan.hpp"
-#include "projection_algorithm.hpp"
 
 namespace loan {
 
 enum class payment_outcome {
-    // `payment` repays within the years asked, in `payment_years` years.
+    // `payment` repays within the years asked, in `periods` periods.
     payment,
     // The graduation debt (for a plan, the balance where repayment starts)
     // is not positive: the repayment never starts, and any payment, none
@@ -32,29 +30,27 @@ enum class payment_outcome {
     // payment always does it (the first year's interest itself), so this is
     // also the one case of a payment that would lie beyond the double range.
     no_payment,
+    // A plan's extra and one-off payment repay within the years asked with
+    // no payment at all: `payment` is 0, in `periods` periods.
+    extras_alone,
 };
 
 struct payment_within {
     payment_outcome outcome;
-    double payment;  // 0 unless the outcome is payment
-    // The table's count with that payment: 1 to the years asked; for a plan,
-    // the row's count of periods; 0 unless a payment.
-    int payment_years;
+    double payment;  // 0 unless the outcome is payment (0 too for extras_alone)
+    // The repayment periods with that payment: the table's years, 1 to the
+    // years asked; for a plan, the row's count of periods; 0 unless a
+    // payment (or extras_alone).
+    int periods;
 };
-
-using payments_within = std::array<payment_within, table_rows>;
-
-// For a rate of zero or more, a finite loan and 1 to max_payment_years years
-// of repayment: every row of the table, or the row of `study_years` (4 to 10).
-payments_within payments_to_repay_within(double interest_rate, double loan_amount, int years);
-payment_within payment_to_repay_within(double interest_rate, double loan_amount, int study_years, int years);
 
 // For a row of the payment plan whose repayment starts at `repayment_start`
 // (plan_row's, after the study years and the grace, which the payment does
 // not change): the smallest payment with which it is repaid within `years`
-// years of periods, years * per_year of them. payment_years then counts
-// periods, 1 to years * per_year. For a rate of zero or more, a valid plan
-// and 1 to max_payment_years years.
+// years of periods, years * per_year of them, each period paying it with
+// the plan's extra (rd(payment + extra)) and the one-off payment in its
+// period as the row does; its periods are then 1 to years * per_year. For
+// a rate of zero or more, a valid plan and 1 to max_payment_years years.
 payment_within plan_payment_to_repay_within(double interest_rate, const payment_plan& plan, double repayment_start,
                                             int years);
 
@@ -102,24 +98,5 @@ payment_rank smallest_repaying_rank(payment_rank failing, payment_rank repaying,
     }
     return repaying;
 }
-
-namespace testing {
-
-// For the tests and benchmarks: payment_to_repay_within with every year on
-// the integer path, the way a build without fused multiply-add goes (the
-// WebAssembly page), counting what the search did.
-struct payment_search_cost {
-    int payments_tried = 0;
-    int years_run = 0;  // for a plan, its periods
-};
-
-payment_within payment_on_integer_path(double interest_rate, double loan_amount, int study_years, int years,
-                                       payment_search_cost& cost);
-
-// plan_payment_to_repay_within the same way.
-payment_within plan_payment_on_integer_path(double interest_rate, const payment_plan& plan, double repayment_start,
-                                            int years, payment_search_cost& cost);
-
-}  // namespace testing
 
 }  // namespace loan

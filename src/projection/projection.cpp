@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "contract.hpp"
 #include "fused_arithmetic.hpp"
 #include "integer_path.hpp"
 #include "projection_testing.hpp"
@@ -45,6 +46,8 @@ projection_rows project_table(double interest_rate, double loan_amount, double p
     return table_by(arithmetic_path::fused, integer_terms_of(interest_rate, loan_amount, payment_amount));
 }
 
+namespace testing {
+
 row_schedule project_schedule(double interest_rate, double loan_amount, double payment_amount, int study_years)
 {
     check_rate(interest_rate);
@@ -58,9 +61,9 @@ row_schedule project_schedule(double interest_rate, double loan_amount, double p
     const double graduation_debt =
         run_study_years([&terms](double debt) { return integer_borrowing_year(terms, debt); }, study_years,
                         [&record](int /*year*/, double debt) { record(debt, debt); });
-    count_payment_years(
+    count_repayment_periods(
         [&terms, &record](double debt) {
-            const double with_interest = integer_interest_year(terms, debt);
+            const double with_interest = integer_interest_period(terms, debt);
             const double balance = integer_payment(terms, with_interest);
             record(with_interest, balance);
             return balance;
@@ -68,8 +71,6 @@ row_schedule project_schedule(double interest_rate, double loan_amount, double p
         graduation_debt, repayment_end::after_every_year);
     return schedule;
 }
-
-namespace testing {
 
 projection_rows project_table_by(arithmetic_path path, double interest_rate, double loan_amount, double payment_amount)
 {
@@ -82,7 +83,7 @@ int payment_years_by(arithmetic_path path, double interest_rate, double debt, do
     if (const std::optional<fused_terms> fused = fused_terms_for(path, terms)) {
         return fused_payment_years(*fused, debt, end);
     }
-    return count_payment_years([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
+    return count_repayment_periods([&terms](double d) { return integer_repayment_year(terms, d); }, debt, end);
 }
 
 }  // namespace testing

@@ -2,7 +2,7 @@
 // the repayment years of each row, given functions that compute one year on
 // doubles. Every arithmetic the program has (and the benchmarks' x87 peer) runs
 // through these loops, so they differ only in how a year is computed. The year
-// functions must be non-decreasing in the debt (see count_payment_years).
+// functions must be non-decreasing in the debt (see count_repayment_periods).
 #pragma once
 
 #include <array>
@@ -30,30 +30,31 @@ enum class repayment_end {
     after_every_year,
 };
 
-// The repayment years of one row: while the debt is positive and fewer than
-// `cap` years (the table's max_payment_years) have run, `year` turns a year's
-// opening debt into its closing debt. Returns the years run, or the cap.
+// The repayment periods of one row (the table's years, or a payment plan's
+// months or years): while the debt is positive and fewer than `cap` periods
+// (the table's max_payment_years) have run, `period` turns a period's opening
+// debt into its closing debt. Returns the periods run, or the cap.
 //
-// Why a year that leaves a positive debt no lower than it found it proves the
-// cap: a year is non-decreasing in the debt (the product with a factor of at
-// least zero, the subtraction of a fixed payment, and every rounding to 64 bits
-// and to a double each keep the order of their arguments). So from d1 = year(d0)
-// >= d0 > 0 follows d2 = year(d1) >= year(d0) = d1, and by induction every later
-// debt is at least d0, positive: the loop would run to the cap. An infinite
-// debt stays infinite, which the same test catches; a NaN compares false and
-// ends the loop as the full loop would.
-template <typename repayment_year>
-int count_payment_years(repayment_year&& year, double debt, repayment_end end = repayment_end::when_cap_is_certain,
-                        int cap = max_payment_years)
+// Why a period that leaves a positive debt no lower than it found it proves
+// the cap: a period is non-decreasing in the debt (the product with a factor
+// of at least zero, the subtraction of a fixed payment, and every rounding to
+// 64 bits and to a double each keep the order of their arguments). So from
+// d1 = period(d0) >= d0 > 0 follows d2 = period(d1) >= period(d0) = d1, and by
+// induction every later debt is at least d0, positive: the loop would run to
+// the cap. An infinite debt stays infinite, which the same test catches; a
+// NaN compares false and ends the loop as the full loop would.
+template <typename repayment_period>
+int count_repayment_periods(repayment_period&& period, double debt,
+                            repayment_end end = repayment_end::when_cap_is_certain, int cap = max_payment_years)
 {
-    int payment_years = 0;
-    while (debt > 0 && payment_years < cap) {
-        const double closing = year(debt);
-        ++payment_years;
+    int periods = 0;
+    while (debt > 0 && periods < cap) {
+        const double closing = period(debt);
+        ++periods;
         if (end == repayment_end::when_cap_is_certain && closing >= debt) return cap;
         debt = closing;
     }
-    return payment_years;
+    return periods;
 }
 
 // The study years of one row from nothing owed: `year` turns a year's opening
@@ -80,7 +81,7 @@ projection_rows table_of(borrowing_year&& borrow, repayment_year&& repay)
     run_study_years(borrow, last_study_years, [&rows, &repay](int study_years, double debt) {
         if (study_years < first_study_years) return;
         rows[static_cast<std::size_t>(study_years - first_study_years)] = {study_years, debt,
-                                                                           count_payment_years(repay, debt)};
+                                                                           count_repayment_periods(repay, debt)};
     });
     return rows;
 }

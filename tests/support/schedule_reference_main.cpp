@@ -19,20 +19,27 @@
 //     repayment years, the total paid and the interest.
 //   schedule_reference --subtract A B
 //     The text of A - B.
-//   schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
+//   schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]
 //                      [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]
 //     The page's payment plan (tests/support/plan_reference.hpp): for each
 //     study length FROM..10, how the row ends, its repayment periods, its
-//     figures and its years, the figures the page's model tells of it and
-//     whether its last payment is a whole one; with --periods=S also the
-//     periods after graduation of the row of S study years and their exact
-//     totals; with --within=N, for each row
+//     figures (the balance where repayment starts, the interest paid while
+//     studying and the first of it, what the first repayment paid, simple
+//     interest's accrued interest added as repayment starts) and its years,
+//     the figures the page's model tells of it and whether its last payment
+//     is a whole one; where the plan has extras, what they save ("saved":
+//     whether the row without them is repaid, how it ends, and where repaid
+//     the periods and the interest saved); with --periods=S also the periods
+//     after graduation of the row of S study years and their exact totals;
+//     with --within=N, for each row
 //     whether anything is owed at the start of repayment and whether it or
 //     the first period's interest is infinite, and for a payment given (not
-//     "-") the repayment periods with it and with the payment one step below
-//     it, each -1 where the row is not repaid within N years of periods.
-//   schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
-//                      PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT
+//     "-") the repayment periods with it and, where it is not 0, with the
+//     payment one step below it, each -1 where the row is not repaid within
+//     N years of periods. The OPTIONS: --interest=simple (or compound, the
+//     default), --pay-interest, --extra=E, --lump=L and --lump-at=N.
+//   schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]
+//                      PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]
 //     For each study length both plans show, the first plan's row less the
 //     second's, exactly: the debt at graduation, the totals paid and of
 //     interest and the balance still owed.
@@ -259,6 +266,11 @@ std::string plan_row_json(const loan_test::plan_row& row, bool with_periods)
     json += ",\"still_owed\":" + quoted(row.still_owed);
     json += optional_text("first_interest", row.first_interest);
     json += optional_text("last_payment", row.last_payment);
+    json += ",\"repayment_start\":" + quoted(row.repayment_start);
+    json += ",\"interest_paid_while_studying\":" + quoted(row.interest_paid_while_studying);
+    json += optional_text("first_interest_paid", row.first_interest_paid);
+    json += optional_text("first_payment", row.first_payment);
+    if (row.course.accrued != 0) json += ",\"accrued_interest\":" + text_of({{false, row.course.accrued}});
     json += ",\"years\":[";
     for (const loan_test::plan_year_text& year : row.years) {
         if (year.year > 1) json += ",";
@@ -305,6 +317,39 @@ std::optional<int> whole_number(std::string_view text, int low, int high)
     return value;
 }
 
+std::optional<double> amount_option(std::string_view text)
+{
+    char* end = nullptr;
+    const std::string copy(text);
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || *end != '\0' || !(value >= 0) || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// One of the plan's options (--interest=, --pay-interest, --extra=,
+// --lump=, --lump-at=) into `options`; false where it is none of them or
+// its value is wrong. The lump's period is checked once all are read.
+bool read_plan_option(std::string_view option, loan_test::plan_options& options)
+{
+    if (option == "--interest=simple" || option == "--interest=compound") {
+        options.interest =
+            option == "--interest=simple" ? loan_test::interest_kind::simple : loan_test::interest_kind::compound;
+    } else if (option == "--pay-interest") {
+        options.pay_interest = true;
+    } else if (option.starts_with("--extra=") || option.starts_with("--lump=")) {
+        const std::optional<double> value = amount_option(option.substr(option.find('=') + 1));
+        if (!value) return false;
+        (option.starts_with("--extra=") ? options.extra : options.lump) = *value;
+    } else if (option.starts_with("--lump-at=")) {
+        const auto lump_at = whole_number(option.substr(10), 1, loan_test::plan_cap_years * 12);
+        if (!lump_at) return false;
+        options.lump_at = *lump_at;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<plan_request> plan_request_of(int argc, char** argv)
 {
     if (argc < 7) return std::nullopt;
@@ -341,10 +386,11 @@ std::optional<plan_request> plan_request_of(int argc, char** argv)
             request.within = *within;
             request.payments.assign(argv + i + 1, argv + i + 1 + rows);
             i += rows;
-        } else {
+        } else if (!read_plan_option(option, request.options)) {
             return std::nullopt;
         }
     }
+    if (request.options.lump_at > loan_test::plan_cap_years * request.options.per_year) return std::nullopt;
     return request;
 }
 
@@ -356,6 +402,18 @@ std::string plan_json(const plan_request& request)
         if (study_years > request.options.from) json += ",\n";
         json += plan_row_json(row, study_years == request.periods_of);
         json += model_json(row, request.options, request.inputs);
+        if (loan_test::has_extras(request.options)) {
+            const loan_test::plan_saving saving = loan_test::reference_plan_saving(
+                row,
+                loan_test::reference_plan_row(loan_test::without_extras(request.options), request.inputs, study_years));
+            json += std::string(",\"saved\":{\"repaid_without\":") + (saving.repaid_without ? "true" : "false");
+            json += ",\"outcome_without\":" + quoted(loan_test::plan_outcome_name(saving.outcome_without));
+            if (saving.repaid_without) {
+                json += ",\"periods\":" + std::to_string(saving.periods);
+                json += ",\"interest\":" + quoted(saving.interest);
+            }
+            json += "}";
+        }
         if (request.within > 0) {
             const loan_test::plan_course& course = row.course;
             const bool owed = course.repayment_start > 0;
@@ -375,7 +433,7 @@ std::string plan_json(const plan_request& request)
                 };
                 const double payment = number(given);
                 json += ",\"with\":" + periods(payment);
-                json += ",\"below\":" + periods(payment_below(payment));
+                if (payment != 0) json += ",\"below\":" + periods(payment_below(payment));
             }
         }
         json += "}";
@@ -383,13 +441,25 @@ std::string plan_json(const plan_request& request)
     return json + "]";
 }
 
-// The difference of two plans' rows, each given as the seven arguments
-// after --plan.
-std::string plan_difference_json(char** first, char** second)
+// The arguments of one plan of --plan-difference: the seven after --plan
+// and the plan's options after them, up to the next plan or the end.
+int plan_arguments(int argc, char** argv)
 {
-    const std::optional<plan_request> a = plan_request_of(7, first);
-    const std::optional<plan_request> b = plan_request_of(7, second);
-    if (!a || !b) return "";
+    int count = std::min(argc, 7);
+    while (count < argc && std::string_view(argv[count]).starts_with("--")) ++count;
+    return count;
+}
+
+// The difference of two plans' rows, each given as the seven arguments
+// after --plan and its options.
+std::string plan_difference_json(int argc, char** argv)
+{
+    const int first = plan_arguments(argc, argv);
+    const int second = plan_arguments(argc - first, argv + first);
+    if (first < 7 || second < 7 || first + second != argc) return "";
+    const std::optional<plan_request> a = plan_request_of(first, argv);
+    const std::optional<plan_request> b = plan_request_of(second, argv + first);
+    if (!a || !b || a->periods_of != 0 || a->within != 0 || b->periods_of != 0 || b->within != 0) return "";
     std::string json = "[";
     for (int study_years = std::max(a->options.from, b->options.from); study_years <= loan_test::plan_last_study_years;
          ++study_years) {
@@ -415,10 +485,11 @@ int usage()
         "       schedule_reference --within=N RATE LOAN PAYMENT_4 ... PAYMENT_10\n"
         "       schedule_reference --difference RATE LOAN PAYMENT RATE LOAN PAYMENT\n"
         "       schedule_reference --subtract A B\n"
-        "       schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n"
+        "       schedule_reference --plan PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]\n"
         "                          [--periods=S] [--within=N PAYMENT_FROM ... PAYMENT_10]\n"
-        "       schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n"
-        "                          PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT\n",
+        "       schedule_reference --plan-difference PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]\n"
+        "                          PER_YEAR INTEREST_FROM GRACE FROM RATE LOAN PAYMENT [OPTIONS]\n"
+        "       OPTIONS: --interest=simple|compound --pay-interest --extra=E --lump=L --lump-at=N\n",
         stderr);
     return 2;
 }
@@ -437,8 +508,8 @@ int main(int argc, char** argv)
         const std::optional<plan_request> request = plan_request_of(argc - 2, argv + 2);
         if (!request) return usage();
         json = plan_json(*request);
-    } else if (mode == "--plan-difference" && argc == 2 + 2 * 7) {
-        json = plan_difference_json(argv + 2, argv + 2 + 7);
+    } else if (mode == "--plan-difference") {
+        json = plan_difference_json(argc - 2, argv + 2);
         if (json.empty()) return usage();
     } else if (mode == "--subtract" && argc == 4) {
         json = text_of({{false, number(argv[2])}, {true, number(argv[3])}});

@@ -134,8 +134,7 @@ const std::array results_column_list = {
         .csv_header = "Repayment periods with it",
         .on_page = false,
         .kind = column_kind::text,
-        .text =
-            [](const row_results& r) { return found(r.needed) ? whole_text(r.needed.payment_years) : std::string(); }},
+        .text = [](const row_results& r) { return found(r.needed) ? whole_text(r.needed.periods) : std::string(); }},
 };
 
 }  // namespace
@@ -286,7 +285,7 @@ scenario scenario_of(const field_readings& read, payments wanted = payments::nee
         r.read = &read;
         r.plan = inputs.plan;
         r.row = plan_row_of(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, study_years);
-        r.figures = figures_of(r.row, inputs.loan_amount, inputs.payment_amount);
+        r.figures = figures_of(r.row, inputs.loan_amount);
         if (wanted == payments::left_out) continue;
         const row_results* same = reuse ? row_for(*known, study_years) : nullptr;
         r.needed =
@@ -362,7 +361,7 @@ void write_needed(json_text& json, const payment_within& needed)
     json.field("outcome", needed_name(needed));
     if (found(needed)) {
         json.field("payment", payment_text(needed.payment));
-        json.field("periods", needed.payment_years);
+        json.field("periods", needed.periods);
     }
     json.close('}');
 }
@@ -424,8 +423,8 @@ void for_each_year(const row_results& r, const projection_inputs& inputs, visit_
 {
     for (int year = 0; year < r.row.years; ++year) {
         const plan_year& y = year_at(r.row, year);
-        visit(schedule_line{year + 1, y.balance, y.study, y.payments > 0,
-                            year_figures(r.row, year, inputs.loan_amount, inputs.payment_amount)});
+        visit(
+            schedule_line{year + 1, y.balance, y.study, y.payments > 0, year_figures(r.row, year, inputs.loan_amount)});
     }
 }
 
@@ -437,7 +436,7 @@ void for_each_period(const row_results& r, const projection_inputs& inputs, visi
         plan_periods(inputs.rate, inputs.loan_amount, inputs.payment_amount, inputs.plan, r.row.study_years);
     for (std::size_t i = 0; i < periods.size(); ++i) {
         visit(schedule_line{static_cast<int>(i) + 1, periods[i].balance, false, !periods[i].grace,
-                            period_figures(periods, r.row, i, inputs.payment_amount)});
+                            period_figures(periods, r.row, i)});
     }
 }
 
@@ -457,28 +456,23 @@ void write_model(json_text& json, const row_results& r, const projection_inputs&
     json.key("model");
     json.open('{');
     json.field("study_years", row.study_years);
-    if (const std::optional<interest_step> step =
-            first_interest_step(inputs.rate, inputs.loan_amount, inputs.plan, row.study_years)) {
-        exact_sum interest = exact_of(step->after);
-        subtract(interest, step->before);
+    if (const std::optional<interest_step>& step = row.first_step) {
         json.key("first_period");
         json.open('{');
         amount_field(json, "balance", step->before);
-        amount_field(json, "interest", interest);
+        amount_field(json, "interest", interest_of(*step));
         amount_field(json, "with_interest", step->after);
         json.close('}');
     }
-    const plan_year_figures first = year_figures(row, 0, inputs.loan_amount, inputs.payment_amount);
+    const plan_year_figures first = year_figures(row, 0, inputs.loan_amount);
     amount_field(json, "interest", first.interest);
     amount_field(json, "balance", year_at(row, 0).balance);
     amount_field(json, "graduation_debt", row.graduation_debt);
     if (row.periods > 0) {
         if (inputs.plan.grace > 0) amount_field(json, "repayment_start", row.repayment_start);
-        exact_sum interest = exact_of(row.first_with_interest);
-        subtract(interest, row.repayment_start);
         json.key("repayment");
         json.open('{');
-        amount_field(json, "interest", interest);
+        amount_field(json, "interest", interest_of(first_repayment_step(row)));
         amount_field(json, "with_interest", row.first_with_interest);
         amount_field(json, "paid", row.paid_off && row.periods == 1 ? row.last_payment : inputs.payment_amount);
         amount_field(json, "balance", row.first_balance);

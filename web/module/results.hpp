@@ -40,7 +40,7 @@ struct row_results {
     payment_plan plan;
     plan_row row;
     plan_figures figures;
-    payment_within needed;  // its payment_years counts the plan's periods
+    payment_within needed;  // its periods are the plan's repayment periods
 };
 
 // How the page shows a column's cells, and what a comparison takes of them.
