@@ -180,9 +180,11 @@ export async function startDriver({
     page,
     session,
     kind,
-    // The colour scheme and the language the browser was started with.
+    // The colour scheme and the language the browser was started with, and
+    // the folder downloads go to.
     scheme,
     language,
+    downloads,
     startTime,
     pageUrl,
     evaluate,
