@@ -9,14 +9,20 @@
 // keys, with the plan named on its last line. Any console message fails the
 // run.
 // Usage: node chart_page_test.mjs --chromium=... --page=... --work=... --reference=...
-import { mkdirSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
-import { grouped, planArgs, planQuery, referenceOf } from "./plan_page.mjs";
+import { test } from "node:test";
+import { defaultPlanWords, grouped } from "./expected.mjs";
+import {
+  browserTestOptions,
+  check,
+  pickScale,
+  planQuery,
+  referenceOf,
+  startBrowser,
+  testNoConsoleMessage,
+} from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work", "reference"]);
+const options = browserTestOptions(["chromium", "page", "work", "reference"]);
 const part = { timeout: 240000 };
 
 // Each scenario's fields [rate, loan, payment] and plan (the default where
@@ -32,28 +38,15 @@ const scenarios = {
   typical_from_1: [["5", "1000", "500"], { from: 1 }],
   every_row_to_the_cap_from_1: [["10", "1000", "100"], { from: 1 }],
 };
-const planReference = referenceOf(options.reference);
+const planRows = referenceOf(options.reference).plan;
 const references = Object.fromEntries(
-  Object.entries(scenarios).map(([name, [fields, plan]]) => [
-    name,
-    planReference(["--plan", ...planArgs(plan), ...fields]),
-  ]),
+  Object.entries(scenarios).map(([name, [fields, plan]]) => [name, planRows(fields, plan)]),
 );
-// The default plan in words, as the tip's last line names it.
-const defaultPlanWords = "yearly, interest from the first loan, no grace";
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(options.work, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-});
-after(() => page.close());
+const page = await startBrowser(options);
 const { evaluate, json, text, press } = page;
 
 const query = (name) => planQuery(...scenarios[name]);
-const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 const screens = [
   ["360 px", { width: 360, height: 740, mobile: true }],
   ["1280 px", { width: 1280, height: 900 }],
@@ -92,7 +85,7 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
         await page.open(query(name));
         const rows = references[name].length;
         for (const scale of ["linear", "log"]) {
-          await pickScale(scale);
+          await pickScale(page, scale);
           const where = `${screen}, ${name}, ${scale}`;
           const chart = JSON.parse(await evaluate(drawn));
           const crowded = [];
@@ -149,7 +142,7 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
             `${chart.legendHeight} against ${legendHeights.get(rows)}: ${chart.legendLines.join("; ")}`,
           );
         }
-        await pickScale("linear");
+        await pickScale(page, "linear");
       });
     }
   }
@@ -159,14 +152,14 @@ test("the chart at a phone's width and a desktop's, on both scales: labels, tick
     for (const name of ["typical", "infinite_debts"]) {
       await page.open(query(name));
       for (const scale of ["linear", "log"]) {
-        await pickScale(scale);
+        await pickScale(page, scale);
         const chart = JSON.parse(await evaluate(drawn));
         check(
           chart.texts.some((label) => label.kind === "label-mark"),
           `${screen}, ${name}, ${scale}: the marks are labelled on the chart`,
         );
       }
-      await pickScale("linear");
+      await pickScale(page, "linear");
     }
   }
 });
@@ -243,7 +236,7 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   // By keys, on the logarithmic scale where every point is on the chart:
   // each row's first year, last study year, first repayment year and last
   // year.
-  await pickScale("log");
+  await pickScale(page, "log");
   await evaluate("document.getElementById('chart-frame').focus()");
   for (let row = 0; row < reference.length; ++row) {
     await t.test(`keys: ${reference[row].study_years} years of study`, async () => {
@@ -271,7 +264,7 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
   // On the linear scale the rows that never fall leave the chart: their
   // last points are off it, and the words say so. (Up from the first row
   // is the last.)
-  await pickScale("linear");
+  await pickScale(page, "linear");
   await evaluate("document.getElementById('chart-frame').focus()");
   await press("ArrowUp");
   await press("End");
@@ -384,7 +377,4 @@ test("the tip of amounts of 305 digits at a phone's width: inside the chart, eve
   );
 });
 
-test("no console message in the whole session", (t) => {
-  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
-  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
-});
+testNoConsoleMessage();

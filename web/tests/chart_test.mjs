@@ -12,7 +12,8 @@ import { test } from "node:test";
 import { chartMarkup } from "../page/chart_markup.js";
 import { boxesOverlap, chartHeight, chartPlan, decimalText, labelBox } from "../page/chart_plan.js";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
-import { check, commandOptions, localeSeparators } from "./helpers.mjs";
+import { localeStyles } from "./expected.mjs";
+import { check, commandOptions } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
 const core = await unpackCore(readFileSync(options.module));
@@ -23,7 +24,7 @@ const layout = moduleLayout(core);
 const phone = 336;
 const desktop = 736;
 const widths = [300, phone, 640, desktop, 760];
-const enUS = localeSeparators["en-US"];
+const enUS = localeStyles["en-US"];
 
 // The chart's rows for the fields' texts [rate, loan, payment].
 function chartRows([rate, loan, payment]) {
@@ -272,7 +273,7 @@ test("tick labels are exact decimals of whole numbers and powers of ten, in each
   ]) {
     await t.test(`${integer} × 10^${exponent}${scientific ? ", scientific" : ""}`, () => {
       for (const [locale, wanted] of Object.entries({ "en-US": text, "de-DE": de, "fr-FR": fr, "en-IN": inWords })) {
-        const written = decimalText(integer, exponent, scientific, localeSeparators[locale]);
+        const written = decimalText(integer, exponent, scientific, localeStyles[locale]);
         check(written === wanted, `written ${wanted} in ${locale}`, written);
       }
     });
@@ -280,13 +281,7 @@ test("tick labels are exact decimals of whole numbers and powers of ten, in each
 });
 
 test("the vertical axis in a German reader's way", () => {
-  const plan = chartPlan(
-    chartRows(["5", "1000", "500"]),
-    phone,
-    chartHeight(phone),
-    "linear",
-    localeSeparators["de-DE"],
-  );
+  const plan = chartPlan(chartRows(["5", "1000", "500"]), phone, chartHeight(phone), "linear", localeStyles["de-DE"]);
   const ticks = plan.labels.filter((l) => l.kind === "tick" && l.anchor === "end").map((l) => l.text);
   check(
     JSON.stringify(ticks) === JSON.stringify(["0", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000", "14.000"]),

@@ -15,33 +15,42 @@
 // budgets stay with Chromium's tests; the time of an edit is shown here, not
 // judged.
 // Usage: node firefox_test.mjs --firefox=... --page=... --work=... --console=... --reference=...
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
+import { test } from "node:test";
 import {
-  checkPrintout,
-  groupedAmount,
-  answerDiffers,
-  answerShown,
+  answerFaults,
+  checkWrittenForms,
+  firstDifference,
+  grouped,
+  rowFaults,
+  scheduleWanted,
+  totalsWanted,
+  withoutEmptyColumns,
+  writtenForms,
+} from "./expected.mjs";
+import {
+  browserTestOptions,
   chartDrawn,
   check,
-  commandOptions,
+  checkPrintout,
   consoleTables,
-  firstDifference,
-  planReference,
-  resultCells,
-  rowsDiffer,
-  scheduleWanted,
-  withoutEmptyColumns,
+  pickScale,
+  planQuery,
+  referenceOf,
+  shownAnswer,
+  shownRows,
+  startBrowser,
   tableAmounts,
+  tableShown,
+  testNoConsoleMessage,
   timeEdits,
-  totalsWanted,
-  writtenForms,
+  totalsShown,
 } from "./helpers.mjs";
 
-const options = commandOptions(["firefox", "page", "work", "console", "reference"]);
+const options = browserTestOptions(["firefox", "page", "work", "console", "reference"]);
 const part = { timeout: 240000 };
+const reference = referenceOf(options.reference);
 
 const scenarios = {
   typical: ["5", "1000", "500"],
@@ -58,22 +67,12 @@ const tables = Object.fromEntries(
   consoleTables(options.console, Object.values(scenarios)).map((table, i) => [names[i], table]),
 );
 const references = Object.fromEntries(
-  Object.entries(scenarios).map(([name, fields]) => [name, planReference(options.reference, {}, fields)]),
+  Object.entries(scenarios).map(([name, fields]) => [name, reference.plan(fields)]),
 );
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(options.work, { recursive: true });
 const start = (scheme, language) =>
-  startDriver({
-    browser: "firefox",
-    executable: options.firefox,
-    profile: `${options.work}/profile-${scheme}`,
-    pageFile: options.page,
-    scheme,
-    language,
-  });
+  startBrowser(options, { browser: "firefox", name: `profile-${scheme}`, scheme, language });
 const [page, darkPage] = await Promise.all([start("light", null), start("dark", "de-DE")]);
-after(() => Promise.all([page.close(), darkPage.close()]));
 // The policy's violations, as the page's own event reports them, kept from
 // the first moment of every document.
 for (const driver of [page, darkPage]) {
@@ -90,9 +89,6 @@ async function open(driver, search) {
 }
 const { evaluate, json, text, press, tab, typeKeys, sleep } = page;
 
-const query = (fields, extra = "") =>
-  `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}${extra}`;
-
 test(
   "the console's table, the results table and the answer: the console program's, the plan reference's",
   part,
@@ -100,13 +96,13 @@ test(
     await page.setUp({ width: 1280, height: 900 });
     for (const [name, fields] of Object.entries(scenarios)) {
       await t.test(name, async () => {
-        await open(page, query(fields, "&years=5"));
+        await open(page, planQuery(fields, {}, "&years=5"));
         const table = await text("#table");
         check(table === tables[name], "the console's table", `page:\n${table}\nconsole:\n${tables[name]}`);
-        const differs = rowsDiffer(await json(resultCells), references[name], "1");
+        const differs = rowFaults(await json(shownRows), references[name]);
         check(differs.length === 0, "every row's cells are the reference's, shown grouped", differs.join("\n    "));
         const row = references[name].find((r) => r.study_years === 5);
-        const answer = answerDiffers(await json(answerShown), row, "1");
+        const answer = answerFaults(await json(shownAnswer), row);
         check(answer.length === 0, "the answer for 5 years of study is the reference's", answer.join("\n    "));
       });
     }
@@ -120,42 +116,39 @@ test(
     await page.setUp({ width: 1280, height: 900 });
     const plan = { per_year: "12", interest_from: "graduation", grace: "6" };
     const fields = ["5", "1000", "100"];
-    const reference = planReference(options.reference, plan, fields);
-    await open(page, query(fields, "&per_year=12&interest_from=graduation&grace=6&years=7"));
+    const rows = reference.plan(fields, plan);
+    await open(page, planQuery(fields, plan, "&years=7"));
     check(
       (await text("#plan-line")) === "monthly, interest from graduation, 6 months’ grace",
       "the plan's line says the plan",
       await text("#plan-line"),
     );
-    const differs = rowsDiffer(await json(resultCells), reference, "12");
+    const differs = rowFaults(await json(shownRows), rows, plan);
     check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
-    const row = reference.find((r) => r.study_years === 7);
-    const rows = await json(
-      `[...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
-    );
+    const row = rows.find((r) => r.study_years === 7);
+    const schedule = await json(tableShown("schedule"));
     const wanted = withoutEmptyColumns(scheduleWanted(row.years));
-    const at = firstDifference(rows, wanted);
+    const at = firstDifference(schedule, wanted);
     check(
       at === -1,
       "the schedule of 7 years of study is the reference's year by year",
-      `row ${at}: page ${JSON.stringify(rows[at])} reference ${JSON.stringify(wanted[at])}`,
+      `row ${at}: page ${JSON.stringify(schedule[at])} reference ${JSON.stringify(wanted[at])}`,
     );
-    const totals = await json(`Object.fromEntries([...document.querySelectorAll("#totals dt")]
-    .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`);
+    const totals = await json(totalsShown);
     check(
       JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
       "the totals are the reference's",
       `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
     );
-    const answer = answerDiffers(await json(answerShown), row, "12");
+    const answer = answerFaults(await json(shownAnswer), row, plan);
     check(answer.length === 0, "the answer is the reference's row", answer.join("\n    "));
   },
 );
 
 test("typed key by key: each key's table, and the last one kept while a field is wrong", part, async () => {
   await page.setUp({ width: 1280, height: 900 });
-  await open(page, query(scenarios.typical));
-  const rows = await json(resultCells);
+  await open(page, planQuery(scenarios.typical));
+  const rows = await json(shownRows);
   await evaluate("document.getElementById('payment').focus()");
   await press("End");
   for (let i = 0; i < 3; ++i) await press("Backspace");
@@ -182,7 +175,7 @@ test("typed key by key: each key's table, and the last one kept while a field is
     (await text("#result-for")) ===
       "The results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the first " +
         "loan, no grace." &&
-      JSON.stringify(await json(resultCells)) === JSON.stringify(rows) &&
+      JSON.stringify(await json(shownRows)) === JSON.stringify(rows) &&
       (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500&years=4",
     "once the payment is right the result and the address are the fields' again",
     await text("#result-for"),
@@ -193,9 +186,9 @@ test("the chart: every coordinate finite, every row's line and end drawn, on bot
   await page.setUp({ width: 1280, height: 900 });
   for (const name of ["typical", "every_row_to_the_cap", "infinite_debts", "long_amounts"]) {
     await t.test(name, async () => {
-      await open(page, query(scenarios[name]));
+      await open(page, planQuery(scenarios[name]));
       for (const scale of ["linear", "log"]) {
-        await evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
+        await pickScale(page, scale);
         const drawn = JSON.parse(await evaluate(chartDrawn));
         check(
           drawn.bad.length === 0 && drawn.paths === 7 && drawn.marks >= 1 && drawn.overlaps.length === 0,
@@ -203,7 +196,7 @@ test("the chart: every coordinate finite, every row's line and end drawn, on bot
           JSON.stringify(drawn),
         );
       }
-      await evaluate("document.querySelector('input[name=scale][value=linear]').click()");
+      await pickScale(page, "linear");
     });
   }
 });
@@ -221,9 +214,9 @@ for (const [scheme, driver] of [
     async (t) => {
       await driver.setUp({ width: 360, height: 740, scheme });
       for (const [name, search] of [
-        ["typical", query(scenarios.typical)],
-        ["long amounts", query(scenarios.long_amounts)],
-        ["a monthly plan", query(scenarios.typical, "&per_year=12&interest_from=graduation&grace=6")],
+        ["typical", planQuery(scenarios.typical)],
+        ["long amounts", planQuery(scenarios.long_amounts)],
+        ["a monthly plan", planQuery(scenarios.typical, { per_year: 12, interest_from: "graduation", grace: 6 })],
       ]) {
         await t.test(name, async () => {
           await open(driver, search);
@@ -264,24 +257,15 @@ for (const [scheme, driver] of [
   );
 }
 
+// (The first of de-DE's sets of forms: the others are Chromium's, in
+// phone_test.mjs.)
 test(
   "numbers as a reader in de-DE writes them, in Firefox started in de-DE: the plain number's rows",
   part,
-  async () => {
+  async (t) => {
     violations.push(...(await darkPage.json("window.violations")));
-    await writtenForms(
-      darkPage,
-      "de-DE",
-      ["4.5", "1000", "500"],
-      [
-        ["rate", "4,5", "percent a year"],
-        ["rate", "4,5 %", "read as 4,5"],
-        ["loan", "1.000", "read as 1000"],
-        ["loan", "1.000,00 €", "read as 1000,00"],
-        ["loan", "1 000", "read as 1000"],
-        ["payment", "500,00", "repaid each repayment year"],
-      ],
-    );
+    await darkPage.setUp({ width: 1280, height: 900, scheme: darkPage.scheme });
+    await checkWrittenForms(t, darkPage, reference, writtenForms["de-DE"].slice(0, 1));
   },
 );
 
@@ -290,7 +274,7 @@ test(
 // back, twice, as the reference's year.
 test("the chart in Firefox started in de-DE: its axis in the reader's style, a point read by a tap", part, async () => {
   await darkPage.setUp({ width: 1280, height: 900, scheme: "dark" });
-  await open(darkPage, query(scenarios.typical));
+  await open(darkPage, planQuery(scenarios.typical));
   await darkPage.evaluate("document.getElementById('chart').scrollIntoView({block: 'center'})");
   await darkPage.sleep(200);
   const ticks = await darkPage.json(
@@ -305,8 +289,8 @@ test("the chart in Firefox started in de-DE: its axis in the reader's style, a p
   })()`);
   const year = references.typical[0].years[3];
   const wanted =
-    `4 years of study, year 4\nBalance ${groupedAmount(year.balance, "de-DE")}\nLoan ` +
-    `${groupedAmount(year.loan, "de-DE")}\nInterest ${groupedAmount(year.interest, "de-DE")}\n` +
+    `4 years of study, year 4\nBalance ${grouped(year.balance, "de-DE")}\nLoan ` +
+    `${grouped(year.loan, "de-DE")}\nInterest ${grouped(year.interest, "de-DE")}\n` +
     "yearly, interest from the first loan, no grace";
   const taps = [];
   for (let i = 0; i < 2; ++i) {
@@ -333,7 +317,7 @@ test(
   part,
   async (t) => {
     await page.setUp({ width: 1280, height: 900 });
-    await open(page, query(["5", "1000", "600"], "&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10"));
+    await open(page, planQuery(["5", "1000", "600"], {}, "&pin_rate=5&pin_loan=1000&pin_payment=500&pin_within=10"));
     const amounts = await json(tableAmounts);
     check(amounts.figures.length >= 40, "the comparison's table shows its amounts and their changes");
     const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
@@ -355,7 +339,7 @@ test(
 
 test("the time of an edit in Firefox, shown and not judged", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
-  await open(page, query(scenarios.typical));
+  await open(page, planQuery(scenarios.typical));
   const times = await timeEdits(json);
   t.diagnostic(
     `an edit with its chart redrawn: median ${times[100].toFixed(2)} ms, 95th percentile ` +
@@ -365,15 +349,12 @@ test("the time of an edit in Firefox, shown and not judged", part, async (t) => 
   check((await text("#table")).split("\n").length === 9, "the timed edits did their work");
 });
 
-test("no violation of the policy, no console message, no uncaught exception, light or dark", async (t) => {
-  t.diagnostic(
-    `${options.firefox}: light started in ${page.startTime.toFixed(0)} ms, dark (de-DE) beside it in ` +
-      `${darkPage.startTime.toFixed(0)} ms`,
-  );
+test("no violation of the policy, light or dark", async (t) => {
+  t.diagnostic(`${options.firefox}: light, and dark in de-DE beside it`);
   for (const driver of [page, darkPage]) {
     violations.push(...(await driver.json("window.violations")));
   }
   check(violations.length === 0, "no violation of the policy", JSON.stringify(violations));
-  const messages = [...page.consoleMessages, ...darkPage.consoleMessages];
-  check(messages.length === 0, "no console message", messages.slice(0, 5).join("\n    "));
 });
+
+testNoConsoleMessage();

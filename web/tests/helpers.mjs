@@ -1,8 +1,18 @@
-// What the web tests share: the check that fails the running test with what
-// was wrong and why, the reading of their command line, and the console
-// program's tables, which the module's and the page's tables are held to.
+// What the web tests share to drive and read the page and the programs it is
+// held to: the check that fails the running test with what was wrong and
+// why, the reading of their command line, the browsers they start (each
+// heard for console messages, which the file's last test requires there are
+// none of), the console program's tables, the exact plan reference
+// (tests/support, schedule_reference) and the plan's options as it and the
+// page's address take them, and expressions that read what the page shows:
+// the results table, the answer, the schedules, the chart, the controls and
+// text too small for a phone, the downloads and the printouts. What the page
+// must show is expected.mjs's.
 import { AssertionError } from "node:assert";
 import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { after, test } from "node:test";
+import { startDriver } from "./driver.mjs";
 
 // Fails the running test when `condition` is false, saying `what` was
 // expected and, below it, `detail`: what was found instead.
@@ -10,25 +20,93 @@ export function check(condition, what, detail = "") {
   if (!condition) throw new AssertionError({ message: detail === "" ? what : `${what}\n    ${detail}` });
 }
 
-// Times 200 edits of the payment field in the page, as typing makes them:
-// the field changed, the core run, everything shown again and laid out
-// before the clock stops; 30 edits first warm the script up and are not
-// counted. `json` evaluates in the page (the driver's). Sorted, in ms.
-export function timeEdits(json) {
-  return json(`(() => {
-    const field = document.getElementById("payment");
-    const times = [];
-    for (let i = -30; i < 200; ++i) {
-      const start = performance.now();
-      field.value = String(400 + i);
-      field.dispatchEvent(new Event("input"));
-      document.getElementById("chart").getBoundingClientRect();
-      document.body.offsetHeight;
-      if (i >= 0) times.push(performance.now() - start);
-    }
-    return times.sort((a, b) => a - b);
-  })()`);
+// The command line's --name=value options; each of `required` must be given.
+export function commandOptions(required) {
+  const options = Object.fromEntries(
+    process.argv
+      .slice(2)
+      .filter((arg) => arg.startsWith("--"))
+      .map((arg) => arg.slice(2).split(/=(.*)/s, 2)),
+  );
+  for (const name of required) {
+    if (!options[name]) throw new Error(`missing --${name}`);
+  }
+  return options;
 }
+
+// ---- Browsers
+
+// A browser test's options (commandOptions, `required` among them --page
+// and --work), its work folder emptied, with a folder for downloads in it.
+export function browserTestOptions(required) {
+  const options = commandOptions(required);
+  rmSync(options.work, { recursive: true, force: true });
+  mkdirSync(`${options.work}/downloads`, { recursive: true });
+  return options;
+}
+
+// Every browser this test file started, for testNoConsoleMessage.
+const started = [];
+
+// A browser started for this test file by driver.mjs, with the page of
+// --page: `browser` ("chromium" or "firefox") the program of --executable
+// or else of --chromium or --firefox, its profile the folder `name` of the
+// work folder, downloads (`downloads: true`) into its downloads folder, and
+// the driver's other settings (scrollbars, scheme, language) as given. It
+// is closed when the test that started it is over (the file's tests, for
+// one started at the top), or before by its own close.
+export async function startBrowser(
+  options,
+  { name = "profile", browser = "chromium", downloads = false, ...settings } = {},
+) {
+  const driver = await startDriver({
+    browser,
+    executable: options.executable ?? options[browser],
+    profile: `${options.work}/${name}`,
+    pageFile: options.page,
+    ...(downloads ? { downloads: `${options.work}/downloads` } : {}),
+    ...settings,
+  });
+  started.push(driver);
+  const close = driver.close;
+  let closing = null;
+  driver.close = () => (closing ??= close());
+  after(() => driver.close());
+  return driver;
+}
+
+// The last test of a browser test file: no console message and no uncaught
+// exception in any of the browsers it started, from their start to now.
+export function testNoConsoleMessage() {
+  test("no console message in the whole session", (t) => {
+    for (const driver of started) {
+      t.diagnostic(
+        `${driver.kind}${driver.language ? ` in ${driver.language}` : ""} started in ${driver.startTime.toFixed(0)} ms`,
+      );
+    }
+    const messages = started.flatMap((driver) => driver.consoleMessages);
+    check(messages.length === 0, "no console message", messages.slice(0, 5).join("\n    "));
+  });
+}
+
+// A download's text, once the file `name` is in the downloads folder of
+// `driver` (started with `downloads: true`), or "" after 5 seconds.
+export async function downloaded(driver, name) {
+  const path = `${driver.downloads}/${name}`;
+  for (let i = 0; i < 100 && !existsSync(path); ++i) await driver.sleep(50);
+  return existsSync(path) ? readFileSync(path, "utf8") : "";
+}
+
+// The file `name` a control of `selector` downloads, pressed as a person
+// presses it (driver.mjs's tap): any earlier file of that name removed
+// first, so that the text is this press's.
+export async function download(driver, selector, name) {
+  rmSync(`${driver.downloads}/${name}`, { force: true });
+  await driver.tap(selector);
+  return downloaded(driver, name);
+}
+
+// ---- The console program and the plan reference
 
 // The console's rows: [debt at graduation, payment years] by study years.
 // A row's study years fill its first six characters, whatever follows.
@@ -38,22 +116,131 @@ export const consoleRows = (table) =>
     .slice(2)
     .map((line) => line.slice(6).trim().split(/\s+/));
 
-// The results table as shown, an expression for the driver's json: each
-// row's cells by their data-field, each cell's value and the change under
-// it.
-export const resultRowsShown = `[...document.querySelectorAll("#projection tbody tr")].map((tr) => Object.fromEntries(
-  [...tr.querySelectorAll("[data-field]")].map((cell) => [cell.dataset.field, {
-    value: (cell.querySelector(".value") ?? cell).textContent,
-    change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}])))`;
+// The console program's table for each scenario [rate, loan, payment], as
+// it writes it after the amounts prompt, its lines joined by LF. The
+// scenarios go in as one dialogue, each number on a line of its own ending
+// in `lineEnd`.
+export function consoleTables(program, scenarios, lineEnd = "\n") {
+  const input = scenarios.map(([r, l, p]) => `${r}${lineEnd}${l} ${p}${lineEnd}`).join("") + `-1${lineEnd}`;
+  const run = spawnSync(program, [], { input, maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`the console program failed: ${run.status} ${run.stderr}`);
+  const chunks = run.stdout.toString("latin1").split("Enter loan and payment amounts: ").slice(1);
+  if (chunks.length !== scenarios.length) {
+    throw new Error(`expected ${scenarios.length} tables from the console program, found ${chunks.length}`);
+  }
+  return chunks.map((chunk) => chunk.slice(2, chunk.indexOf("\r\n\r\n")).replaceAll("\r\n", "\n"));
+}
 
-// The results table's repayment years for a row of the exact reference's
-// `outcome`, where the console says `years`.
-export const yearsCell = (outcome, years) =>
-  ({
-    repaid: years,
-    nothing_owed: "none: nothing owed",
-    infinite: "never: infinite debt",
-  })[outcome] ?? "not repaid within 100 years";
+// The plan's options by their fields' keys (the address's and the
+// layout's), in the order that schedule_reference --plan and the CSVs take
+// them, each with the default plan's value: the console's plan, yearly,
+// interest from the first loan, no grace, rows from 4 years of study. An
+// option the reference takes by name rather than by place is given its
+// `flag` (--interest): it is passed, after the fields, only where the plan
+// gives it.
+export const planOptions = [
+  { key: "per_year", standard: "1" },
+  { key: "interest_from", standard: "loan" },
+  { key: "grace", standard: "0" },
+  { key: "from", standard: "4" },
+];
+export const defaultPlan = Object.fromEntries(planOptions.map(({ key, standard }) => [key, standard]));
+// A plan (its options given by key, as texts or numbers) with the default
+// plan's options where it gives none, each as text.
+export const planOf = (plan = {}) => ({
+  ...defaultPlan,
+  ...Object.fromEntries(Object.entries(plan).map(([key, value]) => [key, String(value)])),
+});
+// The payments a year of a plan, 1 or 12.
+export const perYearOf = (plan) => Number(planOf(plan).per_year);
+export const monthly = (plan) => perYearOf(plan) === 12;
+// The plan's options that go by place, in their order: the reference's
+// arguments, and the CSVs' columns.
+export const planValues = (plan) => planOptions.filter((o) => !o.flag).map((o) => planOf(plan)[o.key]);
+// The fields [rate, loan, payment] and the plan as schedule_reference --plan
+// takes them: the plan's options by place, the fields, its flags.
+const planCommand = (fields, plan = {}) => [
+  ...planValues(plan),
+  ...fields,
+  ...planOptions.filter((o) => o.flag && plan[o.key] !== undefined).map((o) => `${o.flag}=${plan[o.key]}`),
+];
+
+// The page's address for the fields [rate, loan, payment] and the plan's
+// options given (the others the default's), then `extra`.
+export function planQuery([rate, loan, payment], plan = {}, extra = "") {
+  const query = new URLSearchParams({ rate, loan, payment });
+  for (const [key, value] of Object.entries(plan)) query.set(key, String(value));
+  return `?${query}${extra}`;
+}
+
+// The exact reference, schedule_reference at `program`, asked as the web
+// tests ask it, its answer's JSON: `run` with its arguments as given; `plan`
+// for fields [rate, loan, payment] and a plan, then `more` (--periods=S,
+// --within=N and the payments); `difference`, a plan's rows less a pinned
+// plan's (--plan-difference); `subtract`, the text of a - b.
+export function referenceOf(program) {
+  const run = (...args) => {
+    const given = args.map(String);
+    const answer = spawnSync(program, given, { maxBuffer: 1 << 28 });
+    if (answer.status !== 0) throw new Error(`schedule_reference ${given.join(" ")} failed: ${answer.stderr}`);
+    return JSON.parse(answer.stdout.toString());
+  };
+  return {
+    run,
+    plan: (fields, plan = {}, ...more) => run("--plan", ...planCommand(fields, plan), ...more),
+    difference: (fields, plan, pinned, pinnedPlan = {}) =>
+      run("--plan-difference", ...planCommand(fields, plan), ...planCommand(pinned, pinnedPlan)),
+    subtract: (a, b) => run("--subtract", a, b),
+  };
+}
+
+// ---- What the page shows, as expressions for the driver's json
+
+// The results table's rows shown (those of the plan's range): each row's
+// study years, and its figures by their data-field (the study years'
+// heading among them), each with its data-value (null where it has none),
+// the text shown, the line below it and the change under it (null unless
+// comparing).
+export const shownRows = `[...document.querySelectorAll("#projection tbody tr[data-years]:not([hidden])")].map((tr) => ({
+  years: Number(tr.dataset.years),
+  cells: Object.fromEntries([...tr.querySelectorAll("[data-field]")].map((cell) => [cell.dataset.field, {
+    data: cell.dataset.value ?? null,
+    text: (cell.querySelector(".value") ?? cell.firstChild).textContent,
+    detail: cell.querySelector(".detail")?.textContent ?? "",
+    change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}]))}))`;
+
+// The answer as shown: its heading, the study length chosen, each figure by
+// its data-field as the table's, with its label and whether it shows, the
+// line under the figures and the line Use writes.
+export const shownAnswer = `({heading: document.getElementById("answer-heading").textContent,
+  years: document.getElementById("years").value,
+  figures: Object.fromEntries([...document.querySelectorAll("#answer-figures dd[data-field]")].map((dd) => [
+    dd.dataset.field, {label: dd.previousElementSibling?.textContent ?? "", data: dd.dataset.value ?? null,
+    text: dd.querySelector(".value").textContent, change: dd.querySelector(".change:not([hidden])")?.textContent ?? null,
+    shown: dd.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})}])),
+  why: document.getElementById("answer-why").textContent,
+  used: document.getElementById("use-status").textContent})`;
+
+// The results table as the page shows it, an expression for the driver's
+// json: the headings, then each row shown, its study years and each cell's
+// figure as shown (not the line below it, nor the change under it), as Copy
+// results must give them.
+export const resultsShownAsCells = `[[...document.querySelectorAll("#projection-heading th")].map((th) => th.textContent),
+  ...[...document.querySelectorAll("#projection tbody tr:not([hidden])")].map((tr) => [tr.dataset.years,
+    ...[...tr.querySelectorAll("td[data-field]")].map((td) => td.querySelector(".value").textContent)])]`;
+
+// A table's body as shown, each row a list of its cells' texts: the
+// schedule year by year (#schedule) or month by month (#periods-table).
+export const tableShown = (id) =>
+  `[...document.querySelectorAll("#${id} tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`;
+
+// The totals under the schedule, by their names.
+export const totalsShown = `Object.fromEntries([...document.querySelectorAll("#totals dt")]
+  .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`;
+
+// The chart's scale chosen, as a reader clicks it: "linear" or "log".
+export const pickScale = (driver, scale) =>
+  driver.evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
 
 // The chart as drawn, an expression for the driver's evaluate giving JSON:
 // the SVG attributes that hold a non-finite number, the labels over one
@@ -77,6 +264,84 @@ export const chartDrawn = `(() => {
   return JSON.stringify({bad, overlaps, paths: svg.querySelectorAll("path.series").length,
                          marks: svg.querySelectorAll(".mark").length, texts: boxes.map(([t]) => t)});
 })()`;
+
+// The controls a finger must hit that are smaller than 44 by 44 CSS pixels:
+// every button (Use too), text field, select, disclosure's summary and link
+// laid out, and every radio button and check box with its label (the label
+// is what is pressed), each with its size.
+export const smallControls = `(() => {
+  const small = [];
+  const name = (e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") +
+    (e.className && typeof e.className === "string" ? "." + e.className.split(" ")[0] : "") +
+    (e.textContent.trim() ? " (" + e.textContent.trim().slice(0, 24) + ")" : "");
+  for (const control of document.querySelectorAll("button, input, select, summary, textarea, a[href]")) {
+    const target = control.matches("input[type=radio], input[type=checkbox]") ? (control.closest("label") ?? control) : control;
+    if (target.getClientRects().length === 0 || target.closest("[hidden]")) continue;
+    const r = target.getBoundingClientRect();
+    if (r.width < 44 || r.height < 44) small.push(name(target) + " " + r.width.toFixed(1) + "x" + r.height.toFixed(1));
+  }
+  return [...new Set(small)];
+})()`;
+
+// Text laid out in a computed size under its least: the figures of the
+// answer and of the results table (and the table's study years) 16 CSS
+// pixels, all other text 14 (the schedule, hints, changes, details, notes,
+// the legend, captions), but the chart's own SVG text and text for screen
+// readers only; each with its element and size.
+export const smallText = `(() => {
+  const figures = "#answer [data-field] .value, #projection [data-field] .value, #projection th[data-field]";
+  const small = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  const range = document.createRange();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const e = node.parentElement;
+    if (!node.textContent.trim() || e.closest("svg, script, #chart, .visually-hidden")) continue;
+    range.selectNodeContents(node);
+    if (range.getClientRects().length === 0) continue;
+    const least = e.closest(figures) ? 16 : 14;
+    const size = parseFloat(getComputedStyle(e).fontSize);
+    if (size < least) small.push((e.id ? "#" + e.id : e.tagName.toLowerCase() + "." + e.className) + " " + size +
+      " px, under " + least + ": " + node.textContent.trim().slice(0, 30));
+  }
+  return [...new Set(small)];
+})()`;
+
+// The amounts of the results table, an expression for the driver's json:
+// each figure and change of its rows shown that is an amount ("4,525.63",
+// "-352.22"), and how often each stands as a whole word in the text shown
+// before the table (the printed header, the answer and the summary), so
+// that a printout's text can be held to them.
+export const tableAmounts = `(() => {
+  const amount = /^[-+]?\\d{1,3}(?:[,.\\u202f\\u00a0]\\d{2,3})*[.,]\\d\\d$|^[-+]?\\d+\\.\\d\\d$/;
+  const figures = [...document.querySelectorAll("#projection tbody tr:not([hidden]) td .value, " +
+    "#projection tbody tr:not([hidden]) td .change:not([hidden])")]
+    .map((e) => e.textContent.trim()).filter((t) => amount.test(t));
+  const texts = [];
+  for (const id of ["print-header", "answer", "summary"]) {
+    const walker = document.createTreeWalker(document.getElementById(id), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.parentElement.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})) texts.push(node.textContent);
+    }
+  }
+  const words = texts.join(" ").split(/\\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
+  const before = Object.fromEntries([...new Set(figures)].map((f) => [f, words.filter((w) => w === f).length]));
+  return {figures, before};
+})()`;
+
+// The table's amounts (tableAmounts) that `text`, a printout's text from
+// pdfText, does not hold whole as often as the table and the text before it
+// show them: each as "amount: found of wanted". An amount broken across
+// lines, or left off the page, falls short.
+export function amountsShort(text, { figures, before }) {
+  const words = text.split(/\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
+  const short = [];
+  for (const figure of new Set(figures)) {
+    const wanted = figures.filter((f) => f === figure).length + before[figure];
+    const found = words.filter((w) => w === figure).length;
+    if (found < wanted) short.push(`${figure}: ${found} of ${wanted}`);
+  }
+  return short;
+}
 
 // The results table (#projection) scrolled sideways with the wheel, as a
 // person scrolls it, `deltaX` pixels at a time, each time once it has come
@@ -133,6 +398,26 @@ export async function scrollResultsSideways(driver, deltas) {
   return stops;
 }
 
+// Times 200 edits of the payment field in the page, as typing makes them:
+// the field changed, the core run, everything shown again and laid out
+// before the clock stops; 30 edits first warm the script up and are not
+// counted. `json` evaluates in the page (the driver's). Sorted, in ms.
+export function timeEdits(json) {
+  return json(`(() => {
+    const field = document.getElementById("payment");
+    const times = [];
+    for (let i = -30; i < 200; ++i) {
+      const start = performance.now();
+      field.value = String(400 + i);
+      field.dispatchEvent(new Event("input"));
+      document.getElementById("chart").getBoundingClientRect();
+      document.body.offsetHeight;
+      if (i >= 0) times.push(performance.now() - start);
+    }
+    return times.sort((a, b) => a - b);
+  })()`);
+}
+
 // The number of pages of the PDF in `pdf` (a Buffer), as poppler's pdfinfo
 // reads it: Firefox keeps its page objects in compressed streams.
 export function pdfPages(pdf) {
@@ -140,125 +425,6 @@ export function pdfPages(pdf) {
   if (run.status !== 0) throw new Error(`pdfinfo failed: ${run.stderr}`);
   return Number(run.stdout.toString().match(/^Pages:\s+(\d+)$/m)?.[1]);
 }
-
-// The command line's --name=value options; each of `required` must be given.
-export function commandOptions(required) {
-  const options = Object.fromEntries(
-    process.argv
-      .slice(2)
-      .filter((arg) => arg.startsWith("--"))
-      .map((arg) => arg.slice(2).split(/=(.*)/s, 2)),
-  );
-  for (const name of required) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
-
-// The console program's table for each scenario [rate, loan, payment], as
-// it writes it after the amounts prompt, its lines joined by LF. The
-// scenarios go in as one dialogue, each number on a line of its own ending
-// in `lineEnd`.
-export function consoleTables(program, scenarios, lineEnd = "\n") {
-  const input = scenarios.map(([r, l, p]) => `${r}${lineEnd}${l} ${p}${lineEnd}`).join("") + `-1${lineEnd}`;
-  const run = spawnSync(program, [], { input, maxBuffer: 1 << 30 });
-  if (run.status !== 0) throw new Error(`the console program failed: ${run.status} ${run.stderr}`);
-  const chunks = run.stdout.toString("latin1").split("Enter loan and payment amounts: ").slice(1);
-  if (chunks.length !== scenarios.length) {
-    throw new Error(`expected ${scenarios.length} tables from the console program, found ${chunks.length}`);
-  }
-  return chunks.map((chunk) => chunk.slice(2, chunk.indexOf("\r\n\r\n")).replaceAll("\r\n", "\n"));
-}
-
-// The plan reference's rows (tests/support, schedule_reference --plan): one
-// for each study length of the plan's range, each with its figures, its
-// years and, for the study length `periods`, its periods after graduation.
-// `plan` holds the plan's options by their fields' keys (left out: the
-// default plan, yearly from the first loan without grace, from 4 years of
-// study); `fields` are the rate, the loan and the payment as the console
-// reads them.
-export function planReference(program, plan, fields, { periods } = {}) {
-  const args = [
-    "--plan",
-    plan.per_year ?? "1",
-    plan.interest_from ?? "loan",
-    plan.grace ?? "0",
-    plan.from ?? "4",
-    ...fields,
-    ...(periods ? [`--periods=${periods}`] : []),
-  ];
-  const run = spawnSync(program, args, { maxBuffer: 1 << 28 });
-  if (run.status !== 0) throw new Error(`schedule_reference ${args.join(" ")} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout.toString());
-}
-
-// Each locale's grouping and decimal separators, as Chromium's and Firefox's
-// own number formats write them, and whether it groups the Indian way
-// (12,34,567); written out here rather than asked of the browser, so that
-// the page's own reading of them is what is tested.
-export const localeSeparators = {
-  "en-US": { group: ",", decimal: ".", indian: false },
-  "de-DE": { group: ".", decimal: ",", indian: false },
-  "fr-FR": { group: "\u202f", decimal: ",", indian: false },
-  "en-IN": { group: ",", decimal: ".", indian: true },
-};
-
-// An amount as the core writes it ("4525.63", "-0.00", "+INF",
-// "45256312500000001030000000.00") as a reader in `locale` should see it:
-// below 10^19 its whole part grouped and its decimal separator the
-// locale's, else as written.
-export function groupedAmount(text, locale = "en-US") {
-  const { group, decimal, indian } = localeSeparators[locale];
-  const parts = /^([-+]?)(\d+)\.(\d\d)$/.exec(text);
-  if (!parts || parts[2].length > 19) return text;
-  const [, sign, whole, cents] = parts;
-  const groups = indian ? /(\d)(?=(?:\d\d)*\d{3}$)/g : /(\d)(?=(?:\d{3})+$)/g;
-  return `${sign}${whole.replace(groups, (digit) => digit + group)}${decimal}${cents}`;
-}
-
-// A repayment time in the page's words: a count of years as the console
-// writes it where payments are yearly, years and months where monthly.
-export function repaymentTime(periods, perYear) {
-  if (String(perYear) !== "12") return String(periods);
-  const counted = (n, one) => `${n} ${one}${n === 1 ? "" : "s"}`;
-  const [years, months] = [Math.floor(periods / 12), periods % 12];
-  if (years === 0) return counted(months, "month");
-  return months === 0 ? counted(years, "year") : `${counted(years, "year")} ${counted(months, "month")}`;
-}
-
-// The results table's rows of the plan's range as shown, an expression for
-// the driver's json: each row's study years and whether it is laid out, and
-// its cells by their data-field, each with its exact text (data-value, null
-// where it has none), the text shown, the line below it and the change
-// under it (null unless comparing).
-export const resultCells = `[...document.querySelectorAll("#projection tbody tr[data-years]")]
-  .filter((tr) => !tr.hidden).map((tr) => ({years: Number(tr.dataset.years),
-  cells: Object.fromEntries([...tr.querySelectorAll("td[data-field]")].map((cell) => [cell.dataset.field, {
-    value: cell.dataset.value ?? null,
-    text: cell.querySelector(".value").textContent,
-    detail: cell.querySelector(".detail")?.textContent ?? "",
-    change: cell.querySelector(".change:not([hidden])")?.textContent ?? null}]))}))`;
-
-// The results table as the page shows it, an expression for the driver's
-// json: the headings, then each row shown, its study years and each cell's
-// figure as shown (not the line below it, nor the change under it), as Copy
-// results must give them.
-export const resultsShownAsCells = `[[...document.querySelectorAll("#projection-heading th")].map((th) => th.textContent),
-  ...[...document.querySelectorAll("#projection tbody tr:not([hidden])")].map((tr) => [tr.dataset.years,
-    ...[...tr.querySelectorAll("td[data-field]")].map((td) => td.querySelector(".value").textContent)])]`;
-
-// The answer as shown, an expression for the driver's json: its heading,
-// the study length chosen, each figure by its data-field (its label, exact
-// text, text shown, change, and whether it shows), the line under them and
-// the line Use writes.
-export const answerShown = `({heading: document.getElementById("answer-heading").textContent,
-  years: document.getElementById("years").value,
-  figures: Object.fromEntries([...document.querySelectorAll("#answer-figures dd[data-field]")].map((dd) => [
-    dd.dataset.field, {label: dd.previousElementSibling?.textContent ?? "", value: dd.dataset.value ?? null,
-    text: dd.querySelector(".value").textContent, change: dd.querySelector(".change:not([hidden])")?.textContent ?? null,
-    shown: dd.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})}])),
-  why: document.getElementById("answer-why").textContent,
-  used: document.getElementById("use-status").textContent})`;
 
 // The text of the PDF in `pdf` (a Buffer), as poppler's pdftotext reads it
 // in the order of its lines: of page `page` alone, or of every page.
@@ -281,108 +447,6 @@ export async function axeViolations(driver, source) {
       passes: r.passes.length}))`),
   );
 }
-
-// The controls a finger must hit that are smaller than 44 by 44 CSS pixels,
-// an expression for the driver's json: every button, text field, select and
-// disclosure's summary that is laid out, and every radio button with its
-// label (the label is what is pressed), each with its size.
-export const smallTargets = `(() => {
-  const small = [];
-  const name = (e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") +
-    (e.className && typeof e.className === "string" ? "." + e.className.split(" ")[0] : "") +
-    (e.textContent.trim() ? " (" + e.textContent.trim().slice(0, 24) + ")" : "");
-  const targets = [...document.querySelectorAll("button, input:not([type=radio]), select, summary")];
-  for (const radio of document.querySelectorAll("input[type=radio]")) targets.push(radio.closest("label") ?? radio);
-  for (const e of targets) {
-    if (e.getClientRects().length === 0 || e.closest("[hidden], .visually-hidden")) continue;
-    const r = e.getBoundingClientRect();
-    if (r.width < 44 - 0.01 || r.height < 44 - 0.01) small.push(name(e) + " " + r.width.toFixed(1) + "x" + r.height.toFixed(1));
-  }
-  return small;
-})()`;
-
-// Text set smaller than `least` CSS pixels, an expression for the driver's
-// json: every text node laid out in the elements of `selectors` (a CSS
-// selector list), with its element's computed size; the chart's own SVG text
-// is left out.
-export const smallText = (selectors, least) => `(() => {
-  const small = [];
-  for (const e of document.querySelectorAll(${JSON.stringify(selectors)})) {
-    if (e.getClientRects().length === 0 || e.closest("#chart")) continue;
-    const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
-    for (let text = walker.nextNode(); text; text = walker.nextNode()) {
-      const parent = text.parentElement;
-      if (!text.textContent.trim() || parent.getClientRects().length === 0 || parent.closest("#chart, .visually-hidden")) continue;
-      const size = parseFloat(getComputedStyle(parent).fontSize);
-      if (size < ${least} - 0.01) small.push((parent.id ? "#" + parent.id : parent.tagName.toLowerCase() + "." + parent.className) + " " + size + "px: " + text.textContent.trim().slice(0, 30));
-    }
-  }
-  return [...new Set(small)];
-})()`;
-
-// The amounts of the results table, an expression for the driver's json:
-// each figure and change of its rows shown that is an amount ("4,525.63",
-// "-352.22"), and how often each stands as a whole word in the text shown
-// before the table (the printed header, the answer and the summary), so
-// that a printout's text can be held to them.
-export const tableAmounts = `(() => {
-  const amount = /^[-+]?\\d{1,3}(?:[,.\\u202f\\u00a0]\\d{2,3})*[.,]\\d\\d$|^[-+]?\\d+\\.\\d\\d$/;
-  const figures = [...document.querySelectorAll("#projection tbody tr:not([hidden]) td .value, " +
-    "#projection tbody tr:not([hidden]) td .change:not([hidden])")]
-    .map((e) => e.textContent.trim()).filter((t) => amount.test(t));
-  const texts = [];
-  for (const id of ["print-header", "answer", "summary"]) {
-    const walker = document.createTreeWalker(document.getElementById(id), NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      if (node.parentElement.checkVisibility({visibilityProperty: true, checkVisibilityCSS: true})) texts.push(node.textContent);
-    }
-  }
-  const words = texts.join(" ").split(/\\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
-  const before = Object.fromEntries([...new Set(figures)].map((f) => [f, words.filter((w) => w === f).length]));
-  return {figures, before};
-})()`;
-
-// The table's amounts (tableAmounts) that `text`, a printout's text from
-// pdfText, does not hold whole as often as the table and the text before it
-// show them: each as "amount: found of wanted". An amount broken across
-// lines, or left off the page, falls short.
-export function amountsShort(text, { figures, before }) {
-  const words = text.split(/\s+/).map((w) => w.replace(/^[(“"]+|[)”",.;:]+$/g, ""));
-  const short = [];
-  for (const figure of new Set(figures)) {
-    const wanted = figures.filter((f) => f === figure).length + before[figure];
-    const found = words.filter((w) => w === figure).length;
-    if (found < wanted) short.push(`${figure}: ${found} of ${wanted}`);
-  }
-  return short;
-}
-
-// A download's file name: what it holds, the rate, loan and payment in the
-// link's plain form (`fields`, written so by the test), "monthly" for a
-// monthly plan, and any words `more`.
-export const csvFileName = (what, fields, perYear = "1", ...more) =>
-  `${["loan-projection", what, ...fields, ...(String(perYear) === "12" ? ["monthly"] : []), ...more].join("-")}.csv`;
-
-// An amount's text as the CSVs write it: an infinity in words, which a
-// spreadsheet does not take for a formula.
-export const csvWords = (text) => ({ "+INF": "infinite", "-INF": "negative infinite" })[text] ?? text;
-
-// The results' CSV: its header, and a reference row's figures as its
-// columns after the inputs and the plan's options.
-export const resultsCsvHeader =
-  "Interest rate (%),Loan amount,Payment amount,Payments a year,Interest from,Grace periods,Study lengths from,Study years," +
-  "Graduation debt,Repayment periods,Outcome,Total borrowed,Total paid,Total interest,Still owed," +
-  "Repaid within (years),Payment needed,Repayment periods with it";
-export const resultsCsvFigures = (row) => [
-  row.study_years,
-  row.graduation_debt,
-  row.periods,
-  row.outcome,
-  row.total_borrowed,
-  row.total_paid,
-  row.total_interest,
-  row.still_owed,
-];
 
 // A printout judged as a student reads it, each a subtest of `t` named
 // after its paper: every amount of the results table whole (`amounts`, from
@@ -415,202 +479,4 @@ export async function checkPrintout(t, paper, pdf, amounts, header) {
       `${pages} pages`,
     );
   });
-}
-
-// The plan reference's rows (planReference) as the page must show them, for
-// the default cap of 100 years: the results table's cells, the schedule,
-// its totals and the answer.
-const cap = 100;
-// Which rows of a result are not repaid: their totals are the cap's years'.
-const notRepaid = (outcome) => outcome === "never_falls" || outcome === "not_repaid";
-
-// A reference row's cells as the results table must show them: each
-// data-value the core's exact text (0 where nothing is owed, the repayment
-// as its count of periods), the text shown that value grouped as en-US
-// writes it, or the row's repayment time in words; below a row not repaid,
-// why, and that its totals are the cap's years' worth.
-export function expectedCells(reference, perYear) {
-  const period = perYear === "12" ? "month" : "year";
-  const amount = (value, detail = "") => ({ value, text: groupedAmount(value), detail });
-  const worth = notRepaid(reference.outcome) ? `${cap} years’ worth` : "";
-  const time = {
-    repaid: repaymentTime(reference.periods, perYear),
-    nothing_owed: "none: nothing owed",
-    never_falls: `not within ${cap} years`,
-    not_repaid: `not within ${cap} years`,
-    infinite: "never: infinite debt",
-  }[reference.outcome];
-  const why = {
-    never_falls: `the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}`,
-    not_repaid: `it falls too slowly to be repaid in ${cap} years`,
-  }[reference.outcome];
-  const nothingOwed = reference.outcome === "nothing_owed";
-  return {
-    "graduation-debt": amount(reference.graduation_debt),
-    "payment-years": { value: nothingOwed ? "0" : String(reference.periods), text: time, detail: why ?? "" },
-    "total-paid": amount(reference.total_paid, worth),
-    "total-interest": amount(reference.total_interest, worth),
-    "still-owed": nothingOwed ? { value: "0", text: "none: nothing owed", detail: "" } : amount(reference.still_owed),
-  };
-}
-
-// The differences between the rows shown (resultCells) and the reference's
-// rows, cell by cell; and the payments needed shown as their data-values
-// grouped.
-export function rowsDiffer(rows, referenceRows, perYear) {
-  const found = [];
-  if (JSON.stringify(rows.map((r) => r.years)) !== JSON.stringify(referenceRows.map((r) => r.study_years))) {
-    found.push(`rows ${rows.map((r) => r.years)} where the reference has ${referenceRows.map((r) => r.study_years)}`);
-  }
-  rows.forEach((row, i) => {
-    const reference = referenceRows[i];
-    if (!reference) return;
-    for (const [field, wanted] of Object.entries(expectedCells(reference, perYear))) {
-      const cell = row.cells[field];
-      if (cell?.value !== wanted.value || cell.text !== wanted.text || cell.detail !== wanted.detail) {
-        found.push(`${row.years} years, ${field}: ${JSON.stringify(cell)} where ${JSON.stringify(wanted)}`);
-      }
-    }
-    const needed = row.cells["payment-needed"];
-    if (needed.value !== null && /^\d+\.\d\d$/.test(needed.value) && needed.text !== groupedAmount(needed.value)) {
-      found.push(`${row.years} years, payment-needed: ${JSON.stringify(needed)} not its value grouped`);
-    }
-  });
-  return found;
-}
-
-// A reference row's schedule as the page must show it, year by year (or
-// period by period: `rows` are then the reference's period_rows), each
-// amount grouped.
-export const scheduleWanted = (rows) =>
-  rows.map((y) => [
-    String(y.year ?? y.period),
-    groupedAmount(y.balance),
-    y.loan ? groupedAmount(y.loan) : "",
-    y.payment ? groupedAmount(y.payment) : "",
-    groupedAmount(y.interest),
-  ]);
-// A table's rows (each a list of its cells' texts) without the columns that
-// are empty in every row, which the page does not show; the first column,
-// the year or the month, always kept.
-export const withoutEmptyColumns = (rows) => {
-  const filled = (rows[0] ?? []).map((_, c) => c === 0 || rows.some((row) => row[c] !== ""));
-  return rows.map((row) => row.filter((_, c) => filled[c]));
-};
-export const firstDifference = (found, wanted) =>
-  found.length === wanted.length
-    ? found.findIndex((row, i) => JSON.stringify(row) !== JSON.stringify(wanted[i]))
-    : Math.min(found.length, wanted.length);
-
-// The totals under a reference row's schedule, by their names.
-export function totalsWanted(reference) {
-  const over = notRepaid(reference.outcome) || reference.outcome === "infinite" ? ` over ${cap} years` : "";
-  const wanted = {
-    "Total borrowed": groupedAmount(reference.total_borrowed),
-    [`Total paid${over}`]: groupedAmount(reference.total_paid),
-    [`Interest${over}`]: groupedAmount(reference.total_interest),
-  };
-  if (reference.outcome === "repaid")
-    wanted["Last payment, only what was owed"] = groupedAmount(reference.last_payment);
-  else if (reference.outcome === "nothing_owed")
-    wanted["Balance at graduation"] = groupedAmount(reference.years.at(-1).balance);
-  else wanted[`Still owed after ${cap} years`] = groupedAmount(reference.still_owed);
-  return wanted;
-}
-
-// The answer's figures and its last line for a reference row.
-export function answerDiffers(answer, reference, perYear) {
-  const found = [];
-  const cells = expectedCells(reference, perYear);
-  const repaid = reference.outcome === "repaid";
-  for (const field of ["graduation-debt", "total-paid", "total-interest"]) {
-    const figure = answer.figures[field];
-    if (figure?.value !== cells[field].value || figure.text !== cells[field].text || !figure.shown) {
-      found.push(`${field}: ${JSON.stringify(figure)} where ${JSON.stringify(cells[field])}`);
-    }
-  }
-  const time = answer.figures["payment-years"];
-  // In the answer's short words; where the debt is not repaid the balance
-  // still owed stands in its place.
-  const timeText = repaid
-    ? repaymentTime(reference.periods, perYear) + (perYear === "12" ? "" : ` year${reference.periods === 1 ? "" : "s"}`)
-    : ({ nothing_owed: "nothing owed", infinite: "never" }[reference.outcome] ?? "not repaid");
-  if (time?.value !== cells["payment-years"].value || time.text !== timeText) {
-    found.push(`payment-years: ${JSON.stringify(time)} where ${cells["payment-years"].value}, ${timeText}`);
-  }
-  const still = answer.figures["still-owed"];
-  const stillShown = notRepaid(reference.outcome) || reference.outcome === "infinite";
-  if (still?.shown !== stillShown || (stillShown && still.value !== reference.still_owed)) {
-    found.push(`still-owed: ${JSON.stringify(still)}, shown only where not repaid: ${reference.still_owed}`);
-  }
-  const period = perYear === "12" ? "month" : "year";
-  const why = {
-    repaid: `The last payment, ${groupedAmount(reference.last_payment ?? "")}, is ${reference.whole_last_payment ? "a whole one, exactly" : "only"} what was still owed.`,
-    nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-    never_falls: `Not repaid within ${cap} years: the payment is no more than the first ${period}’s interest, ${groupedAmount(reference.first_interest ?? "")}. The totals cover ${cap} years.`,
-    not_repaid: `Not repaid within ${cap} years: it falls too slowly to be repaid in ${cap} years. The totals cover ${cap} years.`,
-    infinite: "The balance passes the largest amount the arithmetic holds.",
-  }[reference.outcome];
-  if (answer.why !== why) found.push(`the line under the answer: ${JSON.stringify(answer.why)} where ${why}`);
-  return found;
-}
-
-// Numbers as students write them, typed into the fields: each form gives the
-// rows (their data-values) that the plain number gives, the field's line
-// says what was read where that is not what was written, and every amount
-// shown is grouped the locale's way; and Use writes its payment the locale's
-// way too. `driver` is a browser started in
-// `locale` (navigator.language must be it); `plain` the rate, loan and
-// payment written plainly; `forms` [field, written, the line it shows].
-export async function writtenForms(driver, locale, plain, forms) {
-  await driver.setUp({ width: 1280, height: 900, scheme: driver.scheme });
-  await driver.open(`?${new URLSearchParams({ rate: plain[0], loan: plain[1], payment: plain[2] })}`);
-  const language = await driver.evaluate("navigator.language");
-  check(language === locale, `the page's navigator.language is ${locale}`, language);
-  const plainRows = await driver.json(resultCells);
-  const ungrouped = plainRows.flatMap((row) =>
-    Object.entries(row.cells)
-      .filter(([, cell]) => cell.value !== null && /^-?\d+\.\d\d$/.test(cell.value))
-      .filter(([, cell]) => cell.text !== groupedAmount(cell.value, locale))
-      .map(([field, cell]) => `${row.years} years, ${field}: ${cell.text} for ${cell.value}`),
-  );
-  check(
-    plainRows.length === 7 && ungrouped.length === 0,
-    `every amount shown in ${locale}'s way`,
-    ungrouped.join("; "),
-  );
-  const differing = [];
-  for (const [field, written, said] of forms) {
-    await driver.evaluate(`document.getElementById("${field}").focus()`);
-    await driver.clearField();
-    await driver.typeKeys(written);
-    const rows = await driver.json(resultCells);
-    const line = await driver.text(`#${field}-message`);
-    const wrong = await driver.evaluate(`document.getElementById("${field}-message").classList.contains("wrong")`);
-    if (JSON.stringify(rows) !== JSON.stringify(plainRows) || line !== said || wrong) {
-      const cell = rows[0]?.cells["graduation-debt"];
-      differing.push(`${field} ${JSON.stringify(written)}: line ${JSON.stringify(line)}, first debt ${cell?.value}`);
-    }
-    await driver.clearField();
-    await driver.typeKeys(plain[["rate", "loan", "payment"].indexOf(field)]);
-  }
-  check(
-    differing.length === 0,
-    `in ${locale}, each form gives the plain number's rows, and its line says what was read`,
-    differing.join("\n    "),
-  );
-  // Use puts the payment that repays the last row within the years asked in
-  // the field in the reader's way, and it is read back as that payment.
-  const last = plainRows.at(-1);
-  const payment = last.cells["payment-needed"].value;
-  await driver.tap(`#projection tr[data-years="${last.years}"] button.use`);
-  const field = await driver.evaluate("document.getElementById('payment').value");
-  const used = (await driver.json(resultCells)).find((row) => row.years === last.years);
-  check(
-    field === groupedAmount(payment, locale) &&
-      Number(used.cells["payment-years"].value) <= 10 &&
-      (await driver.evaluate("document.getElementById('payment-message').classList.contains('wrong')")) === false,
-    `in ${locale}, Use writes ${payment} in the payment field as the reader does, and it repays within 10 years`,
-    `${JSON.stringify(field)}, repaid in ${used.cells["payment-years"].value}`,
-  );
 }

@@ -18,12 +18,11 @@
 // of changes sits nearer its own figure than the next row's.
 // Light colours only: a colour moves no box.
 // Usage: node layout_test.mjs --chromium=... [--firefox=...] --page=... --work=...
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
+import { writeFileSync } from "node:fs";
+import { test } from "node:test";
+import { browserTestOptions, check, startBrowser, testNoConsoleMessage } from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work"]);
+const options = browserTestOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
 const widths = [320, 360, 390, 414, 480, 600, 768, 1024, 1280];
 
@@ -47,15 +46,10 @@ const scenarios = [
   ],
 ];
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(options.work, { recursive: true });
-const browsers = [["chromium", options.chromium], ...(options.firefox ? [["firefox", options.firefox]] : [])];
+const browsers = ["chromium", ...(options.firefox ? ["firefox"] : [])];
 const drivers = await Promise.all(
-  browsers.map(([browser, executable]) =>
-    startDriver({ browser, executable, profile: `${options.work}/profile-${browser}`, pageFile: options.page }),
-  ),
+  browsers.map((browser) => startBrowser(options, { browser, name: `profile-${browser}` })),
 );
-after(() => Promise.all(drivers.map((driver) => driver.close())));
 
 // The page laid out again and drawn: the schedule brought into view (it is
 // laid out only on the screen), then three frames, in which the scroll cues
@@ -307,7 +301,4 @@ test("chromium: printed, a comparison's changes sit by their own figures", part,
   }
 });
 
-test("no console message in either browser", () => {
-  const messages = drivers.flatMap((driver) => driver.consoleMessages);
-  check(messages.length === 0, "no console message", messages.slice(0, 5).join("\n    "));
-});
+testNoConsoleMessage();

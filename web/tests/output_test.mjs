@@ -10,27 +10,28 @@
 // the downloads named by the inputs as a link writes them, their cells
 // plain and infinities in words; and axe-core with all of it open. Every
 // figure expected is the plan reference's (schedule_reference --plan),
-// written as de-DE writes it by the tests' own expression.
+// written as de-DE writes it by the tests' own expression (expected.mjs).
 // Usage: node output_test.mjs --chromium=... --page=... --work=... --reference=... --axe=...
-import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
+import { readFileSync } from "node:fs";
+import { test } from "node:test";
+import { csvFileName, grouped, rowWords } from "./expected.mjs";
 import {
-  answerShown,
   axeViolations,
+  browserTestOptions,
   check,
-  commandOptions,
-  csvFileName,
-  groupedAmount,
-  repaymentTime,
+  downloaded,
+  planQuery,
+  referenceOf,
   resultsShownAsCells,
+  shownAnswer,
+  startBrowser,
+  testNoConsoleMessage,
 } from "./helpers.mjs";
-import { planArgs, planQuery, referenceOf } from "./plan_page.mjs";
 
-const options = commandOptions(["chromium", "page", "work", "reference", "axe"]);
+const options = browserTestOptions(["chromium", "page", "work", "reference", "axe"]);
 const part = { timeout: 120000 };
 const reference = referenceOf(options.reference);
-const de = (text) => groupedAmount(text, "de-DE");
+const de = (text) => grouped(text, "de-DE");
 
 // 6.53 %, 7500 a study year, 500 a month after 6 months' grace: at
 // graduation 35,397.95 after 4 years, repaid in 7 years 10 months.
@@ -38,28 +39,12 @@ const fields = ["6.53", "7500", "500"];
 const plan = { per_year: "12", grace: "6" };
 const planLine = "monthly, interest from the first loan, 6 months’ grace";
 const inputsLine = `6,53 % a year, a loan of 7.500,00 and a payment of 500,00, ${planLine}`;
-const rows = reference(["--plan", ...planArgs(plan), ...fields, "--periods=4"]);
+const rows = reference.plan(fields, plan, "--periods=4");
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(`${options.work}/downloads`, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-  downloads: `${options.work}/downloads`,
-  language: "de-DE",
-});
-after(() => page.close());
+const page = await startBrowser(options, { downloads: true, language: "de-DE" });
 const { evaluate, json, text, sleep } = page;
 const clipboard = () => evaluate("navigator.clipboard.readText()");
 const flat = (words) => words.replace(/\s+/g, " ").trim();
-
-// A download's text, once the file of that name is there.
-async function downloaded(name) {
-  const path = `${options.work}/downloads/${name}`;
-  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
-  return existsSync(path) ? readFileSync(path, "utf8") : "";
-}
 
 // The chart's point of row `row` (from 0) at year `year` (from 1): where it
 // stands on the screen, from its line's corners (the first is year 0).
@@ -104,7 +89,7 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
 
   await t.test("every number in the page's words in the reader's style", async () => {
     const date = await evaluate("new Date().toLocaleDateString('de-DE', {dateStyle: 'long'})");
-    const answer = await json(answerShown);
+    const answer = await json(shownAnswer);
     const model = flat(await text("#model-text"));
     const wanted = {
       "the results' line": [await text("#result-for"), `The results for ${inputsLine}.`],
@@ -150,7 +135,7 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
     const wanted = rows.map((row) => [
       String(row.study_years),
       de(row.graduation_debt),
-      row.outcome === "repaid" ? repaymentTime(row.periods, "12") : "not within 100 years",
+      rowWords(row, plan, "de-DE").time,
       de(row.total_paid),
       de(row.total_interest),
       de(row.still_owed),
@@ -177,7 +162,7 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
       await sleep(200);
       const copied = (await clipboard()).split("\n").slice(1);
       const table = await json(resultsShownAsCells);
-      const now = reference(["--plan", ...planArgs(plan), "6.53", "7500", "600"]);
+      const now = reference.plan(["6.53", "7500", "600"], plan);
       check(
         changes > 0 &&
           JSON.stringify(copied.map((line) => line.split("\t"))) === JSON.stringify(table) &&
@@ -313,10 +298,10 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
     await page.typeKeys("6,53");
     await sleep(300);
     await page.tap("#download");
-    const schedules = (await downloaded(csvFileName("schedules", fields, "12"))).split("\r\n");
+    const schedules = (await downloaded(page, csvFileName("schedules", fields, plan))).split("\r\n");
     const [first] = four.years;
     await page.tap("#download-periods");
-    const months = (await downloaded(csvFileName("months", fields, "12", "4", "years"))).split("\r\n");
+    const months = (await downloaded(page, csvFileName("months", fields, plan, "4", "years"))).split("\r\n");
     const inputs = "6.53,7500.00,500.00,12,loan,6,4,4";
     check(
       schedules[1] === `${inputs},1,${first.balance},${first.loan},,${first.interest}` &&
@@ -346,7 +331,7 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
   await t.test("an infinite debt: its CSV in words, the note in the reader's style", async () => {
     await page.open(planQuery(["5", "1e308", "100"]));
     await page.tap("#download-results");
-    const line = (await downloaded(csvFileName("results", ["5", "1e308", "100"]))).split("\r\n")[1];
+    const line = (await downloaded(page, csvFileName("results", ["5", "1e308", "100"]))).split("\r\n")[1];
     check(
       (await text("#notes")).includes("about 1,8 × 10^308") &&
         line.split(",").includes("infinite") &&
@@ -357,6 +342,4 @@ test("a monthly plan with grace, read, copied and kept by a reader in de-DE", pa
   });
 });
 
-test("no console message in the whole session", () => {
-  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.join("\n    "));
-});
+testNoConsoleMessage();

@@ -11,53 +11,65 @@
 // another, text large enough on a phone); a phone's width (the answer on the
 // first screen, targets of 44 px, text of 16 and 14 px, nothing outside the
 // screen); the page against axe-core in its states, print media and the time
-// budgets. Numbers written as students write them give the rows of the plain
-// number, in the browser's own locale and in browsers started in de-DE, fr-FR
-// and en-IN (a reader's locale is the browser's, and only a browser started in
-// it has it). Each part sets its own viewport and colour scheme. Any console
-// message fails the run.
+// budgets. (Numbers as students write them, in each of four locales, and Use
+// tapped on a phone are phone_test.mjs's.) Each part sets its own viewport
+// and colour scheme. Any console message fails the run.
 // Usage: node page_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
-import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, readFileSync, statSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import vm from "node:vm";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
+import { test } from "node:test";
 import {
-  checkPrintout,
+  answerFaults,
   csvFileName,
   csvWords,
+  defaultPlanWords,
   expectedCells,
+  firstDifference,
+  grouped,
+  hints,
   resultsCsvFigures,
   resultsCsvHeader,
-  resultsShownAsCells,
-  answerDiffers,
-  answerShown,
+  rowFaults,
+  scheduleWanted,
+  totalsWanted,
+  withoutEmptyColumns,
+} from "./expected.mjs";
+import {
   axeViolations,
+  browserTestOptions,
   chartDrawn,
   check,
-  commandOptions,
+  checkPrintout,
   consoleRows,
   consoleTables,
-  firstDifference,
-  groupedAmount,
-  planReference,
-  resultCells,
-  rowsDiffer,
-  scheduleWanted,
-  withoutEmptyColumns,
-  smallTargets,
+  download,
+  downloaded,
+  monthly,
+  pickScale,
+  planOf,
+  planQuery,
+  planValues,
+  referenceOf,
+  resultsShownAsCells,
+  shownAnswer,
+  shownRows,
+  smallControls,
   smallText,
+  startBrowser,
   tableAmounts,
+  tableShown,
+  testNoConsoleMessage,
   timeEdits,
-  totalsWanted,
-  writtenForms,
+  totalsShown,
 } from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
+const options = browserTestOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 if (!existsSync(options.axe)) throw new Error(`no axe-core at ${options.axe}: run tools/install-dependencies web`);
 // A part that hangs fails on its own rather than holding up the rest.
 const part = { timeout: 300000 };
+const reference = referenceOf(options.reference);
 
 // The console program's tables and the plan reference's rows for the default
 // plan (yearly, interest from the first loan, no grace, from 4 years of
@@ -86,52 +98,17 @@ const tables = Object.fromEntries(
   consoleTables(options.console, Object.values(tableScenarios)).map((table, i) => [names[i], table]),
 );
 const references = Object.fromEntries(
-  Object.entries(tableScenarios).map(([name, fields]) => [
-    name,
-    planReference(
-      options.reference,
-      {},
-      fields.map((f) => f.trim()),
-    ),
-  ]),
+  Object.entries(tableScenarios).map(([name, fields]) => [name, reference.plan(fields.map((f) => f.trim()))]),
 );
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(`${options.work}/downloads`, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-  downloads: `${options.work}/downloads`,
-  scrollbars: "either",
-});
-after(() => page.close());
+const page = await startBrowser(options, { downloads: true, scrollbars: "either" });
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
 
-const query = (fields, extra = "") =>
-  `?${new URLSearchParams({ rate: fields[0], loan: fields[1], payment: fields[2] })}${extra}`;
-// The plan's options in the address, by their fields' keys.
-const planQuery = (plan) =>
-  Object.entries(plan)
-    .map(([key, value]) => `&${key}=${value}`)
-    .join("");
 // The fields of the form, and the plan's under its disclosure, in the
 // layout's order.
 const fieldIds = ["rate", "loan", "payment", "within"];
 const planIds = ["per_year", "interest_from", "grace", "from"];
 const allIds = [...fieldIds, ...planIds];
-// Each field's hint for the default plan, and the plan's line.
-const hints = {
-  rate: "percent a year",
-  loan: "borrowed each study year",
-  payment: "repaid each repayment year",
-  within: "years, for the payment needed",
-  per_year: "",
-  interest_from: "",
-  grace: "years before the first payment",
-  from: "years, the table’s first row",
-};
-const defaultPlan = "yearly, interest from the first loan, no grace";
 // Each field's line: its text, whether it is a message (class wrong), and
 // whether its input (a choice's group) is marked invalid.
 const lines = (ids = allIds) =>
@@ -158,17 +135,14 @@ const rectangles = () =>
     const r = document.querySelector(s).getBoundingClientRect();
     return [s, r.top + scrollY, r.left, r.width, r.height];
   })`);
-const scheduleRows = () =>
-  json(`[...document.querySelectorAll("#schedule tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`);
-const totalsShown = () =>
-  json(`Object.fromEntries([...document.querySelectorAll("#totals dt")]
-    .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`);
+const scheduleRows = () => json(tableShown("schedule"));
 const scrolls = (id) =>
   evaluate(`(() => { const f = document.getElementById("${id}"); return f.scrollWidth > f.clientWidth + 1; })()`);
 const shown = (id) => evaluate(`document.getElementById("${id}").checkVisibility()`);
 const pickYears = (years) =>
   evaluate(`(() => { const s = document.getElementById("years"); s.value = "${years}";
     s.dispatchEvent(new Event("change")); })()`);
+
 test(
   "fields: built from the layout, reached with Tab, judged once left, the table shown and nothing moving",
   part,
@@ -195,7 +169,7 @@ test(
         built.checked.join() === "per_year=1,interest_from=loan" &&
         built.planFields.join() === "grace=0,from=4" &&
         !built.open &&
-        built.line === defaultPlan,
+        built.line === defaultPlanWords,
       "the plan's options are the layout's, at their defaults, under a closed disclosure that says the plan",
       JSON.stringify(built),
     );
@@ -279,13 +253,13 @@ test(
     );
 
     // A number written otherwise than plainly is read, and the line says how.
-    const plainRows = await json(resultCells);
+    const plainRows = await json(shownRows);
     await focusField("loan");
     await clearField();
     await typeKeys("$1,000");
     check(
       sameLines(await lines(), linesWanted({ loan: { text: "read as 1000" } })) &&
-        JSON.stringify(await json(resultCells)) === JSON.stringify(plainRows),
+        JSON.stringify(await json(shownRows)) === JSON.stringify(plainRows),
       "$1,000 is read as 1000, says so in the loan's line, unmarked, and gives the plain number's rows",
       JSON.stringify(await lines()),
     );
@@ -383,7 +357,7 @@ test(
     await clearField();
     await typeKeys("1");
     await tab();
-    const planned = await json(resultCells);
+    const planned = await json(shownRows);
     check(
       sameLines(await lines(["grace", "from"]), linesWanted({}, ["grace", "from"])) &&
         (await text("#plan-line")) === "yearly, interest from the first loan, 2 years’ grace, study from 1 year" &&
@@ -452,8 +426,7 @@ test("wrong fields given in the address: each message in its own field's line, i
         JSON.stringify(found),
       );
       check(
-        (await text("#table")) === "" &&
-          (await json(resultCells)).every((r) => r.cells["graduation-debt"].value === null),
+        (await text("#table")) === "" && (await json(shownRows)).every((r) => r.cells["graduation-debt"].data === null),
         "no table",
       );
       check(
@@ -465,94 +438,11 @@ test("wrong fields given in the address: each message in its own field's line, i
   }
 });
 
-test("numbers as students write them: the plain number's rows, in en-US, de-DE, fr-FR and en-IN", part, async (t) => {
-  const readAs = (plain) => `read as ${plain}`;
-  await t.test("en-US, the browser's own", () =>
-    writtenForms(
-      page,
-      "en-US",
-      ["5", "1000", "500"],
-      [
-        ["rate", "5%", readAs("5")],
-        ["rate", "5 %", readAs("5")],
-        ["rate", " 5 ", hints.rate],
-        ["loan", "1,000", readAs("1000")],
-        ["loan", "$1000", readAs("1000")],
-        ["loan", "$1,000.00", readAs("1000.00")],
-        ["loan", "US$1,000", readAs("1000")],
-        ["loan", "1000 USD", readAs("1000")],
-        ["loan", "1 000", readAs("1000")],
-        ["loan", "1’000", readAs("1000")],
-        ["loan", "€1,000", readAs("1000")],
-        ["payment", "500.00", hints.payment],
-        ["payment", "$500", readAs("500")],
-      ],
-    ),
-  );
-  const nbsp = "\u00a0";
-  const narrow = "\u202f";
-  for (const [locale, plain, forms] of [
-    [
-      "de-DE",
-      ["4.5", "1000", "500"],
-      [
-        ["rate", "4,5", hints.rate],
-        ["rate", "4,5 %", readAs("4,5")],
-        ["loan", "1.000", readAs("1000")],
-        ["loan", "1.000,00 €", readAs("1000,00")],
-        ["loan", "1 000", readAs("1000")],
-        ["loan", "EUR 1.000", readAs("1000")],
-        ["payment", "500,00", hints.payment],
-        ["payment", "500 €", readAs("500")],
-      ],
-    ],
-    [
-      "fr-FR",
-      ["4.5", "1000", "500"],
-      [
-        ["rate", "4,5", hints.rate],
-        ["rate", `4,5${nbsp}%`, readAs("4,5")],
-        ["loan", `1${narrow}000`, readAs("1000")],
-        ["loan", `1${nbsp}000`, readAs("1000")],
-        ["loan", "1 000", readAs("1000")],
-        ["loan", `1${narrow}000,00${nbsp}€`, readAs("1000,00")],
-        ["payment", "500,00", hints.payment],
-      ],
-    ],
-    [
-      "en-IN",
-      ["5", "100000", "20000"],
-      [
-        ["rate", "5%", readAs("5")],
-        ["loan", "1,00,000", readAs("100000")],
-        ["loan", "₹1,00,000", readAs("100000")],
-        ["loan", "1,00,000.00 INR", readAs("100000.00")],
-        ["payment", "20,000", readAs("20000")],
-      ],
-    ],
-  ]) {
-    await t.test(`${locale}, in a browser started in it`, async () => {
-      const driver = await startDriver({
-        executable: options.chromium,
-        profile: `${options.work}/profile-${locale}`,
-        pageFile: options.page,
-        language: locale,
-      });
-      try {
-        await writtenForms(driver, locale, plain, forms);
-        check(driver.consoleMessages.length === 0, "no console message", driver.consoleMessages.join("\n    "));
-      } finally {
-        await driver.close();
-      }
-    });
-  }
-});
-
 test("tables: the console's table byte for byte, the results table the plan reference's", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   for (const [name, fields] of Object.entries(tableScenarios)) {
     await t.test(name, async () => {
-      await page.open(query(fields));
+      await page.open(planQuery(fields));
       const table = await text("#table");
       check(table === tables[name], "the console's table", `page:\n${table}\nconsole:\n${tables[name]}`);
       check(
@@ -562,16 +452,16 @@ test("tables: the console's table byte for byte, the results table the plan refe
       check((await text("#console-note")) === "", "the plan is the console's: no note under its table");
       // The console and the reference agree where the plan is the console's.
       const console = consoleRows(tables[name]);
-      const reference = references[name];
+      const expected = references[name];
       check(
-        reference.every(
+        expected.every(
           (row, i) =>
             console[i][0] === row.graduation_debt &&
             (row.outcome !== "repaid" || console[i][1] === String(row.periods)),
         ),
         "the console's debts at graduation and years are the reference's",
       );
-      const differs = rowsDiffer(await json(resultCells), reference, "1");
+      const differs = rowFaults(await json(shownRows), expected);
       check(differs.length === 0, "every row's cells are the reference's, shown grouped", differs.join("\n    "));
     });
   }
@@ -580,7 +470,7 @@ test("tables: the console's table byte for byte, the results table the plan refe
 test("words under the table, only where they apply", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const notes = async (fields) => {
-    await page.open(query(fields));
+    await page.open(planQuery(fields));
     return json("[...document.querySelectorAll('#notes p')].map((p) => p.textContent)");
   };
   check((await notes(tableScenarios.all_repaid)).length === 0, "no words under a table whose rows are all repaid");
@@ -597,7 +487,7 @@ test("words under the table, only where they apply", part, async () => {
     JSON.stringify(typical),
   );
   const slow = await notes(tableScenarios.slowly_falling);
-  const left = groupedAmount(references.slowly_falling.find((row) => row.study_years === 8).still_owed);
+  const left = grouped(references.slowly_falling.find((row) => row.study_years === 8).still_owed);
   check(
     slow.includes(`With 8 years of study the debt falls, but ${left} is still owed after 100 years of repayment.`),
     "a debt that falls too slowly says what is left, the reference's",
@@ -632,24 +522,24 @@ test("schedules: each study length's years, totals and answer are the plan refer
     ["long_amounts", 10],
   ]) {
     await t.test(`${name}, ${years} years`, async () => {
-      await page.open(query(tableScenarios[name], `&years=${years}`));
-      const reference = references[name].find((row) => row.study_years === years);
+      await page.open(planQuery(tableScenarios[name], {}, `&years=${years}`));
+      const referenceRow = references[name].find((row) => row.study_years === years);
       const rows = await scheduleRows();
-      const wanted = withoutEmptyColumns(scheduleWanted(reference.years));
+      const wanted = withoutEmptyColumns(scheduleWanted(referenceRow.years));
       const differs = firstDifference(rows, wanted);
       check(
         differs === -1,
         "#schedule is the reference's year by year",
         `row ${differs}: page ${JSON.stringify(rows[differs])} reference ${JSON.stringify(wanted[differs])}`,
       );
-      const totals = await totalsShown();
+      const totals = await json(totalsShown);
       check(
-        JSON.stringify(totals) === JSON.stringify(totalsWanted(reference)),
+        JSON.stringify(totals) === JSON.stringify(totalsWanted(referenceRow)),
         "the totals are the reference's by their definitions",
-        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(reference))}`,
+        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(referenceRow))}`,
       );
-      const answer = await json(answerShown);
-      const differing = answerDiffers(answer, reference, "1");
+      const answer = await json(shownAnswer);
+      const differing = answerFaults(answer, referenceRow);
       check(
         answer.heading === `With ${years} years of study` && answer.years === String(years) && differing.length === 0,
         "the answer is the reference's row for the length chosen",
@@ -658,14 +548,14 @@ test("schedules: each study length's years, totals and answer are the plan refer
     });
   }
   await t.test("picking a length of study", async () => {
-    await page.open(query(tableScenarios.typical));
+    await page.open(planQuery(tableScenarios.typical));
     await pickYears(7);
     await sleep(100);
     check(
       (await evaluate("location.search")).endsWith("&years=7") &&
         (await scheduleRows()).length === 47 &&
         (await text("#answer-heading")) === "With 7 years of study" &&
-        (await json(answerShown)).figures["graduation-debt"].value ===
+        (await json(shownAnswer)).figures["graduation-debt"].data ===
           references.typical.find((r) => r.study_years === 7).graduation_debt,
       "picking 7 years of study shows its answer and its 47 years, and puts it in the link",
     );
@@ -716,19 +606,19 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   for (const { name, plan, fields, years, line } of plans) {
     await t.test(name, async () => {
-      const perYear = plan.per_year ?? "1";
-      const reference = planReference(options.reference, plan, fields, { periods: years });
-      await page.open(query(fields, `${planQuery(plan)}&years=${years}`));
+      const expected = reference.plan(fields, plan, `--periods=${years}`);
+      await page.open(planQuery(fields, plan, `&years=${years}`));
       check((await text("#plan-line")) === line, `the plan's line says: ${line}`, await text("#plan-line"));
-      const consolePlan = perYear === "1" && (plan.interest_from ?? "loan") === "loan" && (plan.grace ?? "0") === "0";
+      const chosen = planOf(plan);
+      const consolePlan = chosen.per_year === "1" && chosen.interest_from === "loan" && chosen.grace === "0";
       check(
         ((await text("#console-note")) === "") === consolePlan,
         "the console's table says when the plan is not the console's",
         await text("#console-note"),
       );
-      const differs = rowsDiffer(await json(resultCells), reference, perYear);
+      const differs = rowFaults(await json(shownRows), expected, plan);
       check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
-      const row = reference.find((r) => r.study_years === years);
+      const row = expected.find((r) => r.study_years === years);
       const rows = await scheduleRows();
       const wanted = withoutEmptyColumns(scheduleWanted(row.years));
       const at = firstDifference(rows, wanted);
@@ -737,28 +627,26 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
         `the schedule of ${years} years of study is the reference's year by year`,
         `row ${at}: page ${JSON.stringify(rows[at])} reference ${JSON.stringify(wanted[at])}`,
       );
-      const totals = await totalsShown();
+      const totals = await json(totalsShown);
       check(
         JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
         "the totals are the reference's",
         `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
       );
-      const differing = answerDiffers(await json(answerShown), row, perYear);
+      const differing = answerFaults(await json(shownAnswer), row, plan);
       check(differing.length === 0, "the answer is the reference's row", differing.join("\n    "));
       check(
-        (await shown("periods")) === (perYear === "12"),
+        (await shown("periods")) === monthly(plan),
         "the schedule month by month is offered for a monthly plan only",
       );
-      if (perYear !== "12") return;
+      if (!monthly(plan)) return;
       await page.tap("#periods > summary");
       // The disclosure's toggle event, which fills the table, comes in a task
       // of its own after the press.
       for (let i = 0; i < 40 && !(await evaluate("document.querySelector('#periods-table tbody tr') !== null")); ++i) {
         await sleep(50);
       }
-      const periods = await json(
-        `[...document.querySelectorAll("#periods-table tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent))`,
-      );
+      const periods = await json(tableShown("periods-table"));
       const periodsWanted = withoutEmptyColumns(scheduleWanted(row.period_rows));
       const first = firstDifference(periods, periodsWanted);
       check(
@@ -770,8 +658,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       const sums = row.period_totals;
       const totalsRow = await json(`[...document.querySelectorAll("#periods-totals > *")].map((c) => c.textContent)`);
       check(
-        JSON.stringify(totalsRow) ===
-          JSON.stringify(["Total", "", groupedAmount(sums.payment), groupedAmount(sums.interest)]) &&
+        JSON.stringify(totalsRow) === JSON.stringify(["Total", "", grouped(sums.payment), grouped(sums.interest)]) &&
           (await text("#periods-note")).replace(/\s+/g, " ").trim() ===
             "Each month is rounded to the cent, so a column’s months may add up to a few cents more or less than " +
               "its total, which is exact.",
@@ -779,24 +666,17 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
         `${JSON.stringify(totalsRow)} where ${JSON.stringify(sums)}`,
       );
       // The file named by the inputs, as the link writes them.
-      const monthsCsv = `${options.work}/downloads/${csvFileName("months", fields, perYear, String(years), "years")}`;
-      rmSync(monthsCsv, { force: true });
-      await page.tap("#download-periods");
-      for (let i = 0; i < 100 && !existsSync(monthsCsv); ++i) await sleep(50);
-      const csv = existsSync(monthsCsv) ? readFileSync(monthsCsv, "utf8") : "";
+      const csv = await download(
+        page,
+        "#download-periods",
+        csvFileName("months", fields, plan, String(years), "years"),
+      );
       // The rate as typed, the loan and payment as amounts (the first
       // payment, a whole one, in these plans).
       const inputs = [fields[0], row.years[0].loan, row.period_rows.find((p) => p.payment !== "").payment];
-      const planColumns = [
-        ...inputs,
-        perYear,
-        plan.interest_from ?? "loan",
-        plan.grace ?? "0",
-        plan.from ?? "4",
-        years,
-      ];
-      const grace = Number(plan.grace ?? "0");
-      const expected =
+      const planColumns = [...inputs, ...planValues(plan), years];
+      const grace = Number(chosen.grace);
+      const wantedCsv =
         [
           "Interest rate (%),Loan amount,Payment amount,Payments a year,Interest from,Grace periods,Study lengths from," +
             "Study years,Part,Year or month,Balance,Loan,Payment,Interest",
@@ -817,7 +697,7 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
           [...planColumns, "exact total", "", "", row.total_borrowed, row.total_paid, row.total_interest].join(","),
         ].join("\r\n") + "\r\n";
       check(
-        csv === expected && (await text("#action-status")) === "Downloaded the schedule month by month as CSV.",
+        csv === wantedCsv && (await text("#action-status")) === "Downloaded the schedule month by month as CSV.",
         "Months CSV gives the study years, every month after graduation and their exact totals, the reference's, " +
           "with the inputs and the plan's options",
         csv.slice(0, 300),
@@ -826,19 +706,17 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
   }
 });
 
-const pickScale = (scale) => evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);
-
 test("the chart of every table on both scales: finite, legible, every end marked", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const charts = [
-    ...Object.entries(tableScenarios).map(([name, fields]) => [name, query(fields), 7]),
-    ...plans.map(({ name, plan, fields }) => [name, query(fields, planQuery(plan)), 11 - Number(plan.from ?? "4")]),
+    ...Object.entries(tableScenarios).map(([name, fields]) => [name, planQuery(fields), 7]),
+    ...plans.map(({ name, plan, fields }) => [name, planQuery(fields, plan), 11 - Number(plan.from ?? "4")]),
   ];
   for (const [name, search, rows] of charts) {
     await t.test(name, async () => {
       await page.open(search);
       for (const scale of ["linear", "log"]) {
-        await pickScale(scale);
+        await pickScale(page, scale);
         const drawn = JSON.parse(await evaluate(chartDrawn));
         const legend = await evaluate("document.querySelectorAll('#legend li').length");
         check(
@@ -847,14 +725,14 @@ test("the chart of every table on both scales: finite, legible, every end marked
           `${legend} in the legend; ${JSON.stringify(drawn)}`,
         );
       }
-      await pickScale("linear");
+      await pickScale(page, "linear");
     });
   }
 });
 
 test("the chart of a typical result: its range, axis, marks, pointer and keys", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  await page.open(query(tableScenarios.typical));
+  await page.open(planQuery(tableScenarios.typical));
   // The chart is drawn for its frame's width once the page has laid out.
   await sleep(200);
   const labels = JSON.parse(await evaluate(chartDrawn)).texts;
@@ -901,8 +779,8 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   const [four, five] = references.typical;
   check(
     (await text("#chart-tip")) ===
-      `4 years of study, year 4\nBalance 4,525.63\nLoan 1,000.00\nInterest ${groupedAmount(four.years[3].interest)}\n` +
-        defaultPlan,
+      `4 years of study, year 4\nBalance 4,525.63\nLoan 1,000.00\nInterest ${grouped(four.years[3].interest)}\n` +
+        defaultPlanWords,
     "the pointer on a point shows its year, balance, loan, interest and the plan",
     await text("#chart-tip"),
   );
@@ -914,8 +792,8 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   await press("ArrowDown");
   check(
     (await text("#chart-point")) ===
-      `5 years of study, year 3: balance 3,310.12, loan 1,000.00, interest ${groupedAmount(five.years[2].interest)}; ` +
-        defaultPlan,
+      `5 years of study, year 3: balance 3,310.12, loan 1,000.00, interest ${grouped(five.years[2].interest)}; ` +
+        defaultPlanWords,
     "the arrow keys read the points aloud",
     await text("#chart-point"),
   );
@@ -923,32 +801,25 @@ test("the chart of a typical result: its range, axis, marks, pointer and keys", 
   const last = five.years.at(-1);
   check(
     (await text("#chart-point")) ===
-      `5 years of study, year ${last.year}: balance ${groupedAmount(last.balance)}, payment ` +
-        `${groupedAmount(last.payment)}, interest ${groupedAmount(last.interest)}; ${defaultPlan}`,
+      `5 years of study, year ${last.year}: balance ${grouped(last.balance)}, payment ` +
+        `${grouped(last.payment)}, interest ${grouped(last.interest)}; ${defaultPlanWords}`,
     "End goes to the row's last year, its payment only what was owed",
     await text("#chart-point"),
   );
-  await pickScale("log");
+  await pickScale(page, "log");
   const logLabels = JSON.parse(await evaluate(chartDrawn)).texts;
   check(
     logLabels.includes("≤ 0") && logLabels.includes("1,000") && logLabels.includes("100,000"),
     "the logarithmic scale shows every row by decades",
     JSON.stringify(logLabels),
   );
-  await pickScale("linear");
+  await pickScale(page, "linear");
 });
-
-// A download's text, once the file is there.
-async function downloaded(name) {
-  const path = `${options.work}/downloads/${name}`;
-  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
-  return existsSync(path) ? readFileSync(path, "utf8") : "";
-}
 
 test("copy and download", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   await page.allowClipboard();
-  await page.open(query(tableScenarios.typical, "&years=5"));
+  await page.open(planQuery(tableScenarios.typical, {}, "&years=5"));
   const clipboard = () => evaluate("navigator.clipboard.readText()");
   await t.test("Copy results: the inputs, the headings and each row's figures as shown, apart by tabs", async () => {
     await page.tap("#copy-results");
@@ -956,7 +827,7 @@ test("copy and download", part, async (t) => {
     const [first, ...copied] = (await clipboard()).split("\n");
     const table = await json(resultsShownAsCells);
     // The figures shown are the reference's, and the copy is what is shown.
-    const cells = references.typical.map((row) => expectedCells(row, "1"));
+    const cells = references.typical.map((row) => expectedCells(row));
     const fromReference = table.slice(1).map(([years, debt, time, paid, interest, still]) => {
       const wanted = cells[Number(years) - 4];
       return [debt, time, paid, interest, still].join() ===
@@ -1003,8 +874,8 @@ test("copy and download", part, async (t) => {
     "Copy link copies the address of this result",
   );
   await page.tap("#download");
-  const csv = await downloaded(csvFileName("schedules", tableScenarios.typical));
-  const plan = ["1", "loan", "0", "4"];
+  const csv = await downloaded(page, csvFileName("schedules", tableScenarios.typical));
+  const plan = planValues({});
   const inputs = ["5", "1000.00", "500.00"];
   const expected =
     [
@@ -1023,8 +894,8 @@ test("copy and download", part, async (t) => {
     csv.slice(0, 300),
   );
   await page.tap("#download-results");
-  const results = (await downloaded(csvFileName("results", tableScenarios.typical))).split("\r\n");
-  const needed = (await json(resultCells)).map((row) => row.cells["payment-needed"].value);
+  const results = (await downloaded(page, csvFileName("results", tableScenarios.typical))).split("\r\n");
+  const needed = (await json(shownRows)).map((row) => row.cells["payment-needed"].data);
   const rowsWanted = references.typical.map((row, i) =>
     [...inputs, ...plan, ...resultsCsvFigures(row), "10", needed[i]].join(","),
   );
@@ -1035,9 +906,9 @@ test("copy and download", part, async (t) => {
     `${results.slice(0, 3).join("\n    ")}\n    wanted ${differing.join("\n    ")}`,
   );
   // Infinities in words, where a spreadsheet would take +INF for a formula.
-  await page.open(query(tableScenarios.infinite_debts));
+  await page.open(planQuery(tableScenarios.infinite_debts));
   await page.tap("#download-results");
-  const infinite = (await downloaded(csvFileName("results", tableScenarios.infinite_debts))).split("\r\n")[1];
+  const infinite = (await downloaded(page, csvFileName("results", tableScenarios.infinite_debts))).split("\r\n")[1];
   const row = references.infinite_debts[0];
   check(
     infinite?.startsWith(
@@ -1050,64 +921,6 @@ test("copy and download", part, async (t) => {
   );
 });
 
-// Use, tapped on a phone: the payment in the field, the row's length of
-// study chosen, the answer and what Use did in sight.
-test(
-  "Use on a phone: the payment in its field, the length chosen, the answer and its line in sight",
-  part,
-  async (t) => {
-    await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
-    const inSight = (id) =>
-      evaluate(`(() => { const r = document.getElementById("${id}").getBoundingClientRect();
-      return r.top >= 0 && r.bottom <= innerHeight && r.height > 0; })()`);
-    for (const [where, button, years] of [
-      ["a table row's Use", "#projection tr[data-years='7'] button.use", 7],
-      ["the answer's Use", "#answer button.use", 4],
-    ]) {
-      await t.test(where, async () => {
-        await page.open(query(tableScenarios.typical));
-        const row = (await json(resultCells)).find((r) => r.years === years);
-        const payment = row.cells["payment-needed"].value;
-        await page.tap(button);
-        // At rest: the smooth scroll to the answer is over.
-        for (let i = 0, last = NaN, same = 0; i < 60 && same < 2; ++i) {
-          await sleep(60);
-          const now = await evaluate("scrollY");
-          same = now === last ? same + 1 : 0;
-          last = now;
-        }
-        const answer = await json(answerShown);
-        const field = await evaluate("document.getElementById('payment').value");
-        check(
-          field === groupedAmount(payment) && answer.years === String(years),
-          `the payment ${payment} is put in its field as the reader writes it, and ${years} years of study chosen`,
-          `${field}, ${answer.years}`,
-        );
-        check(
-          answer.heading === `With ${years} years of study` &&
-            answer.used === `The payment is now ${groupedAmount(payment)}, for ${years} years of study.` &&
-            Number(answer.figures["payment-years"].value) <= 10 &&
-            (await evaluate("document.getElementById('answer').classList.contains('used')")),
-          "the answer is that row's with the payment used, repaid within the 10 years asked, and marked",
-          JSON.stringify(answer),
-        );
-        check(
-          (await inSight("answer")) && (await inSight("use-status")),
-          "the answer block and what Use did are in the viewport",
-          await evaluate(`JSON.stringify([innerHeight, document.getElementById("answer").getBoundingClientRect(),
-          document.getElementById("use-status").getBoundingClientRect()])`),
-        );
-      });
-    }
-  },
-);
-
-// The figures a student reads first, and the secondary text around them.
-const figureText = "#answer-figures dd .value, #projection td .value";
-const secondaryText =
-  "#schedule, #periods-table, #totals, .message, .change, .detail, #notes, #console-note, #legend, caption, " +
-  "figcaption, .definitions, #answer-why, #use-status, #summary, #result-for, .scroll-cue, #action-status, " +
-  "label, legend, summary, #intro, #model-text, #projection th, #answer-figures dt";
 // Where the answer block ends on the first screen, and the cells laid out
 // beyond the viewport's sides, with the page's own width.
 const firstScreen = `(() => {
@@ -1125,7 +938,7 @@ async function openConsoleTable() {
   await evaluate("document.getElementById('console-table').open = true");
   for (let i = 0; i < 40 && (await text("#scroll-cue")) === ""; ++i) await sleep(50);
 }
-const monthlyAddress = query(tableScenarios.typical, planQuery(plans[0].plan));
+const monthlyAddress = planQuery(tableScenarios.typical, plans[0].plan);
 
 // With a phone's overlaid scrollbars, and with a desktop's real scrollbars
 // in a window as narrow (a phone's viewport in Chromium overlays them),
@@ -1139,7 +952,7 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
         try {
           for (const [what, search] of [
             ["the first visit's example", ""],
-            ["a typical address", query(tableScenarios.typical)],
+            ["a typical address", planQuery(tableScenarios.typical)],
             ["a monthly plan's address", monthlyAddress],
           ]) {
             await page.open(search);
@@ -1184,17 +997,17 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
             `for (const id of ["plan", "console-table", "periods"]) document.getElementById(id).open = true`,
           );
           await sleep(100);
-          const small = await json(smallTargets);
+          const small = await json(smallControls);
           check(small.length === 0, "every control is at least 44 by 44 px", small.join("; "));
-          const smallFigures = await json(smallText(figureText, 16));
+          const smallFigures = await json(smallText);
           check(
             smallFigures.length === 0,
-            "the answer's and the table's figures are 16 px or more",
+            "the answer's and the table's figures are 16 px or more, the text around them 14 px or more",
             smallFigures.join("; "),
           );
           await evaluate("document.getElementById('schedule').scrollIntoView()");
           await sleep(200);
-          const smallWords = await json(smallText(secondaryText, 14));
+          const smallWords = await json(smallText);
           check(
             smallWords.length === 0,
             "the schedule and the secondary text (hints, changes, details, notes, legend, captions) are 14 px or more",
@@ -1203,7 +1016,7 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
           const changes = await evaluate("document.querySelectorAll('#projection .change:not([hidden])').length");
           check(changes > 0, "the comparison's changes were shown, and measured", String(changes));
 
-          await page.open(query(tableScenarios.typical));
+          await page.open(planQuery(tableScenarios.typical));
           const smallest = await evaluate(`Math.min(...[...document.querySelectorAll("#chart text")].map((t) =>
             parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a))`);
           check(smallest >= 11, `the chart's text is at least 11 px on screen at 360 px (${smallest.toFixed(1)} px)`);
@@ -1222,7 +1035,7 @@ test("a phone's width: the answer first, 44 px targets, legible text, nothing be
             (await scrolls("table-frame")) && (await text("#scroll-cue")) !== "" && (await shown("scroll-cue")),
             "the console's table scrolls at 360 px, and the page says so",
           );
-          await page.open(query(tableScenarios.long_amounts));
+          await page.open(planQuery(tableScenarios.long_amounts));
           const longScreen = await json(firstScreen);
           check(
             longScreen.outside.length === 0 && longScreen.pageWidth <= longScreen.width && !(await scrolls("results")),
@@ -1269,7 +1082,7 @@ test("every message fits the room kept for it, and typing moves nothing, the pla
   ]) {
     await t.test(`${width} px`, async (w) => {
       await page.setUp({ width, height, mobile, scheme: "light" });
-      await page.open(query(tableScenarios.typical));
+      await page.open(planQuery(tableScenarios.typical));
       await evaluate("document.getElementById('plan').open = true");
       await sleep(300);
       const before = await rectangles();
@@ -1357,7 +1170,7 @@ for (const colours of ["light", "dark"]) {
   test(`the ${colours} scheme: its colours, the lines' contrast and axe-core in nine states`, part, async (t) => {
     await page.setUp({ width: 800, height: 1000, scheme: colours });
     // Ten rows, each line's colour against the paper.
-    await page.open(query(tableScenarios.typical, "&from=1"));
+    await page.open(planQuery(tableScenarios.typical, {}, "&from=1"));
     const seen = JSON.parse(await evaluate(contrast));
     const darkPaper = seen.paper
       .match(/\d+/g)
@@ -1378,21 +1191,21 @@ for (const colours of ["light", "dark"]) {
     for (const [state, search, then] of [
       ["the first visit's example", "", null],
       ["empty fields", "?rate=&loan=&payment=", null],
-      ["a result", query(tableScenarios.typical), null],
-      ["an error", query(["5", "1,00", "500"]), null],
+      ["a result", planQuery(tableScenarios.typical), null],
+      ["an error", planQuery(["5", "1,00", "500"]), null],
       [
         "the schedule",
-        query(tableScenarios.typical, "&years=8"),
+        planQuery(tableScenarios.typical, {}, "&years=8"),
         "document.getElementById('schedule').scrollIntoView()",
       ],
       [
         "the plan open, the console's table too",
-        query(tableScenarios.typical),
+        planQuery(tableScenarios.typical),
         "document.getElementById('plan').open = true; document.getElementById('console-table').open = true",
       ],
       ["a monthly plan, month by month", monthlyAddress, "document.getElementById('periods').open = true"],
-      ["a comparison", query(["6", "1000", "500"], compared), null],
-      ["Use", query(tableScenarios.typical), "document.querySelector('#answer button.use').click()"],
+      ["a comparison", planQuery(["6", "1000", "500"], {}, compared), null],
+      ["Use", planQuery(tableScenarios.typical), "document.querySelector('#answer button.use').click()"],
     ]) {
       await t.test(`axe-core on ${state}`, async () => {
         await page.open(search);
@@ -1416,7 +1229,7 @@ for (const colours of ["light", "dark"]) {
 // pdftotext).
 test("print: the header, inputs, answer and results on the first page of A4 and US Letter", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
-  await page.open(query(tableScenarios.typical));
+  await page.open(planQuery(tableScenarios.typical));
   await page.print();
   let printed;
   let amounts;
@@ -1456,7 +1269,7 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
   );
   check(!(await shown("print-header")), "the printed header shows on paper only");
   const date = new Date().toLocaleDateString("en-US", { dateStyle: "long" });
-  const header = `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlan}; repaid within 10 years. Printed ${date}.`;
+  const header = `5 % a year, a loan of 1,000.00 and a payment of 500.00, ${defaultPlanWords}; repaid within 10 years. Printed ${date}.`;
   for (const [paper, pdf] of pdfs) await checkPrintout(t, paper, pdf, amounts, header);
 });
 
@@ -1505,7 +1318,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   const consoleInDocument = [];
   try {
     for (let i = 0; i < 9; ++i) {
-      await page.open(query(["5", "1000", String(500 + i)]));
+      await page.open(planQuery(["5", "1000", String(500 + i)]));
       const [[inserted, consoleInserted], render] = JSON.parse(
         await evaluate(`Promise.all([window.tableInDocument, new Promise((resolve) => new PerformanceObserver((list) =>
           resolve(list.getEntries()[0].renderTime)).observe({type: "element", buffered: true}))]).then(JSON.stringify)`),
@@ -1560,8 +1373,7 @@ test("budgets: one small file, nothing from a network, the first table and every
     (await text("#table")).split("\n").length === 9 &&
       (await evaluate("location.search")) === "?rate=5&loan=1000&payment=599&years=4" &&
       (await evaluate("document.querySelectorAll('#chart path.series').length")) === 7 &&
-      (await json(answerShown)).figures["total-paid"].value ===
-        planReference(options.reference, {}, ["5", "1000", "599"])[0].total_paid,
+      (await json(shownAnswer)).figures["total-paid"].data === reference.plan(["5", "1000", "599"])[0].total_paid,
     "the timed edits did their work: the last edit's table, address, chart and answer",
   );
   check(editMedian < 16, `an edit with its chart redrawn takes under 16 ms (median)`, `${editMedian.toFixed(2)} ms`);
@@ -1626,7 +1438,4 @@ test("budgets: one small file, nothing from a network, the first table and every
   }
 });
 
-test("no console message in the whole session", (t) => {
-  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
-  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
-});
+testNoConsoleMessage();

@@ -12,23 +12,14 @@
 // server and an image from one, each reported as a violation.
 // Usage: node policy_test.mjs --chromium=... --page=... --work=...
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
+import { readFileSync } from "node:fs";
+import { test } from "node:test";
+import { browserTestOptions, check, downloaded, startBrowser } from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work"]);
+const options = browserTestOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(`${options.work}/downloads`, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-  downloads: `${options.work}/downloads`,
-});
-after(() => page.close());
+const page = await startBrowser(options, { downloads: true });
 const { evaluate, json, text, typeKeys, clearField, sleep } = page;
 
 // Every request the page makes, as the browser's network layer sees it,
@@ -84,13 +75,6 @@ test("the policy names the page's own script and style, and nothing else may loa
 const pageRequests = () => requests.filter((r) => !r.url.startsWith("devtools:"));
 const foreign = (url) => !url.startsWith(page.pageUrl) && !url.startsWith("blob:");
 
-// A download's text, once the file is there.
-async function downloaded(name) {
-  const path = `${options.work}/downloads/${name}`;
-  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
-  return existsSync(path) ? readFileSync(path, "utf8") : "";
-}
-
 test("used from loading to download: no request but the page itself, no violation", part, async (t) => {
   await page.setUp({ width: 1000, height: 900, scheme: "light" });
   await page.allowClipboard();
@@ -132,12 +116,12 @@ test("used from loading to download: no request but the page itself, no violatio
   check((await evaluate("navigator.clipboard.readText()")).includes("Study Years"), "the console's table copies");
   await page.tap("#download");
   check(
-    (await downloaded("loan-projection-schedules-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
+    (await downloaded(page, "loan-projection-schedules-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
     "Schedules CSV still downloads",
   );
   await page.tap("#download-results");
   check(
-    (await downloaded("loan-projection-results-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
+    (await downloaded(page, "loan-projection-results-5-1000-450.csv")).startsWith("Interest rate (%),Loan amount,"),
     "Results CSV downloads",
   );
 
@@ -184,7 +168,7 @@ test("used from loading to download: no request but the page itself, no violatio
   await page.tap("#download-periods");
   const years = await evaluate("document.getElementById('years').value");
   check(
-    (await downloaded(`loan-projection-months-5-1000-100-monthly-${years}-years.csv`)).startsWith(
+    (await downloaded(page, `loan-projection-months-5-1000-100-monthly-${years}-years.csv`)).startsWith(
       "Interest rate (%),Loan amount,",
     ),
     "Months CSV downloads",

@@ -12,22 +12,22 @@
 // text (poppler's pdftotext), the header with the inputs, the plan and the
 // date, the whole page on at most three pages.
 // Usage: node print_test.mjs --chromium=... --page=... --work=...
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
-import { check, checkPrintout, commandOptions, pdfPages, tableAmounts } from "./helpers.mjs";
+import { writeFileSync } from "node:fs";
+import { test } from "node:test";
+import {
+  browserTestOptions,
+  check,
+  checkPrintout,
+  pdfPages,
+  startBrowser,
+  tableAmounts,
+  testNoConsoleMessage,
+} from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work"]);
+const options = browserTestOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(options.work, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-});
-after(() => page.close());
+const page = await startBrowser(options);
 const { json } = page;
 
 // Each paper in inches, and the width it leaves inside the page's 12 mm
@@ -153,7 +153,4 @@ test(
   },
 );
 
-test("no console message in the whole session", (t) => {
-  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
-  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
-});
+testNoConsoleMessage();

@@ -20,58 +20,55 @@
 // comparison and the payment search.
 // Usage: node results_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
-import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
+import { test } from "node:test";
 import {
-  check,
-  commandOptions,
-  consoleRows,
-  consoleTables,
+  amountChangesWanted,
+  answerFaults,
+  changeWanted,
+  counted,
   csvFileName,
   csvWords,
+  defaultPlanWords,
+  grouped,
+  neededFaults,
+  offered,
   resultsCsvFigures,
   resultsCsvHeader,
-  scrollResultsSideways,
-  timeEdits,
-} from "./helpers.mjs";
+  rowFaults,
+  timeChangeWanted,
+} from "./expected.mjs";
 import {
-  changeText,
-  grouped,
+  axeViolations,
+  browserTestOptions,
+  check,
+  consoleRows,
+  consoleTables,
+  download,
   monthly,
-  neededFaults,
-  notRepaid,
-  offered,
-  planArgs,
   planOf,
   planQuery,
+  planValues,
   referenceOf,
-  rowFaults,
+  scrollResultsSideways,
   shownAnswer,
   shownRows,
-  timeText,
-} from "./plan_page.mjs";
+  startBrowser,
+  testNoConsoleMessage,
+  timeEdits,
+} from "./helpers.mjs";
 
-const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
+const options = browserTestOptions(["chromium", "page", "work", "console", "reference", "axe"]);
 const part = { timeout: 300000 };
 
 const reference = referenceOf(options.reference);
 // The plan reference's rows for fields [rate, loan, payment] and a plan;
 // `more` after them (--periods=S, --within=N ...).
-const planRows = (fields, plan = {}, ...more) => reference(["--plan", ...planArgs(plan), ...fields, ...more]);
+const planRows = reference.plan;
 const consoleTable = (fields) => consoleTables(options.console, [fields])[0];
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(`${options.work}/downloads`, { recursive: true });
-const page = await startDriver({
-  executable: options.chromium,
-  profile: `${options.work}/profile`,
-  pageFile: options.page,
-  downloads: `${options.work}/downloads`,
-  scrollbars: "either",
-});
-after(() => page.close());
+const page = await startBrowser(options, { downloads: true, scrollbars: "either" });
 const { evaluate, json, text, press, tab, typeKeys, clearField, sleep } = page;
 await page.allowClipboard();
 
@@ -95,16 +92,6 @@ async function choose(key, value) {
   await page.page.click(`input[name=${key}][value="${value}"]`);
 }
 const useButton = (years) => `#projection tr[data-years="${years}"] button.use`;
-async function download(button, name) {
-  const path = `${options.work}/downloads/${name}`;
-  rmSync(path, { force: true });
-  await click(button);
-  for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
-  return existsSync(path) ? readFileSync(path, "utf8") : "";
-}
-const plural = (n, one) => `${n} ${one}${String(n) === "1" ? "" : "s"}`;
-// The default plan in words, as the page says it.
-const defaultPlanWords = "yearly, interest from the first loan, no grace";
 
 test("the payment that repays each row within N years: the reference's, and a cent less does not", part, async (t) => {
   await page.setUp({ width: 1280, height: 900 });
@@ -143,7 +130,7 @@ test("the payment that repays each row within N years: the reference's, and a ce
       await retype("within", 2, within);
       const heading = await text("#payment-needed-heading");
       check(
-        heading === `Payment ${monthly(plan) ? "a month " : ""}to repay within ${plural(within, "year")}`,
+        heading === `Payment ${monthly(plan) ? "a month " : ""}to repay within ${counted(within, "year")}`,
         "the column says the period and the years asked",
         heading,
       );
@@ -166,13 +153,13 @@ test("the payment that repays each row within N years: the reference's, and a ce
       const answer = await json(shownAnswer);
       check(
         answer.years === String(years) &&
-          answer.heading === `With ${plural(years, "year")} of study` &&
-          answer.status === `The payment is now ${typed}, for ${plural(years, "year")} of study.`,
+          answer.heading === `With ${counted(years, "year")} of study` &&
+          answer.used === `The payment is now ${typed}, for ${counted(years, "year")} of study.`,
         "and chooses that row's length of study, and says so",
         JSON.stringify(answer),
       );
       const withIt = planRows([fields[0], fields[1], payments[last]], plan)[last];
-      const row = (await rowsShown())[last]["payment-years"];
+      const row = (await rowsShown())[last].cells["payment-years"];
       check(
         withIt.periods >= 1 &&
           withIt.periods <= Number(within) * (monthly(plan) ? 12 : 1) &&
@@ -234,7 +221,8 @@ test("the results table and the answer: the reference's rows, the console's, cap
         const table = consoleTable(fields);
         const console = consoleRows(table);
         const wrong = rows.filter(
-          (row, i) => row["graduation-debt"].data !== console[i][0] || row["payment-years"].data !== console[i][1],
+          ({ cells }, i) =>
+            cells["graduation-debt"].data !== console[i][0] || cells["payment-years"].data !== console[i][1],
         );
         check(wrong.length === 0, "the console's debts and years", JSON.stringify(wrong));
         check(
@@ -256,27 +244,15 @@ test("the results table and the answer: the reference's rows, the console's, cap
       // not repaid.
       const answer = await json(shownAnswer);
       const [row] = expected;
-      const perYear = monthly(plan) ? 12 : 1;
       const figureFaults = Object.entries(answer.figures)
-        .filter(([field, figure]) => figure.data !== rows[0][field].data)
-        .map(([field, figure]) => `${field}: ${figure.data}, the table's ${rows[0][field].data}`);
+        .filter(([field, figure]) => figure.data !== rows[0].cells[field].data)
+        .map(([field, figure]) => `${field}: ${figure.data}, the table's ${rows[0].cells[field].data}`);
       check(figureFaults.length === 0, "the answer's figures are the first row's", figureFaults.join("; "));
-      const why = {
-        repaid: `The last payment, ${grouped(row.last_payment ?? "")}, is ${row.whole_last_payment ? "a whole one, exactly" : "only"} what was still owed.`,
-        nothing_owed: "Nothing is owed at graduation, so nothing is repaid.",
-        never_falls: `Not repaid within 100 years: the payment is no more than the first ${perYear === 12 ? "month" : "year"}’s interest, ${grouped(row.first_interest ?? "")}. The totals cover 100 years.`,
-        not_repaid:
-          "Not repaid within 100 years: it falls too slowly to be repaid in 100 years. The totals cover 100 years.",
-        infinite: "The balance passes the largest amount the arithmetic holds.",
-      }[row.outcome];
-      const years = answer.figures["payment-years"];
+      const answerWrong = answerFaults(answer, row, plan);
       check(
-        answer.heading === `With ${plural(row.study_years, "year")} of study` &&
-          answer.why === why &&
-          answer.figures["still-owed"].shown === notRepaid(row.outcome) &&
-          (row.outcome !== "repaid" || years.value === timeText(row.periods, perYear)),
+        answer.heading === `With ${counted(row.study_years, "year")} of study` && answerWrong.length === 0,
         "the answer names its length of study, the time in years (and months), and why",
-        JSON.stringify(answer),
+        `${answer.heading}; ${answerWrong.join("; ")}`,
       );
     });
   }
@@ -341,7 +317,7 @@ function modelPieces(fields, plan, studyYears) {
   const periods = row.period_rows ?? [];
   const grace = Number(graceText);
   const [first] = row.years;
-  const pieces = [`With ${plural(studyYears, "year")} of study.`];
+  const pieces = [`With ${counted(studyYears, "year")} of study.`];
   if (from === "loan") {
     pieces.push(
       `Year 1: you borrow ${grouped(first.loan)}; with the year’s interest, ${grouped(first.interest)}, you owe ` +
@@ -366,14 +342,16 @@ function modelPieces(fields, plan, studyYears) {
   if (grace > 0) {
     pieces.push(
       from === "repayment"
-        ? `Then ${plural(grace, period)} of grace, without interest or payment.`
-        : `Then ${plural(grace, period)} of grace: no payment, and the interest brings the balance to ` +
+        ? `Then ${counted(grace, period)} of grace, without interest or payment.`
+        : `Then ${counted(grace, period)} of grace: no payment, and the interest brings the balance to ` +
             `${grouped(periods[grace - 1].balance)} by the first payment.`,
     );
   }
   const repayment = periods[grace];
   const defaultPlan = Object.keys(plan).length === 0;
-  const withInterest = defaultPlan ? `${grouped(reference(fields)[0][studyYears - 4].first_with_interest)}; ` : "";
+  const withInterest = defaultPlan
+    ? `${grouped(reference.run(...fields)[0][studyYears - 4].first_with_interest)}; `
+    : "";
   pieces.push(`Repayment ${period} 1: ${grouped(row.first_interest)} of interest is added: ${withInterest}`);
   pieces.push(
     row.periods === 1
@@ -455,14 +433,8 @@ test("a first visit shows an example, said to be one, that any edit replaces", p
     "the example's result, said to be one",
     `${await text("#result-for")} / ${answer.heading}`,
   );
-  check(
-    answer.figures["graduation-debt"].data === row.graduation_debt &&
-      answer.figures["total-paid"].data === row.total_paid &&
-      answer.figures["total-paid"].value === grouped(row.total_paid) &&
-      answer.figures["payment-years"].value === timeText(row.periods, 1),
-    "the example's answer is the reference's",
-    JSON.stringify(answer.figures),
-  );
+  const answerWrong = answerFaults(answer, row);
+  check(answerWrong.length === 0, "the example's answer is the reference's", answerWrong.join("; "));
   await retype("payment", 0, "0");
   check(
     (await text("#result-for")) ===
@@ -546,29 +518,6 @@ test("the years to repay within: judged like the other fields, in the address an
   });
 });
 
-// A row's repayment time in the finer plan's periods, for a change.
-const months = (periods, perYear) => (perYear === 12 ? periods : 12 * periods);
-// What the page must write under a row's repayment time, against the
-// pinned row: the change of the time where both rows have one (in months
-// where either plan is monthly), words where the cap stands in for a count.
-function timeChangeText(now, nowPlan, pinned, pinnedPlan) {
-  const [perNow, perPinned] = [monthly(nowPlan) ? 12 : 1, monthly(pinnedPlan) ? 12 : 1];
-  const counted = (outcome) => outcome === "repaid" || outcome === "nothing_owed";
-  if (counted(now.outcome) && counted(pinned.outcome)) {
-    const finer = Math.max(perNow, perPinned);
-    const difference =
-      finer === 12 ? months(now.periods, perNow) - months(pinned.periods, perPinned) : now.periods - pinned.periods;
-    return difference === 0 ? "no change" : `${difference > 0 ? "+" : ""}${timeText(difference, finer)}`;
-  }
-  if (notRepaid(now.outcome) && notRepaid(pinned.outcome)) return "not repaid either way";
-  const pinnedTime = {
-    repaid: timeText(pinned.periods, perPinned),
-    nothing_owed: "nothing owed",
-    infinite: "infinite debt",
-  }[pinned.outcome];
-  return `pinned: ${pinnedTime ?? "not repaid"}`;
-}
-
 // A scenario pinned, then others typed key by key and chosen: each row's
 // changes are the reference's exact differences, the current scenario less
 // the pinned one; rows that neither plan repays say so.
@@ -613,32 +562,26 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
       const rows = await rowsShown();
       const now = planRows(current, currentPlan);
       const before = planRows(pinned, pinnedPlan);
-      const differences = reference([
-        "--plan-difference",
-        ...planArgs(currentPlan),
-        ...current,
-        ...planArgs(pinnedPlan),
-        ...pinned,
-      ]);
+      const differences = reference.difference(current, currentPlan, pinned, pinnedPlan);
       const samePeriods = monthly(currentPlan) === monthly(pinnedPlan);
       const faults = rowFaults(rows, now, currentPlan);
       rows.forEach((row, i) => {
         const where = `${now[i].study_years} years of study`;
-        const neither = notRepaid(now[i].outcome) && notRepaid(before[i].outcome);
         const expected = {
-          "payment-years": timeChangeText(now[i], currentPlan, before[i], pinnedPlan),
+          "payment-years": timeChangeWanted(now[i], currentPlan, before[i], pinnedPlan),
+          ...Object.fromEntries(
+            Object.entries(amountChangesWanted(differences[i], now[i], before[i])).map(([key, change]) => [
+              key.replace("_", "-"),
+              change,
+            ]),
+          ),
         };
-        // The debt at graduation is owed before any repayment: its change
-        // is counted whether or not the debt is repaid.
-        for (const key of ["graduation_debt", "total_paid", "total_interest", "still_owed"]) {
-          expected[key.replace("_", "-")] =
-            neither && key !== "graduation_debt" ? "not repaid either way" : changeText(differences[i][key]);
-        }
         const [a, b] = [offered(row), offered(pinnedRows[i])];
         expected["payment-needed"] =
-          samePeriods && a !== "-" && b !== "-" ? changeText(reference(["--subtract", a, b])) : "";
+          samePeriods && a !== "-" && b !== "-" ? changeWanted(reference.subtract(a, b)) : "";
         for (const [field, change] of Object.entries(expected)) {
-          if (row[field].change !== change) faults.push(`${where}, ${field}: ${row[field].change}, not ${change}`);
+          const shown = row.cells[field].change;
+          if (shown !== change) faults.push(`${where}, ${field}: ${shown}, not ${change}`);
         }
       });
       check(faults.length === 0, "each figure the reference's, each change its difference", faults.join("\n    "));
@@ -680,13 +623,13 @@ test("comparison: each row's change from the pinned inputs, the reference's diff
 function expectedResultsCsv(fields, plan, within, payments) {
   const [rate, loan, payment] = fields;
   const answers = planRows(fields, plan, `--within=${within}`, ...payments);
-  const amount = (x) => reference(["--subtract", x, "0"]);
+  const amount = (x) => reference.subtract(x, "0");
   const lines = answers.map((row, i) =>
     [
       rate,
       amount(loan),
       amount(payment),
-      ...planArgs(plan),
+      ...planValues(plan),
       ...resultsCsvFigures(row),
       within,
       payments[i] === "-" ? (row.owed ? "no_payment" : "nothing_owed") : payments[i],
@@ -708,10 +651,10 @@ test("the results' CSV: the inputs and plan, each row's figures and the payment 
     [planScenarios.monthly_grace_from_graduation, "10"],
     [planScenarios.yearly_grace_from_repayment_from_1, "3"],
   ]) {
-    await t.test(`${fields.join(" ")} ${planArgs(plan).join(" ")} within ${within}`, async () => {
+    await t.test(`${fields.join(" ")} ${planValues(plan).join(" ")} within ${within}`, async () => {
       await page.open(planQuery(fields, plan, `&within=${within}`));
       const payments = (await rowsShown()).map(offered);
-      const csv = await download("#download-results", csvFileName("results", fields, plan.per_year));
+      const csv = await download(page, "#download-results", csvFileName("results", fields, plan));
       const expected = expectedResultsCsv(fields, plan, within, payments);
       check(csv === expected, "the CSV of the results table", `page:\n${csv}\nexpected:\n${expected}`);
     });
@@ -754,13 +697,13 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
   await sleep(200);
   check((await evaluate("navigator.clipboard.readText()")) === table, "Copy the console's table copies the kept table");
   // Named by the kept result's inputs, not the loan typed since.
-  const csv = await download("#download-results", csvFileName("results", scenarios.typical));
+  const csv = await download(page, "#download-results", csvFileName("results", scenarios.typical));
   check(
     csv === expectedResultsCsv(scenarios.typical, {}, "10", rows.map(offered)),
     "the results' CSV is the kept result's",
     csv,
   );
-  const schedules = await download("#download", csvFileName("schedules", scenarios.typical));
+  const schedules = await download(page, "#download", csvFileName("schedules", scenarios.typical));
   check(
     schedules.split("\r\n")[1] === "5,1000.00,500.00,1,loan,0,4,4,1,1050.00,1000.00,,50.00",
     "the schedules' CSV too",
@@ -780,7 +723,7 @@ test("a wrong field keeps the last result, said to be kept, its actions working 
     "Compare pins the kept result's inputs",
     await evaluate("location.search"),
   );
-  const needed = rows[0]["payment-needed"].data;
+  const needed = rows[0].cells["payment-needed"].data;
   await click(useButton(4));
   check(
     (await evaluate("document.getElementById('payment').value")) === grouped(needed) &&
@@ -943,13 +886,7 @@ for (const scheme of ["light", "dark"]) {
           await evaluate(
             "document.getElementById('model').open = true; document.getElementById('console-table').open = true",
           );
-          await evaluate(axeSource);
-          const found = JSON.parse(
-            await evaluate(`axe.run(document, {runOnly: {type: "tag",
-            values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}}).then((r) => JSON.stringify({
-            violations: r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")),
-            passes: r.passes.length}))`),
-          );
+          const found = await axeViolations(page, axeSource);
           check(
             found.violations.length === 0 && found.passes > 10,
             `no violations of WCAG 2.1 A and AA (${found.passes} rules pass)`,
@@ -987,7 +924,4 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   else t.diagnostic(`NOT JUDGED: the edit's time, with the machine busier than its ${cpus().length} cores`);
 });
 
-test("no console message in the whole session", (t) => {
-  t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
-  check(page.consoleMessages.length === 0, "no console message", page.consoleMessages.slice(0, 5).join("\n    "));
-});
+testNoConsoleMessage();

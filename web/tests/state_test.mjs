@@ -28,28 +28,22 @@
 //   gives the payments needed of the other, not the pinned ones.
 // Usage: node state_test.mjs --browser=chromium|firefox --executable=... --page=... --work=...
 //        [--locales=en-US,de-DE,...] (en-US first; by default the four above)
-import { mkdirSync, rmSync } from "node:fs";
-import { after, test } from "node:test";
-import { startDriver } from "./driver.mjs";
-import { check, commandOptions } from "./helpers.mjs";
+import { test } from "node:test";
+import { browserTestOptions, check, startBrowser, testNoConsoleMessage } from "./helpers.mjs";
 
-const options = commandOptions(["browser", "executable", "page", "work"]);
+const options = browserTestOptions(["browser", "executable", "page", "work"]);
 const part = { timeout: 120000 };
 const chromium = options.browser === "chromium";
 
-rmSync(options.work, { recursive: true, force: true });
-mkdirSync(options.work, { recursive: true });
 // The browsers' languages (--locales, en-US first): by default en-US,
 // de-DE, fr-FR and en-IN.
 const locales = (options.locales ?? "en-US,de-DE,fr-FR,en-IN").split(",");
 const drivers = Object.fromEntries(
   await Promise.all(
     locales.map(async (locale) => {
-      const driver = await startDriver({
+      const driver = await startBrowser(options, {
         browser: options.browser,
-        executable: options.executable,
-        profile: `${options.work}/profile-${locale}`,
-        pageFile: options.page,
+        name: `profile-${locale}`,
         language: locale,
       });
       if (chromium) await driver.allowClipboard();
@@ -58,7 +52,6 @@ const drivers = Object.fromEntries(
     }),
   ),
 );
-after(() => Promise.all(Object.values(drivers).map((driver) => driver.close())));
 const page = drivers["en-US"];
 
 // ---- Driving the page
@@ -694,7 +687,4 @@ test("pinned at one “Repaid within”, computed at another: the other's paymen
   );
 });
 
-test("no console message in the whole session", () => {
-  const messages = Object.values(drivers).flatMap((driver) => driver.consoleMessages);
-  check(messages.length === 0, "the page logs nothing", messages.join("\n    "));
-});
+testNoConsoleMessage();

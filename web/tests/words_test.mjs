@@ -4,9 +4,10 @@
 // console's tables; a number read in the plain form of links and file
 // names; the model told for 1, 2 and 4 years of study with each
 // start of interest, yearly and monthly, in en-US's and de-DE's style, the
-// line under the answer, and a comparison's changes under each figure, each
-// against sentences written out here with the plan reference's figures
-// (schedule_reference --plan).
+// line under the answer, each against sentences written out here with the
+// plan reference's figures (schedule_reference --plan), and a comparison's
+// changes under each figure, from its exact differences (--plan-difference)
+// and the words written out in expected.mjs.
 // Usage: node words_test.mjs --module=PAGE_WASM_GZ --reference=SCHEDULE_REFERENCE
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
@@ -25,8 +26,8 @@ import {
   waitingSummary,
   yearsText,
 } from "../page/words.js";
-import { check, commandOptions } from "./helpers.mjs";
-import { changeText, grouped, localeStyles, planArgs, referenceOf } from "./plan_page.mjs";
+import { amountChangesWanted, counted, grouped, localeStyles } from "./expected.mjs";
+import { check, commandOptions, referenceOf } from "./helpers.mjs";
 
 const options = commandOptions(["module", "reference"]);
 const reference = referenceOf(options.reference);
@@ -174,16 +175,17 @@ test("the rows that fall too slowly, in one sentence", () => {
 
 // The model's sentences as a student must read them, written out with the
 // plan reference's row of `n` study years (`row`) for the fields and plan
-// `texts`, in `style`; `later` says how the study years after the first go.
-function modelWanted(texts, row, n, later, style) {
-  const amount = (text) => grouped(text, style);
-  const rate = texts.rate.replace(".", style.decimal);
+// `texts`, in `locale`'s style; `later` says how the study years after the
+// first go.
+function modelWanted(texts, row, n, later, locale) {
+  const amount = (text) => grouped(text, locale);
+  const { decimal } = localeStyles[locale];
+  const rate = texts.rate.replace(".", decimal);
   const monthly = texts.per_year === "12";
   const period = monthly ? "month" : "year";
   const grace = Number(texts.grace);
-  const counted = (count, one) => `${count} ${one}${count === 1 ? "" : "s"}`;
   const step = `the first ${period}’s interest on ${amount(row.first_step.balance)} is ${amount(row.first_step.interest)}`;
-  const hundredth = `0${style.decimal}01`;
+  const hundredth = `0${decimal}01`;
   const factor = monthly
     ? `${rate} % a year is ${rate}/12 % a month: each month the balance is multiplied by 1 + ${rate}/1200, worked ` +
       `as ${hundredth} × ${rate}, divided by 12, plus 1, each step rounded to 64 bits: ${step}`
@@ -232,7 +234,7 @@ test("the model told for 1, 2 and 4 years of study, each start of interest, year
   for (const plan of plans) {
     for (const interestFrom of ["loan", "graduation", "repayment"]) {
       const texts = { ...plan, interest_from: interestFrom, from: "1" };
-      const rows = reference(["--plan", ...planArgs(texts), texts.rate, texts.loan, texts.payment]);
+      const rows = reference.plan([texts.rate, texts.loan, texts.payment], texts);
       for (const [n, later] of [
         [1, "That year is the only one"],
         [2, "Year 2 goes the same way, adding the loan and then a year’s interest"],
@@ -242,9 +244,8 @@ test("the model told for 1, 2 and 4 years of study, each start of interest, year
         await t.test(name, () => {
           const result = compute(core, layout, texts, n);
           for (const locale of ["en-US", "de-DE"]) {
-            const style = localeStyles[locale];
-            const said = modelWords(result, layout.max_payment_years, style);
-            const wanted = modelWanted(texts, rows[n - 1], n, later, style);
+            const said = modelWords(result, layout.max_payment_years, localeStyles[locale]);
+            const wanted = modelWanted(texts, rows[n - 1], n, later, locale);
             const at = said.findIndex((sentence, i) => sentence !== wanted[i]);
             check(
               at === -1 && said.length === wanted.length,
@@ -284,7 +285,7 @@ test("the line under the answer: why a debt is not repaid, or what its last paym
   ]) {
     await t.test(name, () => {
       const result = compute(core, layout, { rate: fields[0], loan: fields[1], payment: fields[2] }, years);
-      const row = reference(["--plan", "1", "loan", "0", "4", ...fields])[years - 4];
+      const row = reference.plan(fields)[years - 4];
       const line = answerWhy(
         result.rows[years - 4],
         result.inputs,
@@ -307,35 +308,22 @@ test("a comparison's change under each amount: the reference's difference, or wo
     await t.test(name, () => {
       const texts = (f) => ({ rate: f[0], loan: f[1], payment: f[2] });
       const result = compute(core, layout, texts(now), 4, texts(pinned));
-      const differences = reference([
-        "--plan-difference",
-        "1",
-        "loan",
-        "0",
-        "4",
-        ...now,
-        "1",
-        "loan",
-        "0",
-        "4",
-        ...pinned,
-      ]);
-      const outcomes = (f) => reference(["--plan", "1", "loan", "0", "4", ...f]).map((row) => row.outcome);
-      const [a, b] = [outcomes(now), outcomes(pinned)];
-      const unpaid = (outcome) => outcome === "never_falls" || outcome === "not_repaid";
-      const style = localeStyles["en-US"];
-      const context = { cap: layout.max_payment_years, texts: result.inputs, comparing: true, style };
+      const differences = reference.difference(now, {}, pinned, {});
+      const [a, b] = [reference.plan(now), reference.plan(pinned)];
+      const context = {
+        cap: layout.max_payment_years,
+        texts: result.inputs,
+        comparing: true,
+        style: localeStyles["en-US"],
+      };
       const faults = [];
       result.rows.forEach((row, i) => {
+        const wanted = amountChangesWanted(differences[i], a[i], b[i]);
         for (const column of columns) {
-          // Totals of two debts not repaid are the capped years'; the debt at
-          // graduation is owed before any repayment.
-          const neither = unpaid(a[i]) && unpaid(b[i]) && column.key !== "graduation_debt";
-          const wanted = neither
-            ? "not repaid either way"
-            : changeText(differences[i][column.key], localeStyles["en-US"]);
           const change = cellOf(column, row, context).change;
-          if (change !== wanted) faults.push(`${row.study_years} years, ${column.key}: ${change} where ${wanted}`);
+          if (change !== wanted[column.key]) {
+            faults.push(`${row.study_years} years, ${column.key}: ${change} where ${wanted[column.key]}`);
+          }
         }
       });
       check(faults.length === 0, "each change as the reference's difference says it", faults.join("\n    "));
