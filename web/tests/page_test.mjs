@@ -146,243 +146,258 @@ const pickYears = (years) =>
 test(
   "fields: built from the layout, reached with Tab, judged once left, the table shown and nothing moving",
   part,
-  async () => {
-    await page.setUp({ width: 800, height: 1000, scheme: "light" });
-    // Empty fields in the address: no example, and nothing judged yet.
-    await page.open("?rate=&loan=&payment=");
-    const built = await json(`({
+  async (t) => {
+    // Where the page's parts stand with the fields empty, with a result and
+    // with a message, judged last, so that the rest is tried whatever this
+    // finds.
+    let emptyRectangles;
+    let withResult;
+    let withMessage;
+    await t.test("built from the layout: its fields, the plan's options, every hint, nothing judged", async () => {
+      await page.setUp({ width: 800, height: 1000, scheme: "light" });
+      // Empty fields in the address: no example, and nothing judged yet.
+      await page.open("?rate=&loan=&payment=");
+      const built = await json(`({
     fields: [...document.querySelectorAll("#fields input")].map((i) => i.id),
     labels: [...document.querySelectorAll("#fields label")].map((l) => l.htmlFor + ": " + l.textContent),
     plan: [...document.querySelectorAll("#plan-fields input")].map((i) => i.type === "radio" ? i.name + "=" + i.value : i.id),
     checked: [...document.querySelectorAll("#plan-fields input:checked")].map((i) => i.name + "=" + i.value),
     planFields: [...document.querySelectorAll("#plan-fields input[type=text]")].map((i) => i.id + "=" + i.value),
     open: document.getElementById("plan").open, line: document.getElementById("plan-line").textContent})`);
-    check(
-      JSON.stringify(built.fields) === JSON.stringify(fieldIds) &&
-        built.labels.join("; ") === "rate: Interest rate; loan: Loan; payment: Payment; within: Repaid within",
-      "the form's fields are the layout's, in its order, each with its label",
-      JSON.stringify(built),
-    );
-    check(
-      built.plan.join() ===
-        "per_year=1,per_year=12,interest_from=loan,interest_from=graduation,interest_from=repayment,grace,from" &&
-        built.checked.join() === "per_year=1,interest_from=loan" &&
-        built.planFields.join() === "grace=0,from=4" &&
-        !built.open &&
-        built.line === defaultPlanWords,
-      "the plan's options are the layout's, at their defaults, under a closed disclosure that says the plan",
-      JSON.stringify(built),
-    );
-    const order = await json(`(() => {
+      check(
+        JSON.stringify(built.fields) === JSON.stringify(fieldIds) &&
+          built.labels.join("; ") === "rate: Interest rate; loan: Loan; payment: Payment; within: Repaid within",
+        "the form's fields are the layout's, in its order, each with its label",
+        JSON.stringify(built),
+      );
+      check(
+        built.plan.join() ===
+          "per_year=1,per_year=12,interest_from=loan,interest_from=graduation,interest_from=repayment,grace,from" &&
+          built.checked.join() === "per_year=1,interest_from=loan" &&
+          built.planFields.join() === "grace=0,from=4" &&
+          !built.open &&
+          built.line === defaultPlanWords,
+        "the plan's options are the layout's, at their defaults, under a closed disclosure that says the plan",
+        JSON.stringify(built),
+      );
+      const order = await json(`(() => {
       const about = document.getElementById("about");
       const after = (a, b) => Boolean(a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING);
       return {intro: about.contains(document.getElementById("intro")), model: about.contains(document.getElementById("model")),
         last: after(about, document.getElementById("schedule-section")) && after(about, document.getElementById("chart-figure")),
         description: document.querySelector("meta[name=description]")?.content ?? ""};
     })()`);
-    check(
-      order.intro && order.model && order.last && order.description.length > 50,
-      "the introduction and the model are at the bottom, under How it works; the page describes itself to search",
-      JSON.stringify(order),
-    );
-    check((await text("#table")) === "", "no table before any input");
-    check((await scheduleRows()).length === 0, "no schedule before any input");
-    check(sameLines(await lines(), linesWanted()), "every field shows its hint", JSON.stringify(await lines()));
-    const first = await text("#summary");
-    check(
-      first === "Enter an interest rate, a loan and a payment to see the projection.",
-      "the summary says what to do first",
-      first,
-    );
-    check(
-      (await text("#answer-heading")) === "The answer for your length of study appears here.",
-      "the answer says where it will be",
-      await text("#answer-heading"),
-    );
-    const emptyRectangles = await rectangles();
+      check(
+        order.intro && order.model && order.last && order.description.length > 50,
+        "the introduction and the model are at the bottom, under How it works; the page describes itself to search",
+        JSON.stringify(order),
+      );
+      check((await text("#table")) === "", "no table before any input");
+      check((await scheduleRows()).length === 0, "no schedule before any input");
+      check(sameLines(await lines(), linesWanted()), "every field shows its hint", JSON.stringify(await lines()));
+      const first = await text("#summary");
+      check(
+        first === "Enter an interest rate, a loan and a payment to see the projection.",
+        "the summary says what to do first",
+        first,
+      );
+      check(
+        (await text("#answer-heading")) === "The answer for your length of study appears here.",
+        "the answer says where it will be",
+        await text("#answer-heading"),
+      );
+      emptyRectangles = await rectangles();
+    });
 
-    await tab();
-    check((await focused()) === "rate", "Tab from the top reaches the rate field first", await focused());
-    await typeKeys("5");
-    check(sameLines(await lines(), linesWanted()), "typing the rate judges no field", JSON.stringify(await lines()));
-    await tab();
-    check((await focused()) === "loan", "Tab reaches the loan field");
-    await typeKeys("1e");
-    check(sameLines(await lines(), linesWanted()), "a half-typed exponent is not judged while typed");
-    await tab();
-    const judged = await lines();
-    check(
-      sameLines(
-        judged,
-        linesWanted({ loan: { text: "Add digits after the e, as in 1e3, or leave out the e.", wrong: true } }),
-      ),
-      "leaving the loan field judges it, and only it, in its own line, marked",
-      JSON.stringify(judged),
-    );
-    const described = await json(
-      `${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f).getAttribute("aria-describedby"))`,
-    );
-    check(
-      described.join() === "rate-message,loan-message,payment-message,within-message",
-      "each field is described by its own line only",
-      described.join(),
-    );
-    check(
-      (await focused()) === "payment" && (await lines())[2].text === hints.payment,
-      "the empty field just reached is not judged",
-    );
-    await tab(true);
-    await press("End");
-    await typeKeys("3");
-    check(sameLines(await lines(), linesWanted()), "a judged field's message goes as soon as it is right");
-    await tab();
-    await typeKeys("500");
-    check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
-    await sleep(400);
-    check(
-      (await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500&years=4",
-      "the address holds the fields",
-    );
-    // Judged at the end, so that the rest is tried whatever this finds.
-    const withResult = await rectangles();
-    await sleep(700);
-    check(
-      (await text("#summary")).startsWith("Debt at graduation from 4,525.63 (4 years of study)"),
-      "the live region sums up the new result",
-      await text("#summary"),
-    );
+    await t.test("reached with Tab, each judged once left, the table, the address and the summary", async () => {
+      await tab();
+      check((await focused()) === "rate", "Tab from the top reaches the rate field first", await focused());
+      await typeKeys("5");
+      check(sameLines(await lines(), linesWanted()), "typing the rate judges no field", JSON.stringify(await lines()));
+      await tab();
+      check((await focused()) === "loan", "Tab reaches the loan field");
+      await typeKeys("1e");
+      check(sameLines(await lines(), linesWanted()), "a half-typed exponent is not judged while typed");
+      await tab();
+      const judged = await lines();
+      check(
+        sameLines(
+          judged,
+          linesWanted({ loan: { text: "Add digits after the e, as in 1e3, or leave out the e.", wrong: true } }),
+        ),
+        "leaving the loan field judges it, and only it, in its own line, marked",
+        JSON.stringify(judged),
+      );
+      const described = await json(
+        `${JSON.stringify(fieldIds)}.map((f) => document.getElementById(f).getAttribute("aria-describedby"))`,
+      );
+      check(
+        described.join() === "rate-message,loan-message,payment-message,within-message",
+        "each field is described by its own line only",
+        described.join(),
+      );
+      check(
+        (await focused()) === "payment" && (await lines())[2].text === hints.payment,
+        "the empty field just reached is not judged",
+      );
+      await tab(true);
+      await press("End");
+      await typeKeys("3");
+      check(sameLines(await lines(), linesWanted()), "a judged field's message goes as soon as it is right");
+      await tab();
+      await typeKeys("500");
+      check((await text("#table")) === tables.typical, "the typed numbers give the console's table");
+      await sleep(400);
+      check(
+        (await evaluate("location.search")) === "?rate=5&loan=1e3&payment=500&years=4",
+        "the address holds the fields",
+      );
+      withResult = await rectangles();
+      await sleep(700);
+      check(
+        (await text("#summary")).startsWith("Debt at graduation from 4,525.63 (4 years of study)"),
+        "the live region sums up the new result",
+        await text("#summary"),
+      );
+    });
 
-    // A number written otherwise than plainly is read, and the line says how.
-    const plainRows = await json(shownRows);
-    await focusField("loan");
-    await clearField();
-    await typeKeys("$1,000");
-    check(
-      sameLines(await lines(), linesWanted({ loan: { text: "read as 1000" } })) &&
-        JSON.stringify(await json(shownRows)) === JSON.stringify(plainRows),
-      "$1,000 is read as 1000, says so in the loan's line, unmarked, and gives the plain number's rows",
-      JSON.stringify(await lines()),
-    );
-    await tab();
+    await t.test("a number written otherwise than plainly is read, and the line says how", async () => {
+      const plainRows = await json(shownRows);
+      await focusField("loan");
+      await clearField();
+      await typeKeys("$1,000");
+      check(
+        sameLines(await lines(), linesWanted({ loan: { text: "read as 1000" } })) &&
+          JSON.stringify(await json(shownRows)) === JSON.stringify(plainRows),
+        "$1,000 is read as 1000, says so in the loan's line, unmarked, and gives the plain number's rows",
+        JSON.stringify(await lines()),
+      );
+      await tab();
+    });
 
-    // Asking for the result judges every field and goes to the first one wrong.
-    await clearField();
-    await press("Enter");
-    check(
-      sameLines(
-        await lines(),
-        linesWanted({
-          loan: { text: "read as 1000" },
-          payment: { text: "Enter the amount repaid each repayment year, such as 500.", wrong: true },
-        }),
-      ) && (await focused()) === "payment",
-      "asking for the result judges the empty field and goes there",
-      JSON.stringify(await lines()),
-    );
-    check(
-      (await text("#table")) === tables.typical &&
-        (await text("#result-for")) ===
-          "Kept: the results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the " +
-            "first loan, no grace, the last numbers that worked.",
-      "while a field is empty the last result stays, said to be kept",
-      await text("#result-for"),
-    );
-    const withMessage = await rectangles();
-    await typeKeys("500");
-    await focusField("rate");
-    await clearField();
-    await typeKeys("-1");
-    await tab();
-    check(
-      sameLines(
-        await lines(["rate"]),
-        linesWanted({ rate: { text: "The interest rate cannot be negative: enter 0 or more.", wrong: true } }, [
-          "rate",
-        ]),
-      ),
-      "a negative rate marks the rate field",
-      JSON.stringify(await lines(["rate"])),
-    );
-    await tab(true);
-    await clearField();
-    await typeKeys("5");
+    await t.test("asking for the result judges every field, goes to the first wrong, keeps the result", async () => {
+      await clearField();
+      await press("Enter");
+      check(
+        sameLines(
+          await lines(),
+          linesWanted({
+            loan: { text: "read as 1000" },
+            payment: { text: "Enter the amount repaid each repayment year, such as 500.", wrong: true },
+          }),
+        ) && (await focused()) === "payment",
+        "asking for the result judges the empty field and goes there",
+        JSON.stringify(await lines()),
+      );
+      check(
+        (await text("#table")) === tables.typical &&
+          (await text("#result-for")) ===
+            "Kept: the results for 5 % a year, a loan of 1,000.00 and a payment of 500.00, yearly, interest from the " +
+              "first loan, no grace, the last numbers that worked.",
+        "while a field is empty the last result stays, said to be kept",
+        await text("#result-for"),
+      );
+      withMessage = await rectangles();
+      await typeKeys("500");
+      await focusField("rate");
+      await clearField();
+      await typeKeys("-1");
+      await tab();
+      check(
+        sameLines(
+          await lines(["rate"]),
+          linesWanted({ rate: { text: "The interest rate cannot be negative: enter 0 or more.", wrong: true } }, [
+            "rate",
+          ]),
+        ),
+        "a negative rate marks the rate field",
+        JSON.stringify(await lines(["rate"])),
+      );
+      await tab(true);
+      await clearField();
+      await typeKeys("5");
+    });
 
-    // The plan: its disclosure opened, its choices pressed and its fields typed in.
-    await page.tap("#plan > summary");
-    check(await evaluate("document.getElementById('plan').open"), "pressing the plan's line opens its options");
-    await page.tap("input[name=per_year][value='12']");
-    check(
-      sameLines(
-        await lines(),
-        linesWanted({
-          loan: { text: "read as 1000" },
-          payment: { text: "repaid each month" },
-          grace: { text: "months before the first payment" },
-        }),
-      ) && (await text("#plan-line")) === "monthly, interest from the first loan, no grace",
-      "a monthly plan: the payment's and the grace's hints and the plan's line say months",
-      `${await text("#plan-line")} ${JSON.stringify(await lines())}`,
-    );
-    check(
-      (await text("#payment-years-heading")) === "Repaid in" &&
-        (await text("#payment-needed-heading")) === "Payment a month to repay within 10 years",
-      "the results table's headings follow the plan",
-      `${await text("#payment-years-heading")} / ${await text("#payment-needed-heading")}`,
-    );
-    await focusField("grace");
-    await clearField();
-    await typeKeys("130");
-    await tab();
-    check(
-      sameLines(
-        await lines(["grace"]),
-        linesWanted({ grace: { text: "Enter 0 to 120 months of grace.", wrong: true } }, ["grace"]),
-      ),
-      "130 months of grace is refused, in months",
-      JSON.stringify(await lines(["grace"])),
-    );
-    await page.tap("input[name=per_year][value='1']");
-    check(
-      sameLines(
-        await lines(["grace"]),
-        linesWanted({ grace: { text: "Enter 0 to 10 years of grace.", wrong: true } }, ["grace"]),
-      ),
-      "once the plan is yearly the grace's message says years",
-      JSON.stringify(await lines(["grace"])),
-    );
-    await focusField("grace");
-    await clearField();
-    await typeKeys("2");
-    await focusField("from");
-    await clearField();
-    await typeKeys("1");
-    await tab();
-    const planned = await json(shownRows);
-    check(
-      sameLines(await lines(["grace", "from"]), linesWanted({}, ["grace", "from"])) &&
-        (await text("#plan-line")) === "yearly, interest from the first loan, 2 years’ grace, study from 1 year" &&
-        planned.map((r) => r.years).join() === "1,2,3,4,5,6,7,8,9,10" &&
-        (await json("[...document.getElementById('years').options].map((o) => o.value)")).join() ===
-          "1,2,3,4,5,6,7,8,9,10",
-      "2 years' grace and study from 1 year: the plan's line, a row and a choice for every length from 1",
-      `${await text("#plan-line")} ${planned.map((r) => r.years)}`,
-    );
-    await sleep(400);
-    check(
-      (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500&per_year=1&grace=2&from=1&years=4",
-      "the address holds the plan's options that were changed",
-      await evaluate("location.search"),
-    );
-    check(
-      JSON.stringify(withMessage) === JSON.stringify(withResult),
-      "nothing moves when a message appears",
-      `${JSON.stringify(withResult)}\n    ${JSON.stringify(withMessage)}`,
-    );
-    check(
-      JSON.stringify(withResult) === JSON.stringify(emptyRectangles),
-      "nothing moves when the result appears",
-      `${JSON.stringify(emptyRectangles)}\n    ${JSON.stringify(withResult)}`,
-    );
+    await t.test("the plan: its disclosure opened, its choices pressed, its fields typed in", async () => {
+      await page.tap("#plan > summary");
+      check(await evaluate("document.getElementById('plan').open"), "pressing the plan's line opens its options");
+      await page.tap("input[name=per_year][value='12']");
+      check(
+        sameLines(
+          await lines(),
+          linesWanted({
+            loan: { text: "read as 1000" },
+            payment: { text: "repaid each month" },
+            grace: { text: "months before the first payment" },
+          }),
+        ) && (await text("#plan-line")) === "monthly, interest from the first loan, no grace",
+        "a monthly plan: the payment's and the grace's hints and the plan's line say months",
+        `${await text("#plan-line")} ${JSON.stringify(await lines())}`,
+      );
+      check(
+        (await text("#payment-years-heading")) === "Repaid in" &&
+          (await text("#payment-needed-heading")) === "Payment a month to repay within 10 years",
+        "the results table's headings follow the plan",
+        `${await text("#payment-years-heading")} / ${await text("#payment-needed-heading")}`,
+      );
+      await focusField("grace");
+      await clearField();
+      await typeKeys("130");
+      await tab();
+      check(
+        sameLines(
+          await lines(["grace"]),
+          linesWanted({ grace: { text: "Enter 0 to 120 months of grace.", wrong: true } }, ["grace"]),
+        ),
+        "130 months of grace is refused, in months",
+        JSON.stringify(await lines(["grace"])),
+      );
+      await page.tap("input[name=per_year][value='1']");
+      check(
+        sameLines(
+          await lines(["grace"]),
+          linesWanted({ grace: { text: "Enter 0 to 10 years of grace.", wrong: true } }, ["grace"]),
+        ),
+        "once the plan is yearly the grace's message says years",
+        JSON.stringify(await lines(["grace"])),
+      );
+      await focusField("grace");
+      await clearField();
+      await typeKeys("2");
+      await focusField("from");
+      await clearField();
+      await typeKeys("1");
+      await tab();
+      const planned = await json(shownRows);
+      check(
+        sameLines(await lines(["grace", "from"]), linesWanted({}, ["grace", "from"])) &&
+          (await text("#plan-line")) === "yearly, interest from the first loan, 2 years’ grace, study from 1 year" &&
+          planned.map((r) => r.years).join() === "1,2,3,4,5,6,7,8,9,10" &&
+          (await json("[...document.getElementById('years').options].map((o) => o.value)")).join() ===
+            "1,2,3,4,5,6,7,8,9,10",
+        "2 years' grace and study from 1 year: the plan's line, a row and a choice for every length from 1",
+        `${await text("#plan-line")} ${planned.map((r) => r.years)}`,
+      );
+      await sleep(400);
+      check(
+        (await evaluate("location.search")) === "?rate=5&loan=1000&payment=500&per_year=1&grace=2&from=1&years=4",
+        "the address holds the plan's options that were changed",
+        await evaluate("location.search"),
+      );
+    });
+
+    await t.test("nothing moves when a message or the result appears", () => {
+      check(
+        JSON.stringify(withMessage) === JSON.stringify(withResult),
+        "nothing moves when a message appears",
+        `${JSON.stringify(withResult)}\n    ${JSON.stringify(withMessage)}`,
+      );
+      check(
+        JSON.stringify(withResult) === JSON.stringify(emptyRectangles),
+        "nothing moves when the result appears",
+        `${JSON.stringify(emptyRectangles)}\n    ${JSON.stringify(withResult)}`,
+      );
+    });
   },
 );
 
