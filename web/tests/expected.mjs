@@ -283,6 +283,20 @@ export function totalsWanted(row, locale = "en-US") {
   return wanted;
 }
 
+// What differs between the schedule shown (helpers.mjs's scheduleShown)
+// and a reference row's: its first year that differs, and its totals.
+export function scheduleFaults(shown, row, locale = "en-US") {
+  const faults = [];
+  const wanted = withoutEmptyColumns(scheduleWanted(row.years, locale));
+  const at = firstDifference(shown.years, wanted);
+  if (at !== -1) faults.push(`year ${at + 1}: ${JSON.stringify(shown.years[at])} where ${JSON.stringify(wanted[at])}`);
+  const totals = totalsWanted(row, locale);
+  if (JSON.stringify(shown.totals) !== JSON.stringify(totals)) {
+    faults.push(`the totals ${JSON.stringify(shown.totals)} where ${JSON.stringify(totals)}`);
+  }
+  return faults;
+}
+
 // ---- A comparison's changes
 
 // The words a change is said in where it is no amount: the reference's

@@ -18,17 +18,7 @@
 import { writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { test } from "node:test";
-import {
-  answerFaults,
-  checkWrittenForms,
-  firstDifference,
-  grouped,
-  rowFaults,
-  scheduleWanted,
-  totalsWanted,
-  withoutEmptyColumns,
-  writtenForms,
-} from "./expected.mjs";
+import { answerFaults, checkWrittenForms, grouped, rowFaults, scheduleFaults, writtenForms } from "./expected.mjs";
 import {
   browserTestOptions,
   chartDrawn,
@@ -38,14 +28,13 @@ import {
   pickScale,
   planQuery,
   referenceOf,
+  scheduleShown,
   shownAnswer,
   shownRows,
   startBrowser,
   tableAmounts,
-  tableShown,
   testNoConsoleMessage,
   timeEdits,
-  totalsShown,
 } from "./helpers.mjs";
 
 const options = browserTestOptions(["firefox", "page", "work", "console", "reference"]);
@@ -126,19 +115,11 @@ test(
     const differs = rowFaults(await json(shownRows), rows, plan);
     check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
     const row = rows.find((r) => r.study_years === 7);
-    const schedule = await json(tableShown("schedule"));
-    const wanted = withoutEmptyColumns(scheduleWanted(row.years));
-    const at = firstDifference(schedule, wanted);
+    const schedule = scheduleFaults(await json(scheduleShown), row);
     check(
-      at === -1,
-      "the schedule of 7 years of study is the reference's year by year",
-      `row ${at}: page ${JSON.stringify(schedule[at])} reference ${JSON.stringify(wanted[at])}`,
-    );
-    const totals = await json(totalsShown);
-    check(
-      JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
-      "the totals are the reference's",
-      `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
+      schedule.length === 0,
+      "the schedule of 7 years of study is the reference's year by year, and its totals",
+      schedule.join("\n    "),
     );
     const answer = answerFaults(await json(shownAnswer), row, plan);
     check(answer.length === 0, "the answer is the reference's row", answer.join("\n    "));

@@ -238,6 +238,9 @@ export const tableShown = (id) =>
 export const totalsShown = `Object.fromEntries([...document.querySelectorAll("#totals dt")]
   .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]))`;
 
+// The schedule year by year and its totals.
+export const scheduleShown = `({years: ${tableShown("schedule")}, totals: ${totalsShown}})`;
+
 // The chart's scale chosen, as a reader clicks it: "linear" or "log".
 export const pickScale = (driver, scale) =>
   driver.evaluate(`document.querySelector('input[name=scale][value=${scale}]').click()`);

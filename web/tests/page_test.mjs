@@ -32,8 +32,8 @@ import {
   resultsCsvFigures,
   resultsCsvHeader,
   rowFaults,
+  scheduleFaults,
   scheduleWanted,
-  totalsWanted,
   withoutEmptyColumns,
 } from "./expected.mjs";
 import {
@@ -53,6 +53,7 @@ import {
   planValues,
   referenceOf,
   resultsShownAsCells,
+  scheduleShown,
   shownAnswer,
   shownRows,
   smallControls,
@@ -62,7 +63,6 @@ import {
   tableShown,
   testNoConsoleMessage,
   timeEdits,
-  totalsShown,
 } from "./helpers.mjs";
 
 const options = browserTestOptions(["chromium", "page", "work", "console", "reference", "axe"]);
@@ -482,7 +482,7 @@ test("tables: the console's table byte for byte, the results table the plan refe
   }
 });
 
-test("words under the table, only where they apply", part, async () => {
+test("words under the table, only where they apply, negative amounts too", part, async () => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const notes = async (fields) => {
     await page.open(planQuery(fields));
@@ -516,6 +516,15 @@ test("words under the table, only where they apply", part, async () => {
     (await notes(tableScenarios.level_balance)).some((n) => n.includes("never fall")),
     "a level balance never falls",
   );
+  check(
+    (await notes(tableScenarios.negative_loan)).some((n) => n.startsWith("A negative loan is money received")),
+    "a negative loan is money received",
+  );
+  check(
+    (await notes(tableScenarios.payment_beyond_the_doubles)).some((n) => n.startsWith("A negative payment")),
+    "a negative payment makes the debt grow",
+  );
+  check(!typical.some((n) => n.includes("negative")), "nothing about negative amounts where there are none");
 });
 
 test("schedules: each study length's years, totals and answer are the plan reference's", part, async (t) => {
@@ -539,19 +548,11 @@ test("schedules: each study length's years, totals and answer are the plan refer
     await t.test(`${name}, ${years} years`, async () => {
       await page.open(planQuery(tableScenarios[name], {}, `&years=${years}`));
       const referenceRow = references[name].find((row) => row.study_years === years);
-      const rows = await scheduleRows();
-      const wanted = withoutEmptyColumns(scheduleWanted(referenceRow.years));
-      const differs = firstDifference(rows, wanted);
+      const schedule = scheduleFaults(await json(scheduleShown), referenceRow);
       check(
-        differs === -1,
-        "#schedule is the reference's year by year",
-        `row ${differs}: page ${JSON.stringify(rows[differs])} reference ${JSON.stringify(wanted[differs])}`,
-      );
-      const totals = await json(totalsShown);
-      check(
-        JSON.stringify(totals) === JSON.stringify(totalsWanted(referenceRow)),
-        "the totals are the reference's by their definitions",
-        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(referenceRow))}`,
+        schedule.length === 0,
+        "#schedule is the reference's year by year, and the totals by their definitions",
+        schedule.join("\n    "),
       );
       const answer = await json(shownAnswer);
       const differing = answerFaults(answer, referenceRow);
@@ -634,19 +635,11 @@ test("plans: rows, schedule, totals, answer and months against the plan referenc
       const differs = rowFaults(await json(shownRows), expected, plan);
       check(differs.length === 0, "every row's cells are the reference's", differs.join("\n    "));
       const row = expected.find((r) => r.study_years === years);
-      const rows = await scheduleRows();
-      const wanted = withoutEmptyColumns(scheduleWanted(row.years));
-      const at = firstDifference(rows, wanted);
+      const schedule = scheduleFaults(await json(scheduleShown), row);
       check(
-        at === -1,
-        `the schedule of ${years} years of study is the reference's year by year`,
-        `row ${at}: page ${JSON.stringify(rows[at])} reference ${JSON.stringify(wanted[at])}`,
-      );
-      const totals = await json(totalsShown);
-      check(
-        JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
-        "the totals are the reference's",
-        `${JSON.stringify(totals)}\n    reference ${JSON.stringify(totalsWanted(row))}`,
+        schedule.length === 0,
+        `the schedule of ${years} years of study is the reference's year by year, and its totals`,
+        schedule.join("\n    "),
       );
       const differing = answerFaults(await json(shownAnswer), row, plan);
       check(differing.length === 0, "the answer is the reference's row", differing.join("\n    "));

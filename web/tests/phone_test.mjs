@@ -22,8 +22,8 @@ import {
   neededFaults,
   offered,
   rowFaults,
+  scheduleFaults,
   scheduleWanted,
-  totalsWanted,
   withoutEmptyColumns,
 } from "./expected.mjs";
 import {
@@ -32,6 +32,7 @@ import {
   monthly,
   planQuery,
   referenceOf,
+  scheduleShown,
   shownAnswer,
   shownRows,
   smallControls,
@@ -39,7 +40,6 @@ import {
   startBrowser,
   tableShown,
   testNoConsoleMessage,
-  totalsShown,
 } from "./helpers.mjs";
 
 const options = browserTestOptions(["chromium", "page", "work", "reference"]);
@@ -324,18 +324,11 @@ test(
           JSON.stringify(differ),
         );
         // The schedule year by year and its totals; a monthly plan's months.
-        const schedule = await json(tableShown("schedule"));
-        const wantedYears = withoutEmptyColumns(scheduleWanted(row.years));
+        const schedule = scheduleFaults(await json(scheduleShown), row);
         check(
-          JSON.stringify(schedule) === JSON.stringify(wantedYears),
-          "the schedule's years are the reference's",
-          `${JSON.stringify(schedule).slice(0, 400)}\n    ${JSON.stringify(wantedYears).slice(0, 400)}`,
-        );
-        const totals = await json(totalsShown);
-        check(
-          JSON.stringify(totals) === JSON.stringify(totalsWanted(row)),
-          "its totals and its last payment or what is still owed are the reference's",
-          `${JSON.stringify(totals)} / ${JSON.stringify(totalsWanted(row))}`,
+          schedule.length === 0,
+          "the schedule's years are the reference's, and its totals and its last payment or what is still owed",
+          schedule.join("\n    "),
         );
         check(
           (await evaluate("document.getElementById('periods').hidden")) === !monthly(plan),

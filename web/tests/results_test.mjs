@@ -387,24 +387,6 @@ test("the model with the result's own numbers: the reference's first years", par
         check(said.includes(piece), `the model says: ${piece}`, said);
     });
   }
-  await t.test("negative amounts say what they mean", async () => {
-    const notes = async (fields) => {
-      await page.open(planQuery(fields));
-      return json("[...document.querySelectorAll('#notes p')].map((p) => p.textContent)");
-    };
-    check(
-      (await notes(scenarios.negative_loan)).some((n) => n.startsWith("A negative loan is money received")),
-      "a negative loan is money received",
-    );
-    check(
-      (await notes(scenarios.payment_beyond_the_doubles)).some((n) => n.startsWith("A negative payment")),
-      "a negative payment makes the debt grow",
-    );
-    check(
-      !(await notes(scenarios.typical)).some((n) => n.includes("negative")),
-      "nothing about negative amounts where there are none",
-    );
-  });
 });
 
 test("a first visit shows an example, said to be one, that any edit replaces", part, async () => {
