@@ -25,6 +25,7 @@ import { legendWords, planWords, pointWords, studyWords } from "./words.js";
  * @property {ChartPlan | null} tipPlan the plan the tip stands on
  * @property {"linear" | "log"} scale
  * @property {number} width the frame's width
+ * @property {boolean} drawn whether the chart has been drawn yet
  * @property {number} focusRow the point shown, by row and year index
  * @property {number} focusYear
  * @property {{result: Result, row: number, rows: ScheduleRow[]} | null} heldSchedule a row's schedule for the tip
@@ -49,6 +50,7 @@ function draw(state, chart) {
   const legend = element("legend");
   const result = state.result;
   const { width, height } = chartSize(chart.width);
+  chart.drawn = true;
   if (!result.ready) {
     svg.replaceChildren();
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
@@ -228,7 +230,16 @@ function keyedPoint(plan, row, year, key) {
  */
 export function setUpChart(state) {
   /** @type {ChartState} */
-  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0, heldSchedule: null };
+  const chart = {
+    plan: null,
+    tipPlan: null,
+    scale: "linear",
+    width: 0,
+    drawn: false,
+    focusRow: 0,
+    focusYear: 0,
+    heldSchedule: null,
+  };
   const redraw = () => draw(state, chart);
   const hide = () => showPoint(state, chart, -1, 0, false);
   for (const radio of document.querySelectorAll("input[name=scale]")) {
@@ -271,13 +282,13 @@ export function setUpChart(state) {
     if (chart.plan && frame.matches(":focus-visible")) showPoint(state, chart, chart.focusRow, chart.focusYear, true);
   });
   frame.addEventListener("blur", hide);
-  // The frame's width arrives before the first paint, without a layout
-  // forced here; the chart is redrawn for a new width once it is shown.
+  // The frame's width arrives with the first layout, without a layout
+  // forced here; the chart is redrawn for a new width once it is drawn.
   new ResizeObserver((entries) => {
     const now = entries[entries.length - 1].contentRect.width;
     if (now !== chart.width) {
       chart.width = now;
-      if (state.shownInFull) redraw();
+      if (chart.drawn) redraw();
     }
   }).observe(frame);
   return redraw;
