@@ -30,9 +30,10 @@ import { chartCaption, introduction } from "./words.js";
 /** @typedef {import("./contract").FieldKey} FieldKey */
 /** @typedef {import("./state").PageState} PageState */
 
-// The bytes of a data block of the page (the core's WebAssembly module),
-// embedded gzip-compressed as base64: decoded by the platform where it can
-// (Uint8Array.fromBase64), else character by character.
+// The bytes of a data block of the page (the core's WebAssembly module, the
+// style sheet), each embedded gzip-compressed as base64: decoded by the
+// platform where it can (Uint8Array.fromBase64), else character by
+// character.
 /** @param {string} id */
 function embedded(id) {
   const base64 = (element(id).textContent ?? "").trim();
@@ -42,6 +43,14 @@ function embedded(id) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
   return bytes;
+}
+
+// The page's style sheet, unpacked; put in a <style> of its own, which the
+// page's policy names by its hash, once the answer is made.
+async function styleSheet() {
+  const style = document.createElement("style");
+  style.textContent = new TextDecoder().decode(await decompressed(embedded("page-style")));
+  return style;
 }
 
 /**
@@ -70,6 +79,7 @@ const afterPaint = () =>
 const nextTask = () => new Promise((resolve) => setTimeout(resolve));
 
 async function start() {
+  const sheet = styleSheet();
   // The module is compiled away from the page's thread; meanwhile the
   // reader's number style, whose first Intl.NumberFormat takes
   // milliseconds to load the locale's data, is read.
@@ -171,12 +181,14 @@ async function start() {
     chosen: steps.pushed,
   });
 
-  // The first result: the first parts shown at once, together rather than
-  // moving in as they are made (until then the style keeps them out of the
-  // layout), then painted; each other part set up and shown in a task of
-  // its own after the paint, so that none holds the page up long.
+  // The first result: the first parts shown at once, styled, together
+  // rather than moving in as they are made (until then the page's own
+  // <style> keeps them out of the layout), then painted; each other part
+  // set up and shown in a task of its own after the paint, so that none
+  // holds the page up long.
   for (const part of parts) if (part.first) showingOf(part)(false);
   steps.started();
+  document.head.append(await sheet);
   document.documentElement.classList.add("shown");
   await afterPaint();
   setUpActions(state);
