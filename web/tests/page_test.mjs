@@ -1460,6 +1460,88 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
   for (const [paper, pdf] of pdfs) await checkPrintout(t, paper, pdf, amounts, header);
 });
 
+// The page shows its fields and its answer at once, styled (the style
+// sheet it puts in is there), and makes the results table after that first
+// paint; the chart and the schedule, below a phone's first screen, are left
+// as they were while a key is typed, and drawn as they come near the
+// screen, for print, and once typing pauses; the page says it shows all of
+// its result (its data-ready) only while nothing waits to be drawn.
+test("the answer first, and the chart and the schedule drawn where they can be seen", part, async () => {
+  await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
+  const removeScript = await page.onNewDocument(
+    `new MutationObserver((records, observer) => {
+      if (!document.documentElement?.classList.contains("shown")) return;
+      observer.disconnect();
+      window.whenShown = {answer: Boolean(document.querySelector("#answer-figures dd[data-value]")),
+        styled: document.styleSheets.length === 2 && getComputedStyle(document.body).margin === "0px",
+        results: document.querySelectorAll("#projection tbody tr").length};
+    }).observe(document, {attributes: true, attributeFilter: ["class"], subtree: true});`,
+  );
+  try {
+    await page.open(query(["5", "1000", "500"]));
+  } finally {
+    await removeScript();
+  }
+  const whenShown = await json("window.whenShown");
+  check(
+    whenShown.answer && whenShown.styled && whenShown.results === 0,
+    "the page shows at once with its answer and its style sheet, the results table made after",
+    JSON.stringify(whenShown),
+  );
+  const drawn = () =>
+    json(`({schedule: document.getElementById("schedule").tBodies[0].textContent,
+      chart: document.getElementById("chart").innerHTML, ready: document.body.dataset.ready})`);
+  // Drawn within 300 ms, well before typing's pause of 600 ms would draw
+  // them anyway.
+  const soonDrawn = async () => {
+    const start = performance.now();
+    while (performance.now() - start < 300 && (await evaluate("document.body.dataset.ready")) !== "true")
+      await sleep(10);
+    return drawn();
+  };
+  const at500 = await drawn();
+  // A key typed at the top of the page (once a frame has seen it there):
+  // the payment is 5001.
+  const type = async (key) => {
+    await evaluate("scrollTo(0, 0)");
+    await focusField("payment");
+    await evaluate("new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))");
+    await press("End");
+    await press(key);
+  };
+  await type("1");
+  const typed = await drawn();
+  check(
+    typed.schedule === at500.schedule && typed.chart === at500.chart && typed.ready === "false",
+    "a key typed leaves the chart and the schedule off the screen as they were, and the page not ready",
+    JSON.stringify({ ...typed, schedule: typed.schedule.slice(0, 40), chart: typed.chart.length }),
+  );
+  await evaluate(`document.getElementById("schedule-section").scrollIntoView({block: "start"})`);
+  const near = await soonDrawn();
+  check(
+    near.ready === "true" && near.schedule !== at500.schedule && near.chart !== at500.chart,
+    "brought into view, the schedule and the chart above it are drawn for the payment typed",
+    JSON.stringify({ ready: near.ready }),
+  );
+  await type("Backspace");
+  check((await drawn()).schedule === near.schedule, "off the screen again, a key leaves the schedule as it was");
+  await page.print();
+  try {
+    const printed = await soonDrawn();
+    check(printed.schedule === at500.schedule, "printed, the schedule is drawn for the payment typed, 500");
+  } finally {
+    await page.screen();
+  }
+  await type("1");
+  await sleep(800);
+  const paused = await drawn();
+  check(
+    paused.ready === "true" && paused.schedule === near.schedule,
+    "once typing pauses, the schedule is drawn off the screen too",
+    JSON.stringify({ ready: paused.ready }),
+  );
+});
+
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const size = statSync(options.page).size;
