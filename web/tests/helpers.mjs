@@ -3,6 +3,7 @@
 // program's tables, which the module's and the page's tables are held to.
 import { AssertionError } from "node:assert";
 import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 
 // Fails the running test when `condition` is false, saying `what` was
 // expected and, below it, `detail`: what was found instead.
@@ -613,4 +614,55 @@ export async function writtenForms(driver, locale, plain, forms) {
     `in ${locale}, Use writes ${payment} in the payment field as the reader does, and it repays within 10 years`,
     `${JSON.stringify(field)}, repaid in ${used.cells["payment-years"].value}`,
   );
+}
+
+// Whether the processors that this process, and the browser it started,
+// may run on (its affinity, as Linux gives it) are quiet enough for a time
+// measured there to be judged: over one of up to `tries` spells of `ms`
+// (the browser may be finishing its own work in the first), their idle
+// time added up to at least 80 % of two of them (of each, where fewer are
+// given), so that a page's main thread and its compositor each have one.
+// The machine's other processors do not count. Measure it before a timing
+// and after. Returns {quiet, said}, `said` for the diagnostic.
+export async function coresQuiet(ms = 200, tries = 5) {
+  let status = "";
+  try {
+    status = readFileSync("/proc/self/status", "utf8");
+  } catch {
+    return { quiet: false, said: "no /proc/self/status, so no processors known to be quiet" };
+  }
+  const list = /^Cpus_allowed_list:\s*(\S+)/m.exec(status)?.[1] ?? "";
+  const cores = list.split(",").flatMap((range) => {
+    const [first, last = first] = range.split("-").map(Number);
+    return Array.from({ length: last - first + 1 }, (_, i) => `cpu${first + i}`);
+  });
+  // Each processor's idle time (idle and waiting for input or output) and
+  // its whole time, in the kernel's ticks.
+  const times = () =>
+    new Map(
+      readFileSync("/proc/stat", "utf8")
+        .split("\n")
+        .filter((line) => /^cpu\d/.test(line))
+        .map((line) => {
+          const [name, ...ticks] = line.trim().split(/\s+/);
+          const counts = ticks.map(Number);
+          return [name, { idle: counts[3] + counts[4], all: counts.reduce((a, b) => a + b, 0) }];
+        }),
+    );
+  const needed = 0.8 * Math.min(2, cores.length);
+  let idle = 0;
+  for (let i = 0; i < tries && idle < needed; ++i) {
+    const before = times();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    const after = times();
+    idle = 0;
+    for (const core of cores) {
+      const [a, b] = [before.get(core), after.get(core)];
+      if (a && b && b.all > a.all) idle += (b.idle - a.idle) / (b.all - a.all);
+    }
+  }
+  return {
+    quiet: idle >= needed,
+    said: `processors ${list}: ${idle.toFixed(2)} of ${cores.length} idle, ${needed.toFixed(1)} needed to judge`,
+  };
 }

@@ -19,7 +19,6 @@
 // Usage: node page_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
-import { cpus, loadavg } from "node:os";
 import vm from "node:vm";
 import { after, test } from "node:test";
 import { startDriver } from "./driver.mjs";
@@ -52,6 +51,7 @@ import {
   timeEdits,
   totalsWanted,
   writtenForms,
+  coresQuiet,
 } from "./helpers.mjs";
 
 const options = commandOptions(["chromium", "page", "work", "console", "reference", "axe"]);
@@ -1585,6 +1585,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   const painted = [];
   const inDocument = [];
   const consoleInDocument = [];
+  const quietBefore = await coresQuiet();
   try {
     for (let i = 0; i < 9; ++i) {
       await page.open(query(["5", "1000", String(500 + i)]));
@@ -1602,7 +1603,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   const sorted = (times) => [...times].sort((a, b) => a - b);
   const documentMedian = sorted(inDocument)[4];
   const paintedMedian = sorted(painted)[4];
-  const load = loadavg()[0];
+  const quietAfter = await coresQuiet();
   t.diagnostic(
     `first table in the document after the start of loading, 9 loads: ` +
       `${sorted(inDocument)
@@ -1612,20 +1613,21 @@ test("budgets: one small file, nothing from a network, the first table and every
       `painted: ${sorted(painted)
         .map((v) => v.toFixed(1))
         .join(" ")} ms (median ${paintedMedian.toFixed(1)}); ` +
-      `load average ${load.toFixed(2)} on ${cpus().length} cores`,
+      `before, ${quietBefore.said}; after, ${quietAfter.said}`,
   );
   // A page's scripts and frames wait for processor time like anything else:
-  // on a machine busier than its cores the time is shown but not judged. The
-  // paint is shown, not judged: on this machine it comes tens of milliseconds
-  // after the table is in the document, for a page of one line of text too.
-  if (load < cpus().length) {
+  // where the browser's processors are busy with other work the time is
+  // shown but not judged. The paint is shown, not judged: on this machine
+  // it comes tens of milliseconds after the table is in the document, for a
+  // page of one line of text too.
+  if (quietBefore.quiet && quietAfter.quiet) {
     check(
       documentMedian < 100,
       `the first table is in the document under 100 ms after loading starts (median)`,
       `${documentMedian.toFixed(1)} ms`,
     );
   } else {
-    t.diagnostic(`NOT JUDGED: the first table's time, with the machine busier than its ${cpus().length} cores`);
+    t.diagnostic("NOT JUDGED: the first table's time, with the browser's processors busy with other work");
   }
 
   // An edit: the field changed, the core run, the answer, table, notes,
@@ -1676,6 +1678,7 @@ test("budgets: one small file, nothing from a network, the first table and every
     }
     return json("window.editWork");
   };
+  const typedQuietBefore = await coresQuiet();
   const typed = await typeEdits(80);
   const typedTimes = sorted(typed.map((e) => e.ms));
   const typedMedian = typedTimes[40];
@@ -1685,11 +1688,11 @@ test("budgets: one small file, nothing from a network, the first table and every
     document.getElementById("payment").addEventListener("input", window.spin)`);
   const slowed = sorted((await typeEdits(10)).map((e) => e.ms));
   await evaluate(`document.getElementById("payment").removeEventListener("input", window.spin)`);
-  const typedLoad = loadavg()[0];
+  const typedQuietAfter = await coresQuiet();
   t.diagnostic(
     `typed: an edit's work from its input event to the page's handling done, 80 keys: median ` +
       `${typedMedian.toFixed(2)} ms, slowest ${typedTimes[79].toFixed(2)} ms; with 20 ms added on purpose, median ` +
-      `${slowed[5].toFixed(2)} ms; load average ${typedLoad.toFixed(2)} on ${cpus().length} cores`,
+      `${slowed[5].toFixed(2)} ms; before, ${typedQuietBefore.said}; after, ${typedQuietAfter.said}`,
   );
   check(
     typed.length === 80 && typed.every((e) => e.written),
@@ -1701,10 +1704,10 @@ test("budgets: one small file, nothing from a network, the first table and every
     "the measure sees the page's work: more than nothing, and 20 ms when 20 ms are added after the page's own",
     `${typedMedian.toFixed(3)} ms, then ${slowed[5].toFixed(3)} ms`,
   );
-  if (typedLoad < cpus().length) {
+  if (typedQuietBefore.quiet && typedQuietAfter.quiet) {
     check(typedMedian < 16, "an edit typed takes under 16 ms of work (median)", `${typedMedian.toFixed(2)} ms`);
   } else {
-    t.diagnostic(`NOT JUDGED: the typed edit's time, with the machine busier than its ${cpus().length} cores`);
+    t.diagnostic("NOT JUDGED: the typed edit's time, with the browser's processors busy with other work");
   }
 });
 
