@@ -37,8 +37,8 @@ endif()
 string(REPLACE "${style_link}" "<script id=\"page-style\" type=\"application/octet-stream\">${encoded_style}</script>"
        page "${page}")
 # A classic script rather than a module script, which would wait for the end
-# of parsing: it runs where it stands, before the first layout, as the
-# page's listeners need.
+# of parsing: it runs where it stands, in the head, and starts unpacking the
+# module while the markup after it is read.
 string(REPLACE "${script_tag}" "<script>${script}</script>" page "${page}")
 string(REPLACE "@PAGE_MODULE_BASE64@" "${encoded}" page "${page}")
 

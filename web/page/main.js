@@ -86,6 +86,9 @@ async function start() {
   const compiling = instantiateCore(await decompressed(embedded("core-module")));
   const style = numberStyleOf(navigator.language);
   const core = await compiling;
+  // The script stands in the page's head, so that the module is unpacked
+  // while the markup is read: the markup is whole by now, or soon.
+  if (document.readyState === "loading") await new Promise((resolve) => addEventListener("DOMContentLoaded", resolve));
   const layout = moduleLayout(core);
   buildFields(layout);
   /** @param {import("./state").Entry} entry */
