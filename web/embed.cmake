@@ -29,6 +29,11 @@ if(script MATCHES "</script|<!--")
 endif()
 
 file(READ "${TEMPLATE}" page)
+# The markup's indentation dropped (some 1,600 bytes): each run of
+# white space between its words and tags keeps its line break, which a
+# browser shows as the run it stood for (no markup of the template stands
+# where white space is kept as written).
+string(REGEX REPLACE "\n +" "\n" page "${page}")
 string(REGEX MATCH "<link rel=\"stylesheet\" href=\"page\\.css\" ?/?>" style_link "${page}")
 string(REGEX MATCH "<script type=\"module\" src=\"main\\.js\"></script>" script_tag "${page}")
 if(NOT style_link OR NOT script_tag OR NOT page MATCHES "@PAGE_MODULE_BASE64@")
