@@ -618,13 +618,14 @@ export async function writtenForms(driver, locale, plain, forms) {
 
 // Whether the processors that this process, and the browser it started,
 // may run on (its affinity, as Linux gives it) are quiet enough for a time
-// measured there to be judged: over one of up to `tries` spells of `ms`
-// (the browser may be finishing its own work in the first), their idle
-// time added up to at least 80 % of two of them (of each, where fewer are
-// given), so that a page's main thread and its compositor each have one.
-// The machine's other processors do not count. Measure it before a timing
-// and after. Returns {quiet, said}, `said` for the diagnostic.
-export async function coresQuiet(ms = 200, tries = 5) {
+// measured there to be judged: over a spell of `ms`, their idle time added
+// up to at least 80 % of two of them (of each, where fewer are given), so
+// that a page's main thread and its compositor each have one. A spell
+// nearly so is measured again, up to `tries` in all, since the browser may
+// be finishing its own work in the first; a busy machine is not waited
+// for. The machine's other processors do not count. Measure it before a
+// timing and after. Returns {quiet, said}, `said` for the diagnostic.
+export async function coresQuiet(ms = 200, tries = 4) {
   let status = "";
   try {
     status = readFileSync("/proc/self/status", "utf8");
@@ -651,7 +652,7 @@ export async function coresQuiet(ms = 200, tries = 5) {
     );
   const needed = 0.8 * Math.min(2, cores.length);
   let idle = 0;
-  for (let i = 0; i < tries && idle < needed; ++i) {
+  for (let i = 0; i < tries && idle < needed && (i === 0 || idle >= needed / 2); ++i) {
     const before = times();
     await new Promise((resolve) => setTimeout(resolve, ms));
     const after = times();
