@@ -1483,6 +1483,23 @@ test("the answer first, and the chart and the schedule drawn where they can be s
     await removeScript();
   }
   const whenShown = await json("window.whenShown");
+  // Where the browser has no Uint8Array.fromBase64, the module and the
+  // style sheet are decoded character by character, to the same page.
+  const answerOf = `[...document.querySelectorAll("#answer-figures dd")].map((dd) => dd.dataset.value ?? "")`;
+  const decoded = await json(answerOf);
+  const removeDecoder = await page.onNewDocument("delete Uint8Array.fromBase64");
+  try {
+    await page.open(query(["5", "1000", "500"]));
+  } finally {
+    await removeDecoder();
+  }
+  check(
+    JSON.stringify(await json(answerOf)) === JSON.stringify(decoded) &&
+      (await evaluate("typeof Uint8Array.fromBase64 + ' ' + document.styleSheets.length")) === "undefined 2",
+    "without Uint8Array.fromBase64 the page decodes its module and style sheet itself, to the same answer",
+    JSON.stringify(decoded),
+  );
+  await page.open(query(["5", "1000", "500"]));
   check(
     whenShown.answer && whenShown.styled && whenShown.results === 0,
     "the page shows at once with its answer and its style sheet, the results table made after",
