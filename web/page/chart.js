@@ -26,6 +26,8 @@ import { legendWords, planWords, pointWords, studyWords } from "./words.js";
  * @property {"linear" | "log"} scale
  * @property {number} width the frame's width
  * @property {boolean} drawn whether the chart has been drawn yet
+ * @property {{result: Result, width: number, scale: string, plan: ChartPlan} | null} planned the plan
+ *   last worked out, for the result, width and scale it is for
  * @property {number} focusRow the point shown, by row and year index
  * @property {number} focusYear
  * @property {{result: Result, row: number, rows: ScheduleRow[]} | null} heldSchedule a row's schedule for the tip
@@ -39,6 +41,27 @@ import { legendWords, planWords, pointWords, studyWords } from "./words.js";
 function chartSize(frameWidth) {
   const width = Math.max(280, Math.round(frameWidth || 640));
   return { width, height: chartHeight(width) };
+}
+
+/**
+ * The plan of the result shown at the chart's width and scale: the one
+ * worked out last where it is for them.
+ * @param {PageState} state
+ * @param {ChartState} chart
+ * @param {Result & {ready: true}} result
+ */
+function planOf(state, chart, result) {
+  const { width, height } = chartSize(chart.width);
+  const { planned } = chart;
+  if (planned?.result === result && planned.width === width && planned.scale === chart.scale) return planned.plan;
+  const rows = result.rows.map((row) => ({
+    studyYears: row.study_years,
+    outcome: row.outcome,
+    balances: row.balances,
+  }));
+  const plan = chartPlan(rows, width, height, chart.scale, state.style);
+  chart.planned = { result, width, scale: chart.scale, plan };
+  return plan;
 }
 
 /**
@@ -62,12 +85,7 @@ function draw(state, chart) {
     chart.plan = null;
     return;
   }
-  const rows = result.rows.map((row) => ({
-    studyYears: row.study_years,
-    outcome: row.outcome,
-    balances: row.balances,
-  }));
-  chart.plan = chartPlan(rows, width, height, chart.scale, state.style);
+  chart.plan = planOf(state, chart, result);
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   replaceIfChanged(svg, chartMarkup(chart.plan));
   const cap = state.layout.max_payment_years;
@@ -225,7 +243,9 @@ function keyedPoint(plan, row, year, key) {
 }
 
 /**
- * Sets the chart up on the page; returns its drawing, for each new result.
+ * Sets the chart up on the page; returns its drawing, for each new result,
+ * and the working out of its plan alone (the longer part of a drawing,
+ * the first above all), for a task of its own ahead of the drawing.
  * @param {PageState} state
  */
 export function setUpChart(state) {
@@ -236,6 +256,7 @@ export function setUpChart(state) {
     scale: "linear",
     width: 0,
     drawn: false,
+    planned: null,
     focusRow: 0,
     focusYear: 0,
     heldSchedule: null,
@@ -291,5 +312,10 @@ export function setUpChart(state) {
       if (chart.drawn) redraw();
     }
   }).observe(frame);
-  return redraw;
+  return {
+    draw: redraw,
+    plan: () => {
+      if (state.result.ready) planOf(state, chart, state.result);
+    },
+  };
 }

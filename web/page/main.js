@@ -57,10 +57,12 @@ async function styleSheet() {
  * A part of the page: `setUp` sets it up (its markup, its listeners) and
  * returns its showing of the state's result, which is told whether it is
  * shown while typing; `first` where the first result shows it before the
- * first paint.
+ * first paint; `prepare` what its first showing may work out in a task
+ * ahead of its own, where that showing would be long.
  * @typedef {object} Part
  * @property {() => (typing: boolean) => void} setUp
  * @property {boolean} [first]
+ * @property {() => void} [prepare]
  */
 
 /**
@@ -84,7 +86,14 @@ async function start() {
   // reader's number style, whose first Intl.NumberFormat takes
   // milliseconds to load the locale's data, is read.
   const compiling = instantiateCore(await decompressed(embedded("core-module")));
+  // Each in a task of its own (the bytes in hand are unpacked within the
+  // task that read them, and the module may be compiled by the time the
+  // style is read), so that no task of the start is long: at a phone's
+  // fourfold slowdown, one of over 12 ms is a long task, as Lighthouse
+  // counts it.
+  await nextTask();
   const style = numberStyleOf(navigator.language);
+  await nextTask();
   const core = await compiling;
   // The script stands in the page's head, so that the module is unpacked
   // while the markup is read: the markup is whole by now, or soon.
@@ -98,7 +107,7 @@ async function start() {
   const steps = keepHistory(state);
   // Set up before the first layout, so that the chart's frame gives its
   // width to the chart's first drawing.
-  const drawChart = setUpChart(state);
+  const chart = setUpChart(state);
   const use = setUpUse(state, changedElsewhere);
 
   // Whether the page shows all of its result, for a test to wait for: once
@@ -141,7 +150,7 @@ async function start() {
     },
     { setUp: () => setUpResults(state, { use, pinned: () => changedElsewhere() }) },
     { setUp: () => setUpTable(state) },
-    { setUp: () => whenNear("chart-figure", drawChart) },
+    { setUp: () => whenNear("chart-figure", chart.draw), prepare: chart.plan },
     { setUp: () => whenNear("schedule-section", setUpSchedule(state)) },
     { setUp: () => setUpModel(state) },
     { setUp: () => setUpPrint(state) },
@@ -199,6 +208,10 @@ async function start() {
   setText(element("chart-caption"), chartCaption(layout.max_payment_years));
   for (const part of parts) {
     if (part.first) continue;
+    if (part.prepare) {
+      await nextTask();
+      part.prepare();
+    }
     await nextTask();
     showingOf(part)(false);
   }
