@@ -8,12 +8,14 @@
 // not hold a number, the answer says itself, in its heading and in the line
 // under its figures (so that nothing moves and it stays in the first
 // screen), that its figures are kept and for which value of that field, and
-// its figures are marked so.
+// its figures are marked so. Use, here and in the results table, puts a
+// row's payment in its field.
 import { cellOf } from "./cells.js";
 import { element, setText } from "./dom.js";
+import { fieldTexts, putInField, putInFields } from "./fields.js";
 import { shownNumber } from "./number_style.js";
 import { cellMarkup, dataField, fillCell, pageColumns, showUse } from "./results.js";
-import { resultIsCurrent, waitingFields } from "./state.js";
+import { resultIsCurrent, setForRow, waitingFields } from "./state.js";
 import {
   answerHeading,
   answerLabel,
@@ -23,6 +25,7 @@ import {
   keptHeading,
   noAnswer,
   notRepaid,
+  usedWords,
 } from "./words.js";
 
 /** @typedef {import("./contract").FieldKey} FieldKey */
@@ -103,4 +106,49 @@ export function setUpAnswer(state) {
         : answerWhy(row, inputs, cap, state.style, lastPayment),
     );
   };
+}
+
+/**
+ * The answer brought into view and marked a moment, after Use.
+ * @param {string} said
+ */
+function showAnswerUsed(said) {
+  const answer = element("answer");
+  answer.scrollIntoView({
+    block: "nearest",
+    behavior: matchMedia("(prefers-reduced-motion: reduce)").matches ? "auto" : "smooth",
+  });
+  answer.classList.remove("used");
+  // A frame apart, so that the mark starts again on a second Use.
+  requestAnimationFrame(() => answer.classList.add("used"));
+  element("use-status").textContent = said;
+}
+
+/**
+ * Sets Use up in the answer and returns it, for the results table's Use
+ * too: a row's payment put in the payment field, in the reader's style, and
+ * its length of study shown; the answer then shows it, and while the result
+ * is kept, the kept result is made again with it, whole. `changed` makes
+ * the change and shows the page again, in a step of the history of its own.
+ * @param {PageState} state
+ * @param {(change: () => void) => void} changed
+ */
+export function setUpUse(state, changed) {
+  /** @param {HTMLButtonElement} button */
+  function use(button) {
+    const { result, layout } = state;
+    const years = Number(button.dataset.years);
+    const row = result.ready ? result.rows.find((r) => r.study_years === years) : undefined;
+    const payment = row?.needed.payment;
+    if (!row || payment === undefined) return;
+    const written = shownNumber(payment, state.style);
+    putInField(state, "payment", written);
+    changed(() => putInFields(state, setForRow(state, fieldTexts(layout), "payment", years)));
+    showAnswerUsed(usedWords(written, years));
+  }
+  element("answer").addEventListener("click", (event) => {
+    const button = /** @type {HTMLElement} */ (event.target).closest("button.use");
+    if (button instanceof HTMLButtonElement) use(button);
+  });
+  return use;
 }

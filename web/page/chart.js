@@ -25,6 +25,9 @@ import { legendWords, planWords, pointWords, studyWords } from "./words.js";
  * @property {ChartPlan | null} tipPlan the plan the tip stands on
  * @property {"linear" | "log"} scale
  * @property {number} width the frame's width
+ * @property {boolean} drawn whether the chart has been drawn yet
+ * @property {{result: Result, width: number, scale: string, plan: ChartPlan} | null} planned the plan
+ *   last worked out, for the result, width and scale it is for
  * @property {number} focusRow the point shown, by row and year index
  * @property {number} focusYear
  * @property {{result: Result, row: number, rows: ScheduleRow[]} | null} heldSchedule a row's schedule for the tip
@@ -41,6 +44,27 @@ function chartSize(frameWidth) {
 }
 
 /**
+ * The plan of the result shown at the chart's width and scale: the one
+ * worked out last where it is for them.
+ * @param {PageState} state
+ * @param {ChartState} chart
+ * @param {Result & {ready: true}} result
+ */
+function planOf(state, chart, result) {
+  const { width, height } = chartSize(chart.width);
+  const { planned } = chart;
+  if (planned?.result === result && planned.width === width && planned.scale === chart.scale) return planned.plan;
+  const rows = result.rows.map((row) => ({
+    studyYears: row.study_years,
+    outcome: row.outcome,
+    balances: row.balances,
+  }));
+  const plan = chartPlan(rows, width, height, chart.scale, state.style);
+  chart.planned = { result, width, scale: chart.scale, plan };
+  return plan;
+}
+
+/**
  * @param {PageState} state
  * @param {ChartState} chart
  */
@@ -49,6 +73,7 @@ function draw(state, chart) {
   const legend = element("legend");
   const result = state.result;
   const { width, height } = chartSize(chart.width);
+  chart.drawn = true;
   if (!result.ready) {
     svg.replaceChildren();
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
@@ -60,12 +85,7 @@ function draw(state, chart) {
     chart.plan = null;
     return;
   }
-  const rows = result.rows.map((row) => ({
-    studyYears: row.study_years,
-    outcome: row.outcome,
-    balances: row.balances,
-  }));
-  chart.plan = chartPlan(rows, width, height, chart.scale, state.style);
+  chart.plan = planOf(state, chart, result);
   svg.setAttribute("viewBox", `0 0 ${chart.plan.width} ${chart.plan.height}`);
   replaceIfChanged(svg, chartMarkup(chart.plan));
   const cap = state.layout.max_payment_years;
@@ -223,12 +243,24 @@ function keyedPoint(plan, row, year, key) {
 }
 
 /**
- * Sets the chart up on the page; returns its drawing, for each new result.
+ * Sets the chart up on the page; returns its drawing, for each new result,
+ * and the working out of its plan alone (the longer part of a drawing,
+ * the first above all), for a task of its own ahead of the drawing.
  * @param {PageState} state
  */
 export function setUpChart(state) {
   /** @type {ChartState} */
-  const chart = { plan: null, tipPlan: null, scale: "linear", width: 0, focusRow: 0, focusYear: 0, heldSchedule: null };
+  const chart = {
+    plan: null,
+    tipPlan: null,
+    scale: "linear",
+    width: 0,
+    drawn: false,
+    planned: null,
+    focusRow: 0,
+    focusYear: 0,
+    heldSchedule: null,
+  };
   const redraw = () => draw(state, chart);
   const hide = () => showPoint(state, chart, -1, 0, false);
   for (const radio of document.querySelectorAll("input[name=scale]")) {
@@ -271,14 +303,19 @@ export function setUpChart(state) {
     if (chart.plan && frame.matches(":focus-visible")) showPoint(state, chart, chart.focusRow, chart.focusYear, true);
   });
   frame.addEventListener("blur", hide);
-  // The frame's width arrives before the first paint, without a layout
-  // forced here; the chart is redrawn for a new width once it is shown.
+  // The frame's width arrives with the first layout, without a layout
+  // forced here; the chart is redrawn for a new width once it is drawn.
   new ResizeObserver((entries) => {
     const now = entries[entries.length - 1].contentRect.width;
     if (now !== chart.width) {
       chart.width = now;
-      if (state.shownInFull) redraw();
+      if (chart.drawn) redraw();
     }
   }).observe(frame);
-  return redraw;
+  return {
+    draw: redraw,
+    plan: () => {
+      if (state.result.ready) planOf(state, chart, state.result);
+    },
+  };
 }

@@ -61,16 +61,24 @@ export async function instantiateCore(bytes) {
 }
 
 /**
- * The module from its gzip-compressed bytes, as the page holds it,
- * unpacked by the platform's own DecompressionStream (no request is made)
- * and instantiated.
+ * Bytes compressed in gzip's format, as the page holds the module,
+ * unpacked by the platform's own DecompressionStream (no request is made),
+ * fed from a Response's body, which reads the bytes where they lie (a Blob
+ * would copy them first).
+ * @param {Uint8Array} compressed
+ * @returns {Promise<ArrayBuffer>}
+ */
+export function decompressed(compressed) {
+  const body = /** @type {ReadableStream<BufferSource>} */ (new Response(/** @type {BodyInit} */ (compressed)).body);
+  return new Response(body.pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+}
+
+/**
+ * The module from its gzip-compressed bytes, unpacked and instantiated.
  * @param {Uint8Array} compressed
  * @returns {Promise<Core>}
  */
-export async function unpackCore(compressed) {
-  const stream = new Blob([/** @type {BlobPart} */ (compressed)]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return instantiateCore(await new Response(stream).arrayBuffer());
-}
+export const unpackCore = async (compressed) => instantiateCore(await decompressed(compressed));
 
 /**
  * @param {Core} core

@@ -108,6 +108,61 @@ export function debounced(run, delay) {
   };
 }
 
+/** How long typing pauses before what waits for it is done, in ms. */
+export const typingPause = 600;
+
+/**
+ * A part of the page that `draw` draws, drawn only where it can be seen:
+ * at once while `target` is near the screen (within a screen's height of
+ * it), else when it comes near it, when the page is printed, or once typing
+ * pauses, so that typing does not draw it on every key while it is off the
+ * screen. `show()` draws it so, `now()` at once wherever it is;
+ * `waiting(true)` is called when it is left to draw later, `waiting(false)`
+ * once drawn.
+ * @param {Element} target
+ * @param {() => void} draw
+ * @param {(waits: boolean) => void} waiting
+ */
+export function drawnWhenNear(target, draw, waiting) {
+  let near = false;
+  let waits = false;
+  let timer = 0;
+  function now() {
+    clearTimeout(timer);
+    if (waits) {
+      waits = false;
+      waiting(false);
+    }
+    draw();
+  }
+  const drawWaiting = () => waits && now();
+  new IntersectionObserver(
+    (entries) => {
+      near = entries[entries.length - 1].isIntersecting;
+      if (near) drawWaiting();
+    },
+    { rootMargin: "100% 0px" },
+  ).observe(target);
+  addEventListener("beforeprint", drawWaiting);
+  // Print media emulated, or a browser that changes it before its event.
+  matchMedia("print").addEventListener("change", (event) => event.matches && drawWaiting());
+  return {
+    now,
+    show() {
+      if (near) {
+        now();
+        return;
+      }
+      if (!waits) {
+        waits = true;
+        waiting(true);
+      }
+      clearTimeout(timer);
+      timer = window.setTimeout(drawWaiting, typingPause);
+    },
+  };
+}
+
 /**
  * What a button did, in the line beside the buttons, which a screen reader
  * reads out: written even when it says the same again, as after a second

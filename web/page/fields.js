@@ -231,3 +231,12 @@ export function putInField(state, key, text) {
   const field = state.layout.fields.find((f) => f.key === key);
   if (field) setFieldText(field, text);
 }
+
+/**
+ * The counts the core counted again in a new unit, put in their fields.
+ * @param {PageState} state
+ * @param {Partial<FieldTexts>} written
+ */
+export function putInFields(state, written) {
+  for (const [key, text] of Object.entries(written)) putInField(state, /** @type {FieldKey} */ (key), text ?? "");
+}

@@ -2,7 +2,7 @@
 // The schedule of the chosen length of study, year by year, with its
 // totals; for a monthly plan, the same period by period after graduation
 // under a disclosure, asked of the core when opened, with the periods' exact
-// totals below them; and the picker of the length, beside the fields. Its
+// totals below them; and the picker of the length, in the answer. Its
 // columns are the layout's, but for those empty in every line shown (the
 // loans after graduation, the payments where nothing is owed). Laid out only
 // when on screen (content-visibility in the style), so it is measured for
@@ -198,19 +198,27 @@ function fillPicker(state) {
 }
 
 /**
- * Writes the headings and sets the picker up; `picked` runs when another
- * length is picked. Returns the schedule's showing, and the picker's.
+ * Sets the picker up; `picked` runs when another length is picked. Returns
+ * the picker's showing.
  * @param {PageState} state
  * @param {() => void} picked
  */
-export function setUpSchedule(state, picked) {
-  showHeadings(element("schedule-heading-row"), state.layout.tables.schedule, "year");
-  showHeadings(element("periods-heading-row"), state.layout.tables.schedule, "month");
+export function setUpPicker(state, picked) {
   const picker = /** @type {HTMLSelectElement} */ (element("years"));
   picker.addEventListener("change", () => {
     state.studyYears = Number(picker.value);
     picked();
   });
+  return () => fillPicker(state);
+}
+
+/**
+ * Writes the headings and sets the schedule up. Returns its showing.
+ * @param {PageState} state
+ */
+export function setUpSchedule(state) {
+  showHeadings(element("schedule-heading-row"), state.layout.tables.schedule, "year");
+  showHeadings(element("periods-heading-row"), state.layout.tables.schedule, "month");
   element("periods").addEventListener("toggle", () => showPeriods(state));
   onResize([element("schedule-frame"), element("schedule")], () => showCue(state));
   onResize([element("periods-frame"), element("periods-table")], () => showPeriodsCue(state));
@@ -219,11 +227,8 @@ export function setUpSchedule(state, picked) {
     onScreen = !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped);
     if (onScreen) showCue(state);
   });
-  return {
-    showSchedule: () => {
-      show(state, onScreen);
-      showPeriods(state);
-    },
-    showPicker: () => fillPicker(state),
+  return () => {
+    show(state, onScreen);
+    showPeriods(state);
   };
 }

@@ -48,7 +48,7 @@ import { compute } from "./core.js";
  * @property {Result} result the last result of fields that all held numbers, kept while one does not; before any, the judgement alone
  * @property {FieldTexts} resultTexts the texts of the result shown
  * @property {boolean} example
- * @property {boolean} shownInFull whether the first result's chart and schedule are shown
+ * @property {boolean} shownInFull whether the first result has been shown in full, every part of the page drawn
  * @property {import("./number_style").NumberStyle} style how the reader writes numbers
  */
 

@@ -2,7 +2,7 @@
 // The live summary above the table: at once after a finished field or a
 // request, a moment after typing stops otherwise, so that a screen reader
 // does not read typing out key by key.
-import { debounced, element, setText } from "./dom.js";
+import { debounced, element, setText, typingPause } from "./dom.js";
 import { resultIsCurrent, waitingFields } from "./state.js";
 import { firstPrompt, summary, waitingSummary } from "./words.js";
 
@@ -26,4 +26,4 @@ function summaryText(state) {
  * The summary's announcing, `now` or `soon`.
  * @param {PageState} state
  */
-export const setUpSummary = (state) => debounced(() => setText(element("summary"), summaryText(state)), 600);
+export const setUpSummary = (state) => debounced(() => setText(element("summary"), summaryText(state)), typingPause);

@@ -9,12 +9,12 @@
 // keys, with the plan named on its last line. Any console message fails the
 // run.
 // Usage: node chart_page_test.mjs --chromium=... --page=... --work=... --reference=...
-import { cpus, loadavg } from "node:os";
 import { test } from "node:test";
 import { defaultPlanWords, grouped } from "./expected.mjs";
 import {
   browserTestOptions,
   check,
+  coresQuiet,
   pickScale,
   planQuery,
   referenceOf,
@@ -280,6 +280,7 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
 
   // The pointer's first stop on each row asks the core for that row's
   // schedule: timed in the page, the handler alone.
+  const quietBefore = await coresQuiet();
   const { times, tip } = await json(`(() => {
     const svg = document.getElementById("chart");
     const times = [];
@@ -298,15 +299,17 @@ test("the tip: any row's year, its balance, loan, payment and interest as the sc
     return {times: times.sort((a, b) => a - b), tip};
   })()`);
   check(tip.startsWith("10 years of study, year 12\n"), "the last move showed the last row's point", tip);
+  const quietAfter = await coresQuiet();
   const median = times[Math.floor(times.length / 2)];
   t.diagnostic(
     `the tip on a new row, its schedule asked for: median ${median.toFixed(2)} ms, slowest ` +
-      `${times[times.length - 1].toFixed(2)} ms (${times.length} moves); load average ${loadavg()[0].toFixed(2)}`,
+      `${times[times.length - 1].toFixed(2)} ms (${times.length} moves); before, ${quietBefore.said}; after, ` +
+      quietAfter.said,
   );
-  if (loadavg()[0] < cpus().length) {
+  if (quietBefore.quiet && quietAfter.quiet) {
     check(median < 16, "the tip on a new row comes within a frame (median)", `${median.toFixed(2)} ms`);
   } else {
-    t.diagnostic(`NOT JUDGED: the tip's time, with the machine busier than its ${cpus().length} cores`);
+    t.diagnostic("NOT JUDGED: the tip's time, with the browser's processors busy with other work");
   }
 });
 

@@ -9,10 +9,9 @@
 // than its cores; the figures are printed either way.
 // Usage: node compute_time_test.mjs --module=PAGE_WASM_GZ
 import { readFileSync } from "node:fs";
-import { cpus, loadavg } from "node:os";
 import { test } from "node:test";
 import { compute, moduleLayout, unpackCore } from "../page/core.js";
-import { check, commandOptions } from "./helpers.mjs";
+import { check, commandOptions, coresQuiet } from "./helpers.mjs";
 
 const options = commandOptions(["module"]);
 const core = await unpackCore(readFileSync(options.module));
@@ -24,7 +23,7 @@ for (const [from, budget] of [
   ["4", 8],
   ["1", 11],
 ]) {
-  test(`one computation, every row capped, monthly, within 100 years, pinned, from ${from}: under ${budget} ms`, (t) => {
+  test(`one computation, every row capped, monthly, within 100 years, pinned, from ${from}: under ${budget} ms`, async (t) => {
     const texts = { ...plan, payment: "8", from };
     const pinned = { ...plan, payment: "9", from };
     const once = () => compute(core, layout, texts, Number(from), pinned);
@@ -41,6 +40,7 @@ for (const [from, budget] of [
     );
     // Warm up, then time each computation.
     for (let i = 0; i < 10; ++i) once();
+    const quietBefore = await coresQuiet();
     const times = [];
     for (let i = 0; i < 60; ++i) {
       const start = performance.now();
@@ -49,12 +49,15 @@ for (const [from, budget] of [
     }
     times.sort((a, b) => a - b);
     const median = times[30];
-    const load = loadavg()[0];
+    const quietAfter = await coresQuiet();
     t.diagnostic(
       `from ${from}: median ${median.toFixed(2)} ms, fastest ${times[0].toFixed(2)}, slowest ` +
-        `${times[59].toFixed(2)} (60 runs); load average ${load.toFixed(2)} on ${cpus().length} cores`,
+        `${times[59].toFixed(2)} (60 runs); before, ${quietBefore.said}; after, ${quietAfter.said}`,
     );
-    if (load < cpus().length) check(median < budget, `the median is under ${budget} ms`, `${median.toFixed(2)} ms`);
-    else t.diagnostic(`NOT JUDGED: the machine is busier than its ${cpus().length} cores`);
+    if (quietBefore.quiet && quietAfter.quiet) {
+      check(median < budget, `the median is under ${budget} ms`, `${median.toFixed(2)} ms`);
+    } else {
+      t.diagnostic("NOT JUDGED: the processors are busy with other work");
+    }
   });
 }

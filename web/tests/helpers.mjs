@@ -483,3 +483,54 @@ export async function checkPrintout(t, paper, pdf, amounts, header) {
     );
   });
 }
+// Whether the processors that this process, and the browser it started,
+// may run on (its affinity, as Linux gives it) are quiet enough for a time
+// measured there to be judged: over a spell of `ms`, their idle time added
+// up to at least 80 % of two of them (of each, where fewer are given), so
+// that a page's main thread and its compositor each have one. A spell
+// nearly so is measured again, up to `tries` in all, since the browser may
+// be finishing its own work in the first; a busy machine is not waited
+// for. The machine's other processors do not count. Measure it before a
+// timing and after. Returns {quiet, said}, `said` for the diagnostic.
+export async function coresQuiet(ms = 200, tries = 4) {
+  let status = "";
+  try {
+    status = readFileSync("/proc/self/status", "utf8");
+  } catch {
+    return { quiet: false, said: "no /proc/self/status, so no processors known to be quiet" };
+  }
+  const list = /^Cpus_allowed_list:\s*(\S+)/m.exec(status)?.[1] ?? "";
+  const cores = list.split(",").flatMap((range) => {
+    const [first, last = first] = range.split("-").map(Number);
+    return Array.from({ length: last - first + 1 }, (_, i) => `cpu${first + i}`);
+  });
+  // Each processor's idle time (idle and waiting for input or output) and
+  // its whole time, in the kernel's ticks.
+  const times = () =>
+    new Map(
+      readFileSync("/proc/stat", "utf8")
+        .split("\n")
+        .filter((line) => /^cpu\d/.test(line))
+        .map((line) => {
+          const [name, ...ticks] = line.trim().split(/\s+/);
+          const counts = ticks.map(Number);
+          return [name, { idle: counts[3] + counts[4], all: counts.reduce((a, b) => a + b, 0) }];
+        }),
+    );
+  const needed = 0.8 * Math.min(2, cores.length);
+  let idle = 0;
+  for (let i = 0; i < tries && idle < needed && (i === 0 || idle >= needed / 2); ++i) {
+    const first = times();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    const second = times();
+    idle = 0;
+    for (const core of cores) {
+      const [a, b] = [first.get(core), second.get(core)];
+      if (a && b && b.all > a.all) idle += (b.idle - a.idle) / (b.all - a.all);
+    }
+  }
+  return {
+    quiet: idle >= needed,
+    said: `processors ${list}: ${idle.toFixed(2)} of ${cores.length} idle, ${needed.toFixed(1)} needed to judge`,
+  };
+}

@@ -17,7 +17,6 @@
 // Usage: node page_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
 import { existsSync, readFileSync, statSync } from "node:fs";
-import { cpus, loadavg } from "node:os";
 import vm from "node:vm";
 import { test } from "node:test";
 import {
@@ -63,6 +62,7 @@ import {
   tableShown,
   testNoConsoleMessage,
   timeEdits,
+  coresQuiet,
 } from "./helpers.mjs";
 
 const options = browserTestOptions(["chromium", "page", "work", "console", "reference", "axe"]);
@@ -1281,6 +1281,105 @@ test("print: the header, inputs, answer and results on the first page of A4 and 
   for (const [paper, pdf] of pdfs) await checkPrintout(t, paper, pdf, amounts, header);
 });
 
+// The page shows its fields and its answer at once, styled (the style
+// sheet it puts in is there), and makes the results table after that first
+// paint; the chart and the schedule, below a phone's first screen, are left
+// as they were while a key is typed, and drawn as they come near the
+// screen, for print, and once typing pauses; the page says it shows all of
+// its result (its data-ready) only while nothing waits to be drawn.
+test("the answer first, and the chart and the schedule drawn where they can be seen", part, async () => {
+  await page.setUp({ width: 360, height: 740, mobile: true, scheme: "light" });
+  const removeScript = await page.onNewDocument(
+    `new MutationObserver((records, observer) => {
+      if (!document.documentElement?.classList.contains("shown")) return;
+      observer.disconnect();
+      window.whenShown = {answer: Boolean(document.querySelector("#answer-figures dd[data-value]")),
+        styled: document.styleSheets.length === 2 && getComputedStyle(document.body).margin === "0px",
+        results: document.querySelectorAll("#projection tbody tr").length};
+    }).observe(document, {attributes: true, attributeFilter: ["class"], subtree: true});`,
+  );
+  try {
+    await page.open(planQuery(["5", "1000", "500"]));
+  } finally {
+    await removeScript();
+  }
+  const whenShown = await json("window.whenShown");
+  // Where the browser has no Uint8Array.fromBase64, the module and the
+  // style sheet are decoded character by character, to the same page.
+  const answerOf = `[...document.querySelectorAll("#answer-figures dd")].map((dd) => dd.dataset.value ?? "")`;
+  const decoded = await json(answerOf);
+  const removeDecoder = await page.onNewDocument("delete Uint8Array.fromBase64");
+  try {
+    await page.open(planQuery(["5", "1000", "500"]));
+  } finally {
+    await removeDecoder();
+  }
+  check(
+    JSON.stringify(await json(answerOf)) === JSON.stringify(decoded) &&
+      (await evaluate("typeof Uint8Array.fromBase64 + ' ' + document.styleSheets.length")) === "undefined 2",
+    "without Uint8Array.fromBase64 the page decodes its module and style sheet itself, to the same answer",
+    JSON.stringify(decoded),
+  );
+  await page.open(planQuery(["5", "1000", "500"]));
+  check(
+    whenShown.answer && whenShown.styled && whenShown.results === 0,
+    "the page shows at once with its answer and its style sheet, the results table made after",
+    JSON.stringify(whenShown),
+  );
+  const drawn = () =>
+    json(`({schedule: document.getElementById("schedule").tBodies[0].textContent,
+      chart: document.getElementById("chart").innerHTML, ready: document.body.dataset.ready})`);
+  // Drawn within 300 ms, well before typing's pause of 600 ms would draw
+  // them anyway.
+  const soonDrawn = async () => {
+    const start = performance.now();
+    while (performance.now() - start < 300 && (await evaluate("document.body.dataset.ready")) !== "true")
+      await sleep(10);
+    return drawn();
+  };
+  const at500 = await drawn();
+  // A key typed at the top of the page (once a frame has seen it there):
+  // the payment is 5001.
+  const type = async (key) => {
+    await evaluate("scrollTo(0, 0)");
+    await focusField("payment");
+    await evaluate("new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))");
+    await press("End");
+    await press(key);
+  };
+  await type("1");
+  const typed = await drawn();
+  check(
+    typed.schedule === at500.schedule && typed.chart === at500.chart && typed.ready === "false",
+    "a key typed leaves the chart and the schedule off the screen as they were, and the page not ready",
+    JSON.stringify({ ...typed, schedule: typed.schedule.slice(0, 40), chart: typed.chart.length }),
+  );
+  await evaluate(`document.getElementById("schedule-section").scrollIntoView({block: "start"})`);
+  const near = await soonDrawn();
+  check(
+    near.ready === "true" && near.schedule !== at500.schedule && near.chart !== at500.chart,
+    "brought into view, the schedule and the chart above it are drawn for the payment typed",
+    JSON.stringify({ ready: near.ready }),
+  );
+  await type("Backspace");
+  check((await drawn()).schedule === near.schedule, "off the screen again, a key leaves the schedule as it was");
+  await page.print();
+  try {
+    const printed = await soonDrawn();
+    check(printed.schedule === at500.schedule, "printed, the schedule is drawn for the payment typed, 500");
+  } finally {
+    await page.screen();
+  }
+  await type("1");
+  await sleep(800);
+  const paused = await drawn();
+  check(
+    paused.ready === "true" && paused.schedule === near.schedule,
+    "once typing pauses, the schedule is drawn off the screen too",
+    JSON.stringify({ ready: paused.ready }),
+  );
+});
+
 test("budgets: one small file, nothing from a network, the first table and every edit in time", part, async (t) => {
   await page.setUp({ width: 800, height: 1000, scheme: "light" });
   const size = statSync(options.page).size;
@@ -1324,6 +1423,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   const painted = [];
   const inDocument = [];
   const consoleInDocument = [];
+  const quietBefore = await coresQuiet();
   try {
     for (let i = 0; i < 9; ++i) {
       await page.open(planQuery(["5", "1000", String(500 + i)]));
@@ -1341,7 +1441,7 @@ test("budgets: one small file, nothing from a network, the first table and every
   const sorted = (times) => [...times].sort((a, b) => a - b);
   const documentMedian = sorted(inDocument)[4];
   const paintedMedian = sorted(painted)[4];
-  const load = loadavg()[0];
+  const quietAfter = await coresQuiet();
   t.diagnostic(
     `first table in the document after the start of loading, 9 loads: ` +
       `${sorted(inDocument)
@@ -1351,20 +1451,21 @@ test("budgets: one small file, nothing from a network, the first table and every
       `painted: ${sorted(painted)
         .map((v) => v.toFixed(1))
         .join(" ")} ms (median ${paintedMedian.toFixed(1)}); ` +
-      `load average ${load.toFixed(2)} on ${cpus().length} cores`,
+      `before, ${quietBefore.said}; after, ${quietAfter.said}`,
   );
   // A page's scripts and frames wait for processor time like anything else:
-  // on a machine busier than its cores the time is shown but not judged. The
-  // paint is shown, not judged: on this machine it comes tens of milliseconds
-  // after the table is in the document, for a page of one line of text too.
-  if (load < cpus().length) {
+  // where the browser's processors are busy with other work the time is
+  // shown but not judged. The paint is shown, not judged: on this machine
+  // it comes tens of milliseconds after the table is in the document, for a
+  // page of one line of text too.
+  if (quietBefore.quiet && quietAfter.quiet) {
     check(
       documentMedian < 100,
       `the first table is in the document under 100 ms after loading starts (median)`,
       `${documentMedian.toFixed(1)} ms`,
     );
   } else {
-    t.diagnostic(`NOT JUDGED: the first table's time, with the machine busier than its ${cpus().length} cores`);
+    t.diagnostic("NOT JUDGED: the first table's time, with the browser's processors busy with other work");
   }
 
   // An edit: the field changed, the core run, the answer, table, notes,
@@ -1414,6 +1515,7 @@ test("budgets: one small file, nothing from a network, the first table and every
     }
     return json("window.editWork");
   };
+  const typedQuietBefore = await coresQuiet();
   const typed = await typeEdits(80);
   const typedTimes = sorted(typed.map((e) => e.ms));
   const typedMedian = typedTimes[40];
@@ -1423,11 +1525,11 @@ test("budgets: one small file, nothing from a network, the first table and every
     document.getElementById("payment").addEventListener("input", window.spin)`);
   const slowed = sorted((await typeEdits(10)).map((e) => e.ms));
   await evaluate(`document.getElementById("payment").removeEventListener("input", window.spin)`);
-  const typedLoad = loadavg()[0];
+  const typedQuietAfter = await coresQuiet();
   t.diagnostic(
     `typed: an edit's work from its input event to the page's handling done, 80 keys: median ` +
       `${typedMedian.toFixed(2)} ms, slowest ${typedTimes[79].toFixed(2)} ms; with 20 ms added on purpose, median ` +
-      `${slowed[5].toFixed(2)} ms; load average ${typedLoad.toFixed(2)} on ${cpus().length} cores`,
+      `${slowed[5].toFixed(2)} ms; before, ${typedQuietBefore.said}; after, ${typedQuietAfter.said}`,
   );
   check(
     typed.length === 80 && typed.every((e) => e.written),
@@ -1439,10 +1541,10 @@ test("budgets: one small file, nothing from a network, the first table and every
     "the measure sees the page's work: more than nothing, and 20 ms when 20 ms are added after the page's own",
     `${typedMedian.toFixed(3)} ms, then ${slowed[5].toFixed(3)} ms`,
   );
-  if (typedLoad < cpus().length) {
+  if (typedQuietBefore.quiet && typedQuietAfter.quiet) {
     check(typedMedian < 16, "an edit typed takes under 16 ms of work (median)", `${typedMedian.toFixed(2)} ms`);
   } else {
-    t.diagnostic(`NOT JUDGED: the typed edit's time, with the machine busier than its ${cpus().length} cores`);
+    t.diagnostic("NOT JUDGED: the typed edit's time, with the browser's processors busy with other work");
   }
 });
 

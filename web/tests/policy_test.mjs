@@ -4,17 +4,20 @@
 // pinned and ended, the schedule month by month opened, the table and link
 // copied, every CSV downloaded), asks for nothing but its own file and the
 // downloads it makes, and breaks none of its own Content-Security-Policy. The
-// module comes from the page itself, unpacked by the browser's
-// DecompressionStream from the data block beside the script: no request,
-// no script but the page's one. The policy is the page's own: its hashes
-// are those of the page's one script and one style sheet (and no eval), and
-// it really refuses an injected script, a style attribute, a request to a
-// server and an image from one, each reported as a violation.
+// module and the style sheet come from the page itself, unpacked by the
+// browser's DecompressionStream from the data blocks beside the script: no
+// request, no script but the page's one. The policy is the page's own: its
+// hashes are those of the page's one script and its style sheets, the one
+// that hides the page until it is made and the one its script puts in (and
+// no eval), and it really refuses an injected script, an injected style
+// sheet, a style attribute, a request to a server and an image from one,
+// each reported as a violation.
 // Usage: node policy_test.mjs --chromium=... --page=... --work=...
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
 import { browserTestOptions, check, downloaded, startBrowser } from "./helpers.mjs";
+import { gunzipSync } from "node:zlib";
 
 const options = browserTestOptions(["chromium", "page", "work"]);
 const part = { timeout: 240000 };
@@ -52,22 +55,30 @@ test("the policy names the page's own script and style, and nothing else may loa
   t.diagnostic(`the browser started in ${page.startTime.toFixed(0)} ms`);
   const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
   const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((m) => m[1]);
-  check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page");
-  // The module's bytes are data, which no browser runs as a script.
+  check(scripts.length === 1 && styles.length === 1, "one script and one style sheet in the page's markup");
+  // The style sheet's and the module's bytes are data, which no browser
+  // runs as a script.
   const blocks = [...html.matchAll(/<script([^>]*)>/g)].map((m) => m[1].trim());
   check(
-    JSON.stringify(blocks) === JSON.stringify(['id="core-module" type="application/octet-stream"', ""]),
-    "beside the script, only the module's data block, of a type no browser runs",
+    JSON.stringify(blocks) ===
+      JSON.stringify([
+        'id="page-style" type="application/octet-stream"',
+        'id="core-module" type="application/octet-stream"',
+        "",
+      ]),
+    "beside the script, only the style sheet's and the module's data blocks, of a type no browser runs",
     JSON.stringify(blocks),
   );
+  const [, packed] = html.match(/<script id="page-style" type="application\/octet-stream">([^<]*)</) ?? [];
+  const sheet = gunzipSync(Buffer.from(packed ?? "", "base64")).toString("utf8");
   const directives = Object.fromEntries(policy.split(/;\s*/).map((d) => [d.split(" ")[0], d.split(" ").slice(1)]));
   check(
     JSON.stringify(directives["default-src"]) === `["'none'"]` &&
       JSON.stringify(directives["script-src"]) === JSON.stringify([hash(scripts[0]), "'wasm-unsafe-eval'"]) &&
-      JSON.stringify(directives["style-src"]) === JSON.stringify([hash(styles[0])]) &&
+      JSON.stringify(directives["style-src"]) === JSON.stringify([hash(styles[0]), hash(sheet)]) &&
       !policy.includes("unsafe-inline") &&
       html.indexOf("Content-Security-Policy") < html.indexOf("<style>"),
-    "default-src 'none', the script's and style's SHA-256, the module compiled, before anything it governs",
+    "default-src 'none', the script's and the style sheets' SHA-256, the module compiled, before anything it governs",
     policy,
   );
 });
@@ -80,6 +91,11 @@ test("used from loading to download: no request but the page itself, no violatio
   await page.allowClipboard();
   requests.length = 0;
   await page.open("?rate=5&loan=1000&payment=500");
+  check(
+    await evaluate(`[...document.styleSheets].length === 2 &&
+      getComputedStyle(document.querySelector("main")).maxWidth === "1024px"`),
+    "the page's style sheet, put in by its script, is in use beside the one in its markup",
+  );
   await evaluate("document.getElementById('payment').focus()");
   await clearField();
   await typeKeys("450");
@@ -197,6 +213,13 @@ test("the policy refuses what the page does not do itself", part, async (t) => {
         document.body.append(s); })()`,
       "script-src-elem",
       "window.ran === true",
+    ],
+    [
+      "an injected style sheet",
+      `(() => { const s = document.createElement("style"); s.textContent = "body { color: rgb(1, 2, 3) }";
+        document.head.append(s); })()`,
+      "style-src-elem",
+      `getComputedStyle(document.body).color === "rgb(1, 2, 3)"`,
     ],
     [
       "a style attribute in markup",

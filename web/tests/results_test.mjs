@@ -21,7 +21,6 @@
 // Usage: node results_test.mjs --chromium=... --page=... --work=... --console=...
 //        --reference=... --axe=...
 import { readFileSync } from "node:fs";
-import { cpus, loadavg } from "node:os";
 import { test } from "node:test";
 import {
   amountChangesWanted,
@@ -45,6 +44,7 @@ import {
   check,
   consoleRows,
   consoleTables,
+  coresQuiet,
   download,
   monthly,
   planOf,
@@ -891,19 +891,23 @@ test("an edit with the payment search and a comparison, in time", part, async (t
   // As the budget test times an edit: the field changed, the core run,
   // everything shown again and laid out before the clock stops; the first
   // 30 edits warm up and are not counted.
+  const quietBefore = await coresQuiet();
   const times = await timeEdits(json);
-  const load = loadavg()[0];
+  const quietAfter = await coresQuiet();
   t.diagnostic(
     `an edit with the payment search within 100 years and a comparison: median ${times[100].toFixed(2)} ms, ` +
-      `95th percentile ${times[189].toFixed(2)} ms (200 edits); load average ${load.toFixed(2)} on ${cpus().length} cores`,
+      `95th percentile ${times[189].toFixed(2)} ms (200 edits); before, ${quietBefore.said}; after, ${quietAfter.said}`,
   );
   check(
     (await evaluate("document.querySelectorAll('#projection tr:not([hidden]) .change:not([hidden])').length")) ===
       7 * 6,
     "the timed edits compared every figure of every row",
   );
-  if (load < cpus().length) check(times[100] < 16, "an edit takes under 16 ms (median)", `${times[100].toFixed(2)} ms`);
-  else t.diagnostic(`NOT JUDGED: the edit's time, with the machine busier than its ${cpus().length} cores`);
+  if (quietBefore.quiet && quietAfter.quiet) {
+    check(times[100] < 16, "an edit takes under 16 ms (median)", `${times[100].toFixed(2)} ms`);
+  } else {
+    t.diagnostic("NOT JUDGED: the edit's time, with the browser's processors busy with other work");
+  }
 });
 
 testNoConsoleMessage();

@@ -137,6 +137,14 @@ const figures = `({values: ${dataValues}, years: document.getElementById("years"
   schedule: document.getElementById("schedule").tBodies[0].textContent,
   caption: document.getElementById("schedule-caption").textContent,
   totals: document.getElementById("totals").textContent})`;
+// The figures as a reader finds them: the schedule, which the page draws
+// while typing only where it can be seen, scrolled into view and drawn.
+async function figuresSeen(driver) {
+  await driver.evaluate(`document.getElementById("schedule-section").scrollIntoView({block: "nearest"})`);
+  for (let i = 0; i < 400 && (await driver.evaluate("document.body.dataset.ready")) !== "true"; ++i)
+    await driver.sleep(5);
+  return driver.json(figures);
+}
 const lineOf = (driver, key) => driver.text(`#${key}-message`);
 const wrong = (driver, key) => driver.evaluate(`document.getElementById("${key}-message").classList.contains("wrong")`);
 
@@ -250,7 +258,7 @@ test("the address read as its fields then show it", part, async (t) => {
   });
   await t.test("a length of study outside the table", async () => {
     await open(page, "?rate=5&loan=1000&payment=500&years=2");
-    const shown = await page.json(figures);
+    const shown = await figuresSeen(page);
     const search = await page.evaluate("location.search");
     check(
       shown.years === "4" && shown.caption.startsWith("4 years of study") && search.endsWith("&years=4"),
@@ -285,7 +293,7 @@ test("switching the payments a year counts the grace again where whole, and keep
         await leave(page);
       }
       await choose(page, "per_year", perYear);
-      const found = await page.json(figures);
+      const found = await figuresSeen(page);
       const search = new URLSearchParams(await page.evaluate("location.search"));
       const shown = await said();
       const right =
@@ -297,7 +305,7 @@ test("switching the payments a year counts the grace again where whole, and keep
         search.get("grace") === counted;
       await enter(page, "grace", counted);
       await leave(page);
-      const faults = differences(found, await page.json(figures));
+      const faults = differences(found, await figuresSeen(page));
       check(
         right && faults.length === 0,
         `the grace reads ${counted}, "${line}", and the figures are those of ${counted} typed`,
@@ -314,10 +322,10 @@ test("switching the payments a year counts the grace again where whole, and keep
       await choose(page, "per_year", "12");
       await enter(page, "grace", months);
       await leave(page);
-      const monthlyFigures = await page.json(figures);
+      const monthlyFigures = await figuresSeen(page);
       await choose(page, "per_year", "1");
       const address = new URLSearchParams(await page.evaluate("location.search"));
-      const kept = await page.json(figures);
+      const kept = await figuresSeen(page);
       const heading = await page.text("#answer-heading");
       check(
         (await grace()) === months &&
@@ -332,7 +340,7 @@ test("switching the payments a year counts the grace again where whole, and keep
         `${await said()}, ${heading}; ${differences(kept, monthlyFigures).join("; ")}`,
       );
       await choose(page, "per_year", "12");
-      const back = await page.json(figures);
+      const back = await figuresSeen(page);
       check(
         differences(back, monthlyFigures).length === 0 &&
           !(await wrong(page, "grace")) &&
@@ -345,10 +353,10 @@ test("switching the payments a year counts the grace again where whole, and keep
   await t.test("a grace typed with its unit", async () => {
     await choose(page, "per_year", "1");
     await enter(page, "grace", "2");
-    const wanted = await page.json(figures);
+    const wanted = await figuresSeen(page);
     await enter(page, "grace", "24 months");
     await leave(page);
-    const found = await page.json(figures);
+    const found = await figuresSeen(page);
     const line = await lineOf(page, "grace");
     const planLine = await page.text("#plan-line");
     await enter(page, "grace", "18 months");
@@ -526,11 +534,11 @@ test("where the browser refuses history, the page works on", part, async () => {
     await choose(page, "per_year", "12");
     await enter(page, "payment", "45");
     await page.sleep(350);
-    const shown = await page.json(figures);
+    const shown = await figuresSeen(page);
     const link = await copyLink(page);
     await stop();
     await openLink(page, link);
-    const faults = differences(await page.json(figures), shown);
+    const faults = differences(await figuresSeen(page), shown);
     check(
       faults.length === 0 && page.consoleMessages.length === messages,
       "each change still shows its result, and its link opens on it, without a word on the console",
@@ -633,10 +641,10 @@ async function randomPlans(driver, seed, count, counts) {
       }
     }
     for (const what of done) counts[what] = (counts[what] ?? 0) + 1;
-    const shown = await driver.json(figures);
+    const shown = await figuresSeen(driver);
     const link = await copyLink(driver);
     await openLink(driver, link);
-    const found = differences(await driver.json(figures), shown);
+    const found = differences(await figuresSeen(driver), shown);
     if (found.length) {
       faults.push(
         `${driver.language} ${JSON.stringify(plan)} ${done.join(", ")}: ${link}\n      ${found.join("\n      ")}`,
